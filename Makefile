@@ -1,0 +1,51 @@
+# A thin wrapper around CMake. `make check` builds and runs every test twice:
+# a normal build in build/ and an AddressSanitizer + UndefinedBehaviorSanitizer
+# build in build-asan/.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+# What building and testing need from Debian.
+PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
+           groff-base dosbox nasm clang libclang-rt-14-dev valgrind
+
+.PHONY: all deps build check check-normal check-asan demo bench fuzz install clean
+
+all: build
+
+deps:
+	@scripts/ensure-packages $(PACKAGES)
+
+build:
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+check: deps check-normal check-asan
+
+check-normal: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+check-asan:
+	cmake -S . -B $(ASAN_BUILD) -DCALDERN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_ARGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+demo: deps build
+	demo/run-demo $(BUILD)
+
+bench: deps
+	cmake -S . -B $(BUILD) -DCALDERN_BENCH=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	bench/run-bench $(BUILD)
+
+fuzz: deps
+	scripts/run-fuzz
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

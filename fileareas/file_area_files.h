@@ -1,0 +1,46 @@
+// Maximus's file-area files as the tools write and read them: the area
+// blocks of filearea.ctl, the areas' FILES.BBS lists, the descriptions of a
+// CD's flsearch.ctl, and the one file copy with its failure flag.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+
+namespace fileareas {
+
+struct AreaBlock {
+  int16_t Number;
+  std::string Access;        // at most 20 characters
+  std::string Info;          // at most 255
+  std::string ListPath;      // at most 80
+  std::string DownloadPath;  // at most 80, with trailing backslash
+  std::string UploadPath;    // at most 255
+};
+
+// The flag of the last file copy: true when its source could not be opened
+// (or, here, when it stopped short and was removed).
+bool CopyFailed();
+void SetCopyFailed(bool failed);
+
+// The nine lines of an area block, each ended by CR LF.
+std::string FormatAreaBlock(const AreaBlock& block);
+// Appends the block to the open filearea.ctl in one write.
+void WriteAreaBlock(platform::dos::File& file_area_ctl, const AreaBlock& block);
+
+// Finds the directory of an area in MaxDir\filearea.ctl; the last matching
+// block wins. False when no block matches.
+bool FindAreaDirectory(int16_t number, std::string* directory);
+
+// Appends "name   description" to the directory's FILES.BBS, creating it.
+void AddFileListEntry(std::string_view directory, std::string_view file_name,
+                      std::string_view description);
+
+// The directory description of one flsearch.ctl line.
+std::string ExtractDescription(std::string_view line);
+
+void CopyFile(std::string_view source, std::string_view target);
+
+}  // namespace fileareas

@@ -1,0 +1,348 @@
+#include "platform/console.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/mouse_driver.h"
+#include "platform/program_end.h"
+#include "platform/whole_number.h"
+
+namespace platform::console {
+namespace {
+
+constexpr uint8_t kBlank = ' ';
+// The DOS console's fixed input buffer holds 255 characters.
+constexpr size_t kLineLimit = 255;
+
+struct ConsoleState {
+  VideoBuffer video;
+  Rect window{1, 1, kColumns, kRows};
+  int cursor_x = 1, cursor_y = 1;  // absolute
+  uint8_t attribute = kStartAttribute;
+  uint8_t shape_start = 6, shape_end = 7;
+  bool monochrome = false;
+  std::deque<uint8_t> keys;
+  std::deque<MouseReport> reports;
+};
+
+ConsoleState state;
+Backend* backend = nullptr;
+
+uint8_t* CellAt(int x, int y) {
+  return &state.video[static_cast<size_t>(((y - 1) * kColumns + (x - 1)) * 2)];
+}
+
+void FillRow(int y, int left, int right) {
+  for (int x = left; x <= right; ++x) {
+    uint8_t* cell = CellAt(x, y);
+    cell[0] = kBlank;
+    cell[1] = state.attribute;
+  }
+}
+
+void ScrollWindowUp() {
+  const Rect& w = state.window;
+  for (int y = w.top; y < w.bottom; ++y)
+    for (int x = w.left; x <= w.right; ++x) {
+      uint8_t* to = CellAt(x, y);
+      const uint8_t* from = CellAt(x, y + 1);
+      to[0] = from[0];
+      to[1] = from[1];
+    }
+  FillRow(w.bottom, w.left, w.right);
+}
+
+void LineFeed() {
+  if (++state.cursor_y > state.window.bottom) {
+    state.cursor_y = state.window.bottom;
+    ScrollWindowUp();
+  }
+}
+
+// A glyph at the cursor; the cursor advances, wrapping at the window's right
+// edge and scrolling past its bottom row.
+void PutGlyph(uint8_t byte) {
+  uint8_t* cell = CellAt(state.cursor_x, state.cursor_y);
+  cell[0] = byte;
+  cell[1] = state.attribute;
+  if (++state.cursor_x > state.window.right) {
+    state.cursor_x = state.window.left;
+    LineFeed();
+  }
+}
+
+Frame CurrentFrame() {
+  mouse_driver::Pointer pointer = mouse_driver::PointerState();
+  return Frame{&state.video,  state.cursor_x,    state.cursor_y,   CursorShown(),
+               pointer.shown, pointer.x / 8 + 1, pointer.y / 8 + 1};
+}
+
+void Present(bool forced) {
+  if (backend != nullptr) backend->Present(CurrentFrame(), forced);
+}
+
+Backend& RequireBackend() {
+  if (backend == nullptr) {
+    std::fputs("console: input requested without a console backend\n", stderr);
+    std::abort();
+  }
+  return *backend;
+}
+
+}  // namespace
+
+void Backend::Delay(int milliseconds) {
+  // Only the terminal backend waits for real; it overrides this.
+  (void)milliseconds;
+}
+
+VideoBuffer& Video() {
+  return state.video;
+}
+
+void Reset() {
+  bool monochrome = state.monochrome;
+  state = ConsoleState{};
+  state.monochrome = monochrome;
+  for (size_t i = 0; i < state.video.size(); i += 2) {
+    state.video[i] = kBlank;
+    state.video[i + 1] = kStartAttribute;
+  }
+}
+
+void SetWindow(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kColumns || bottom > kRows || left > right ||
+      top > bottom)
+    return;
+  state.window = Rect{left, top, right, bottom};
+  state.cursor_x = left;
+  state.cursor_y = top;
+}
+
+Rect Window() {
+  return state.window;
+}
+
+void ClearWindow() {
+  for (int y = state.window.top; y <= state.window.bottom; ++y)
+    FillRow(y, state.window.left, state.window.right);
+  state.cursor_x = state.window.left;
+  state.cursor_y = state.window.top;
+  Present(false);
+}
+
+void GoTo(int column, int row) {
+  int x = state.window.left + column - 1;
+  int y = state.window.top + row - 1;
+  if (column < 1 || row < 1 || x > state.window.right || y > state.window.bottom) return;
+  state.cursor_x = x;
+  state.cursor_y = y;
+}
+
+int CursorColumn() {
+  return state.cursor_x - state.window.left + 1;
+}
+int CursorRow() {
+  return state.cursor_y - state.window.top + 1;
+}
+
+void Write(std::string_view text) {
+  for (char c : text) {
+    uint8_t byte = static_cast<uint8_t>(c);
+    switch (byte) {
+      case 7:
+        if (backend != nullptr) backend->Beep();
+        break;
+      case 8:  // BS moves back within the row and erases nothing
+        if (state.cursor_x > state.window.left) --state.cursor_x;
+        break;
+      case 10:
+        LineFeed();
+        break;
+      case 13:
+        state.cursor_x = state.window.left;
+        break;
+      default:
+        PutGlyph(byte);
+    }
+  }
+  Present(false);
+}
+
+void NewLine() {
+  Write("\r\n");
+}
+
+void WriteLine(std::string_view text) {
+  Write(text);
+  NewLine();
+}
+
+uint8_t Attribute() {
+  return state.attribute;
+}
+void SetAttribute(uint8_t attribute) {
+  state.attribute = attribute;
+}
+
+void SetTextColour(int colour) {
+  int foreground = colour > 15 ? (colour % 16) | 0x80 : colour;
+  state.attribute = static_cast<uint8_t>((state.attribute & 0x70) | (foreground & 0x8F));
+}
+
+void SetBackgroundColour(int colour) {
+  state.attribute =
+      static_cast<uint8_t>((state.attribute & 0x8F) | ((colour % 8 & 0x07) << 4));
+}
+
+void SetCursorShape(uint8_t start, uint8_t end) {
+  state.shape_start = start;
+  state.shape_end = end;
+}
+
+void GetCursorShape(uint8_t* start, uint8_t* end) {
+  *start = state.shape_start;
+  *end = state.shape_end;
+}
+
+// The BIOS hides the cursor when bit 5 of the start scan line is set.
+bool CursorShown() {
+  return (state.shape_start & 0x20) == 0;
+}
+
+bool IsMonochrome() {
+  return state.monochrome;
+}
+void SetMonochrome(bool monochrome) {
+  state.monochrome = monochrome;
+}
+
+bool KeyPressed() {
+  Present(true);
+  Backend& b = RequireBackend();
+  if (state.keys.empty() && state.reports.empty()) b.Poll(false);
+  // One report per test, so that every state a report describes stays in
+  // place for a whole pass of the program's hit test.
+  if (!state.reports.empty()) {
+    mouse_driver::ApplyReport(state.reports.front());
+    state.reports.pop_front();
+  }
+  return !state.keys.empty();
+}
+
+uint8_t ReadKey() {
+  Backend& b = RequireBackend();
+  while (state.keys.empty()) {
+    Present(true);
+    b.Poll(true);
+  }
+  uint8_t key = state.keys.front();
+  state.keys.pop_front();
+  return key;
+}
+
+std::string ReadLine() {
+  std::string line;
+  for (;;) {
+    uint8_t key = ReadKey();
+    if (key == 0) {
+      ReadKey();  // an extended key's scan code: ignored inside a line
+      continue;
+    }
+    if (key == 13 || key == 10) {
+      NewLine();
+      return line;
+    }
+    if (key == 8) {
+      if (line.empty()) continue;
+      line.pop_back();
+      // Take the echo back, also across a row the answer wrapped onto.
+      if (state.cursor_x > state.window.left) {
+        --state.cursor_x;
+      } else if (state.cursor_y > state.window.top) {
+        state.cursor_x = state.window.right;
+        --state.cursor_y;
+      }
+      uint8_t* cell = CellAt(state.cursor_x, state.cursor_y);
+      cell[0] = kBlank;
+      cell[1] = state.attribute;
+      continue;
+    }
+    if (line.size() >= kLineLimit) {
+      if (backend != nullptr) backend->Beep();
+      continue;
+    }
+    line.push_back(static_cast<char>(key));
+    PutGlyph(key);
+  }
+}
+
+int16_t ReadWholeNumber(std::string_view place) {
+  for (;;) {
+    int value = 0;
+    switch (ParseWholeNumber(ReadLine(), &value)) {
+      case WholeNumber::kNumber:
+        return static_cast<int16_t>(value);
+      case WholeNumber::kBlankLine:
+        continue;
+      case WholeNumber::kNotANumber:
+        RuntimeError(106, place);
+      case WholeNumber::kOutOfRange:
+        RuntimeError(201, place);
+    }
+  }
+}
+
+void Sound(int hertz) {
+  (void)hertz;  // the terminal has one tone: BEL
+  if (backend != nullptr) backend->Beep();
+}
+
+void NoSound() {}
+
+void Delay(int milliseconds) {
+  Present(true);
+  if (backend != nullptr) backend->Delay(milliseconds);
+}
+
+void Flush() {
+  Present(true);
+}
+
+void QueueKeys(std::string_view dos_bytes) {
+  for (char c : dos_bytes) state.keys.push_back(static_cast<uint8_t>(c));
+}
+
+void QueueMouse(const MouseReport& report) {
+  state.reports.push_back(report);
+}
+
+void InstallBackend(Backend* new_backend) {
+  backend = new_backend;
+}
+Backend* CurrentBackend() {
+  return backend;
+}
+
+void SuspendForChild() {
+  Present(true);
+  if (backend != nullptr) backend->Suspend();
+}
+
+void ResumeAfterChild() {
+  if (backend != nullptr) backend->Resume();
+  Present(true);
+}
+
+void Shutdown() {
+  if (backend == nullptr) return;
+  Present(true);
+  // Once the terminal is given back nothing may draw on it again.
+  Backend* ending = backend;
+  backend = nullptr;
+  ending->Shutdown();
+}
+
+}  // namespace platform::console

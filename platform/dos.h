@@ -1,0 +1,207 @@
+// DOS drives, paths and files over the host file system.
+//
+// Drives come from CALDERN_DRIVES ("C=/srv/bbs;F=/media/cdrom"); each has a
+// host root and a current directory of its own, as DOS keeps one per drive.
+// The process never changes its own working directory for the program's
+// sake; only a started child gets one. No DOS path leaves its drive's root.
+//
+// Every operation that can fail gives a DOS error number (0 for success),
+// never a raw errno: not found 2 (3 when a directory component is missing),
+// ENOTDIR/ENAMETOOLONG/ELOOP 3, EMFILE 4, EACCES/EPERM/EROFS/EEXIST/EISDIR/
+// ENOTEMPTY/EBUSY 5, EBADF 6, invalid drive 15, ENOSPC and write EIO 101,
+// read EIO 100.
+//
+// Names are CP437 byte strings on the DOS side and UTF-8 on the host side.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::dos {
+
+// DOS error numbers used here.
+inline constexpr int kOk = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kInvalidDrive = 15;
+inline constexpr int kDiskReadError = 100;
+inline constexpr int kDiskWriteError = 101;
+
+// ---- Drive table -------------------------------------------------------
+
+// Parses a CALDERN_DRIVES value and makes it the drive table; an empty value
+// gives C=/ alone. On a malformed entry (no letter, no '=', a root that is
+// not an absolute existing directory, a letter twice) the table is left as
+// it was and `error` names the entry. Every drive's current directory is its
+// root.
+bool ConfigureDrives(std::string_view spec, std::string* error);
+// ConfigureDrives from the environment variable CALDERN_DRIVES.
+bool ConfigureDrivesFromEnvironment(std::string* error);
+// Takes the start drive and directory from the host working directory: the
+// drive whose root is its deepest ancestor. None: false (the caller ends
+// with status 15 and the message).
+bool StartInHostDirectory(std::string* error);
+// Forgets every drive (for tests).
+void Reset();
+
+bool DriveExists(char letter);  // letter A..Z, either case
+char CurrentDrive();            // 'A'..'Z'; 0 when no drive is configured
+int SelectDrive(char letter);   // 0 or 15
+
+// The current directory of a drive (0 = the current drive) as DOS reports
+// it: "C:\" at the root, else "C:\MAX\FILE" without a closing backslash.
+std::string CurrentDirectory(char drive = 0);
+
+// DOS ChDir: a drive letter and colon in front also select that drive; a
+// drive letter and colon alone only select it. A directory that does not
+// exist is error 3; an unknown drive 15.
+int ChangeDirectory(std::string_view path);
+
+// ---- Paths ---------------------------------------------------------------
+
+// Normalises a DOS path to its absolute form "X:\A\B" (the root is "X:\"):
+// the drive letter (or the current drive), '/' taken as '\', joined to that
+// drive's current directory when relative, empty components and "." folded,
+// ".." folded, ".." at the root staying at the root. Letters keep their case.
+// Gives false when the drive names no drive.
+bool Normalise(std::string_view path, std::string* absolute);
+
+// Resolves an existing DOS path to its host path, one component at a time:
+// the exact name first, else a case-insensitive match (ASCII and the CP437
+// letters), the byte-wise smallest of several. A missing directory component
+// is 3, a missing last component 2, an unknown drive 15.
+int Resolve(std::string_view path, std::string* host_path);
+// Resolves a path for creating its last component: the directories must
+// exist; an existing name that differs only in case is reused, else the
+// name as given.
+int ResolveForCreate(std::string_view path, std::string* host_path);
+// The host directory of a drive's current directory (0 = current drive).
+std::string HostCurrentDirectory(char drive = 0);
+// The DOS path of a host path that lies under a drive root (the drive whose
+// root is its deepest ancestor); false when no drive holds it or the name
+// cannot be written in CP437.
+bool DosPathOfHost(std::string_view host_path, std::string* dos_path);
+
+// ---- Free space ----------------------------------------------------------
+
+// Available bytes of a drive (0 = current drive), capped at 2,147,483,647;
+// -1 for a drive that is not mapped.
+int64_t FreeBytes(char drive);
+
+// ---- Files ---------------------------------------------------------------
+
+// An open DOS file. Opened and closed through the functions below.
+struct File {
+  int fd = -1;
+  std::string path;  // the DOS path as given, for error reports
+};
+
+int OpenForReading(std::string_view path, File* file);  // a directory is no file: 5
+int OpenReadWrite(std::string_view path, File* file);   // read and write, no creation
+int Create(std::string_view path, File* file);  // create or empty; reuses a case variant
+int OpenForAppend(std::string_view path,
+                  File* file);  // existing file, positioned at its end
+// Reads up to `size` bytes; *got 0 at the end of the file.
+int Read(File& file, void* buffer, size_t size, size_t* got);
+// Writes in one write(); a disk that cannot take it all is a short write
+// (*put < size) with result 0, as DOS reported it, not an error.
+int Write(File& file, const void* data, size_t size, size_t* put);
+int Close(File& file);
+
+// Appends a block of lines in one write(), so a killed program never leaves
+// half a block. A write that fails or comes up short cuts the file back to
+// its length before the block and gives the error (101 for a short write).
+int AppendBlock(File& file, std::string_view bytes);
+
+// Writes a whole file under a temporary name beside it and renames it over
+// the old one (keeping an existing file's spelling), so the file is never
+// half written.
+int ReplaceFile(std::string_view path, std::string_view contents);
+
+int DeleteFile(std::string_view path);
+// MKDIR: one level. A name that exists in any case is error 5.
+int MakeDirectory(std::string_view path);
+
+// Whether two DOS paths name the same host file (device and inode). Gives 0
+// and sets *same; an error when either cannot be looked at.
+int SameFile(std::string_view a, std::string_view b, bool* same);
+// Whether the file's owner may execute it (the run bit), and setting it.
+int IsExecutable(std::string_view path, bool* executable);
+int SetExecutable(std::string_view path, bool executable);
+
+// ---- Directory search ----------------------------------------------------
+
+inline constexpr uint8_t kReadOnly = 0x01;
+inline constexpr uint8_t kHidden = 0x02;
+inline constexpr uint8_t kSystem = 0x04;
+inline constexpr uint8_t kVolumeLabel = 0x08;
+inline constexpr uint8_t kDirectory = 0x10;
+inline constexpr uint8_t kArchive = 0x20;
+inline constexpr uint8_t kAnyFile = 0x3F;
+
+struct DirectoryEntry {
+  std::string name;  // CP437, as the host spells it
+  uint8_t attributes;
+  int64_t size;
+};
+
+// FindFirst/FindNext over a pattern "X:\DIR\*.*": DOS wildcard rules (`*.*`
+// matches every name, `?` one character, case-insensitive), ordinary files
+// always, directories, hidden (dot files) and system entries only when the
+// mask asks for them. Host names that cannot be named in CP437 are left out.
+// Sorted by the name upper-cased (a to z only), CP437 byte by byte, exact
+// bytes breaking ties. A missing directory is 3; no match is 18 in DOS, here
+// 0 with an empty list.
+int FindEntries(std::string_view pattern, uint8_t attributes,
+                std::vector<DirectoryEntry>* entries);
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// ---- Text files ----------------------------------------------------------
+
+// Reading follows the old runtime: a line ends at CR (a following LF belongs
+// to it), a byte 1Ah ends the file, a field keeps as many leading characters
+// as it holds and the rest of the line is skipped, reading past the end
+// gives empty lines.
+struct TextReader {
+  File file;
+  std::string buffer;
+  size_t position = 0;
+  bool end_of_data = false;  // the host file or a 1Ah byte was reached
+};
+int OpenText(std::string_view path, TextReader* reader);
+// Reads one line, keeping at most `limit` characters.
+int ReadTextLine(TextReader& reader, size_t limit, std::string* line);
+// True when nothing but the end (or a 1Ah byte) is left.
+bool TextAtEnd(TextReader& reader);
+int CloseText(TextReader& reader);
+
+// ---- Fault seam for tests ------------------------------------------------
+
+enum class Operation {
+  kOpen,
+  kCreate,
+  kRead,
+  kWrite,
+  kClose,
+  kDelete,
+  kMakeDirectory,
+  kChangeDirectory,
+  kRename,
+  kSearch,
+  kStat,
+};
+// Makes the next matching operation (after `skip` successful ones) fail with
+// the host errno, as if the host had answered so. A write fault with errno
+// ENOSPC and `short_bytes` >= 0 instead takes that many bytes (a disk that
+// fills up).
+void InjectFault(Operation operation, int host_errno, int skip = 0,
+                 long short_bytes = -1);
+void ClearFaults();
+
+}  // namespace platform::dos

@@ -1,0 +1,14 @@
+// The process environment, read through one place so that the program's own
+// modules never call getenv.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The value of a variable, or nullopt when it is not set.
+std::optional<std::string> GetEnvironment(std::string_view name);
+
+}  // namespace platform

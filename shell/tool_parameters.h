@@ -1,0 +1,34 @@
+// CALDERN's four settings, the parameter file "CALDERN.PAR" that keeps them,
+// and the set-up screen that asks for them. The set-up screen, the writer and
+// the directory steps are shared with the installer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+struct ToolParameterSet {
+  std::string Platform;    // at most 3 characters: "DOS" or "OS2"
+  std::string EditorPath;  // at most 255 characters each
+  std::string MaxDir;
+  std::string CdListDir;
+};
+
+// The one instance per program.
+ToolParameterSet& ToolParameters();
+void ResetToolParameters();  // for tests
+
+// Reads "CALDERN.PAR" from the current directory, or runs RunSetupDialog
+// when it is missing.
+void LoadToolParameters();
+void RunSetupDialog();
+// The set-up screen: fills the four fields from the keyboard, upper-cased.
+void AskToolParameters();
+// Writes the four lines, each ended by CR LF, under a temporary name and
+// renames it, so the file is never half written.
+void WriteParameterFile(std::string_view file_name);
+// Makes MaxDir current and creates CdListDir.
+void PrepareMaxDirectories();
+
+}  // namespace shell
