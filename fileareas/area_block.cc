@@ -1,0 +1,53 @@
+// The area block that the CD-ROM import appends to filearea.ctl: nine lines,
+// every value beginning in column 26 behind a keyword padded to 25 columns,
+// as Maximus's SILT reads them. Each value is cut to its field's limit and
+// holds no control character, so a block always has its nine lines.
+#include <string>
+
+#include "fileareas/file_area_files.h"
+#include "fileareas/text_fields.h"
+#include "platform/program_end.h"
+
+namespace fileareas {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// A keyword line: nine blanks, the keyword, blanks up to column 25.
+void AppendKeywordLine(std::string* out, std::string_view keyword,
+                       std::string_view value) {
+  constexpr size_t kValueColumn = 25;  // characters before the value
+  std::string line(9, ' ');
+  line += keyword;
+  line.resize(kValueColumn, ' ');
+  *out += line;
+  *out += BlankControls(value);
+  *out += kLineEnd;
+}
+
+}  // namespace
+
+std::string FormatAreaBlock(const AreaBlock& block) {
+  std::string out = "Area " + std::to_string(block.Number);
+  out += kLineEnd;
+  AppendKeywordLine(&out, "FileAccess", Cut(block.Access, 20));
+  out += kLineEnd;
+  AppendKeywordLine(&out, "FileInfo", Cut(block.Info, 255));
+  AppendKeywordLine(&out, "FileList", Cut(block.ListPath, 80));
+  AppendKeywordLine(&out, "Download", Cut(block.DownloadPath, 80));
+  AppendKeywordLine(&out, "Upload", Cut(block.UploadPath, 255));
+  out += "End Area";
+  out += kLineEnd;
+  out += kLineEnd;
+  return out;
+}
+
+// One write for the whole block: a program ended in the middle of an import
+// leaves filearea.ctl with whole blocks only.
+void WriteAreaBlock(platform::dos::File& file_area_ctl, const AreaBlock& block) {
+  if (int code = platform::dos::AppendBlock(file_area_ctl, FormatAreaBlock(block));
+      code != platform::dos::kOk)
+    platform::RuntimeError(code, "Write " + file_area_ctl.path);
+}
+
+}  // namespace fileareas

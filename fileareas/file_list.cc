@@ -1,0 +1,43 @@
+// AddFileListEntry: one line for an uploaded file in its area's FILES.BBS.
+#include <string>
+
+#include "fileareas/file_area_files.h"
+#include "fileareas/text_fields.h"
+#include "platform/program_end.h"
+
+namespace fileareas {
+namespace dos = platform::dos;
+
+void AddFileListEntry(std::string_view directory, std::string_view file_name,
+                      std::string_view description) {
+  // The directory comes from filearea.ctl and ends in a backslash.
+  const std::string path = std::string(directory) + "FILES.BBS";
+  std::string line =
+      BlankControls(Cut(std::string(file_name) + "   " + std::string(description), 255));
+  line += "\r\n";
+
+  // A list that is there is appended to; only a list that is not there is
+  // created. The old tool created the file whenever it could not open it for
+  // reading, which would have emptied a list that was merely unreadable.
+  dos::File list;
+  dos::File probe;
+  int code = dos::OpenForReading(path, &probe);
+  if (code == dos::kOk) {
+    dos::Close(probe);
+    code = dos::OpenForAppend(path, &list);
+    if (code != dos::kOk) platform::RuntimeError(code, "Append " + path);
+  } else if (code == dos::kFileNotFound) {
+    code = dos::Create(path, &list);
+    if (code != dos::kOk) platform::RuntimeError(code, "Create " + path);
+  } else {
+    platform::RuntimeError(code, "Open " + path);
+  }
+  if (code = dos::AppendBlock(list, line); code != dos::kOk) {
+    dos::Close(list);
+    platform::RuntimeError(code, "Write " + path);
+  }
+  if (code = dos::Close(list); code != dos::kOk)
+    platform::RuntimeError(code, "Close " + path);
+}
+
+}  // namespace fileareas

@@ -1,0 +1,19 @@
+// The one screen row on which the file-area tools talk to the sysop: column
+// 3, row 21 of the current window (inside the main menu's window the row of
+// its prompt), and the wait for ENTER that follows each of their messages.
+#pragma once
+
+#include <string_view>
+
+namespace fileareas {
+
+inline constexpr int kPromptColumn = 3;
+inline constexpr int kPromptRow = 21;
+
+// Writes the text at column 3, row 21 in the current colours.
+void WriteOnPromptRow(std::string_view text);
+// Writes the message there and waits until a line is ended with ENTER; what
+// was typed is discarded.
+void ShowAndWaitForEnter(std::string_view message);
+
+}  // namespace fileareas
