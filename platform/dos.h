@@ -88,6 +88,11 @@ std::string HostCurrentDirectory(char drive = 0);
 // cannot be written in CP437.
 bool DosPathOfHost(std::string_view host_path, std::string* dos_path);
 
+// The place of a run-time error report: the operation, a blank and the
+// path in its absolute DOS form ("Create C:\MAX\CALDERN.PAR"); the path as
+// given when it names no drive.
+std::string PlaceOf(std::string_view operation, std::string_view path);
+
 // ---- Free space ----------------------------------------------------------
 
 // Available bytes of a drive (0 = current drive), capped at 2,147,483,647;
@@ -173,16 +178,28 @@ struct TextReader {
   std::string buffer;
   size_t position = 0;
   bool end_of_data = false;  // the host file or a 1Ah byte was reached
+  int pending_error = 0;     // a read error met while looking ahead
 };
 int OpenText(std::string_view path, TextReader* reader);
 // Reads one line, keeping at most `limit` characters.
 int ReadTextLine(TextReader& reader, size_t limit, std::string* line);
-// True when nothing but the end (or a 1Ah byte) is left.
+// True when nothing but the end (or a 1Ah byte) is left. A read error while
+// looking ahead counts as the end and is given by the next ReadTextLine or
+// by CloseText.
 bool TextAtEnd(TextReader& reader);
 int CloseText(TextReader& reader);
 
 // ---- Fault seam for tests ------------------------------------------------
 
+// Which host calls each operation covers: kOpen the opening of an existing
+// file, kCreate the creation of a file (ReplaceFile's temporary one too),
+// kRead and kWrite the data calls, kClose close and the flush before a
+// rename, kStat every look at a name, a descriptor or a drive's free space
+// (Resolve, FileExists, FreeBytes, the start directory), kChangeDirectory the
+// looks at the target of ChangeDirectory, kSearch the reading of a directory
+// and the looks at its entries (FindEntries, and a case-insensitive match
+// while resolving), kTruncate the cutting back of a file, kChangeMode
+// SetExecutable.
 enum class Operation {
   kOpen,
   kCreate,
@@ -195,6 +212,8 @@ enum class Operation {
   kRename,
   kSearch,
   kStat,
+  kTruncate,
+  kChangeMode,
 };
 // Makes the next matching operation (after `skip` successful ones) fail with
 // the host errno, as if the host had answered so. A write fault with errno
@@ -203,5 +222,9 @@ enum class Operation {
 void InjectFault(Operation operation, int host_errno, int skip = 0,
                  long short_bytes = -1);
 void ClearFaults();
+
+// The DOS error number for a host errno that an operation met (see the
+// table at the top of this header); never the raw errno.
+int DosErrorOf(Operation operation, int host_errno);
 
 }  // namespace platform::dos

@@ -1,0 +1,258 @@
+// DOS file handles over host descriptors: open, create, append, read,
+// write, close, and the whole-file and directory operations.
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/dos_host.h"
+#include "platform/dos_internal.h"
+
+namespace platform::dos {
+namespace {
+
+// A DOS path resolved to an existing regular file. Directories, devices,
+// pipes and sockets are no files to DOS: 5 (a pipe would also hang the
+// open).
+int ResolveFile(std::string_view path, std::string* host, struct stat* info) {
+  internal::DosPath parsed, spelled;
+  if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
+  int error = internal::ResolvePath(parsed, Operation::kStat, host, &spelled, info);
+  if (error != kOk) return error;
+  return S_ISREG(info->st_mode) ? kOk : kAccessDenied;
+}
+
+int OpenExisting(std::string_view path, int flags, File* file) {
+  std::string host;
+  struct stat info;
+  int error = ResolveFile(path, &host, &info);
+  if (error != kOk) return error;
+  int fd = host::Open(Operation::kOpen, host, flags);
+  if (fd < 0) return DosErrorOf(Operation::kOpen, errno);
+  file->fd = fd;
+  file->path = path;
+  return kOk;
+}
+
+// The old runtime appended over the first 1Ah in the file's last 128
+// bytes, so that text added to a file a DOS editor closed with an end mark
+// is not hidden behind it. The position to append at, or -1 with errno.
+off_t AppendPosition(int fd) {
+  off_t end = host::Seek(fd, 0, SEEK_END);
+  if (end < 0) return -1;
+  off_t start = end > 128 ? end - 128 : 0;
+  char tail[128];
+  if (host::Seek(fd, start, SEEK_SET) < 0) return -1;
+  ssize_t got = host::Read(fd, tail, static_cast<size_t>(end - start));
+  if (got < 0) return -1;
+  for (ssize_t i = 0; i < got; ++i)
+    if (tail[i] == 0x1A) return start + i;
+  return end;
+}
+
+}  // namespace
+
+int OpenForReading(std::string_view path, File* file) {
+  return OpenExisting(path, O_RDONLY, file);
+}
+
+int OpenReadWrite(std::string_view path, File* file) {
+  return OpenExisting(path, O_RDWR, file);
+}
+
+int Create(std::string_view path, File* file) {
+  std::string host;
+  int error = ResolveForCreate(path, &host);
+  if (error != kOk) return error;
+  int fd = host::Open(Operation::kCreate, host, O_RDWR | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) return DosErrorOf(Operation::kCreate, errno);
+  file->fd = fd;
+  file->path = path;
+  return kOk;
+}
+
+int OpenForAppend(std::string_view path, File* file) {
+  int error = OpenExisting(path, O_RDWR, file);
+  if (error != kOk) return error;
+  off_t position = AppendPosition(file->fd);
+  if (position < 0 || host::Seek(file->fd, position, SEEK_SET) < 0) {
+    error = DosErrorOf(Operation::kRead, errno);
+    host::Close(file->fd);
+    file->fd = -1;
+    return error;
+  }
+  return kOk;
+}
+
+int Read(File& file, void* buffer, size_t size, size_t* got) {
+  *got = 0;
+  if (file.fd < 0) return kInvalidHandle;
+  ssize_t result = host::Read(file.fd, buffer, size);
+  if (result < 0) return DosErrorOf(Operation::kRead, errno);
+  *got = static_cast<size_t>(result);
+  return kOk;
+}
+
+int Write(File& file, const void* data, size_t size, size_t* put) {
+  *put = 0;
+  if (file.fd < 0) return kInvalidHandle;
+  if (size == 0) return kOk;
+  ssize_t result = host::Write(file.fd, data, size);
+  if (result < 0) {
+    // A full disk took nothing: DOS reported that as a short write.
+    if (errno == ENOSPC || errno == EDQUOT) return kOk;
+    return DosErrorOf(Operation::kWrite, errno);
+  }
+  *put = static_cast<size_t>(result);
+  return kOk;
+}
+
+int Close(File& file) {
+  if (file.fd < 0) return kInvalidHandle;
+  int result = host::Close(file.fd);
+  file.fd = -1;
+  return result == 0 ? kOk : DosErrorOf(Operation::kClose, errno);
+}
+
+int AppendBlock(File& file, std::string_view bytes) {
+  if (file.fd < 0) return kInvalidHandle;
+  off_t before = host::Seek(file.fd, 0, SEEK_CUR);
+  if (before < 0) return DosErrorOf(Operation::kWrite, errno);
+  struct stat info;
+  if (host::StatDescriptor(file.fd, &info) != 0)
+    return DosErrorOf(Operation::kStat, errno);
+  // What stands behind the append position is past an end mark: no reader
+  // of the text sees it, and it must not stand behind the new block.
+  if (info.st_size > before && host::Truncate(file.fd, before) != 0)
+    return DosErrorOf(Operation::kTruncate, errno);
+  if (bytes.empty()) return kOk;
+  ssize_t put = host::Write(file.fd, bytes.data(), bytes.size());
+  if (put == static_cast<ssize_t>(bytes.size())) return kOk;
+  int error = put < 0 ? DosErrorOf(Operation::kWrite, errno) : kDiskWriteError;
+  // Half a block would be half an area: the file goes back to what it was.
+  host::Truncate(file.fd, before);
+  host::Seek(file.fd, before, SEEK_SET);
+  return error;
+}
+
+int ReplaceFile(std::string_view path, std::string_view contents) {
+  std::string target;
+  int error = ResolveForCreate(path, &target);
+  if (error != kOk) return error;
+  struct stat old_info;
+  bool replacing = host::Stat(Operation::kStat, target, &old_info) == 0;
+  if (replacing && S_ISDIR(old_info.st_mode)) return kAccessDenied;
+
+  // A hidden name beside the target, on the same file system for rename.
+  size_t slash = target.rfind('/');
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".~" +
+                std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = host::Open(Operation::kCreate, temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return DosErrorOf(Operation::kCreate, errno);
+
+  Operation failed = Operation::kWrite;
+  int failed_errno = 0;
+  size_t done = 0;
+  while (done < contents.size() && failed_errno == 0) {
+    ssize_t put = host::Write(fd, contents.data() + done, contents.size() - done);
+    if (put <= 0)
+      failed_errno = put < 0 ? errno : ENOSPC;
+    else
+      done += static_cast<size_t>(put);
+  }
+  if (failed_errno == 0 && host::Sync(fd) != 0) {
+    failed = Operation::kClose;
+    failed_errno = errno;
+  }
+  if (host::Close(fd) != 0 && failed_errno == 0) {
+    failed = Operation::kClose;
+    failed_errno = errno;
+  }
+  if (failed_errno == 0 && replacing)
+    host::ChangeMode(temporary, old_info.st_mode & 07777);  // keep its permissions
+  if (failed_errno == 0 && host::Rename(temporary, target) != 0) {
+    failed = Operation::kRename;
+    failed_errno = errno;
+  }
+  if (failed_errno == 0) return kOk;
+  host::Unlink(temporary);
+  return DosErrorOf(failed, failed_errno);
+}
+
+int DeleteFile(std::string_view path) {
+  std::string host;
+  struct stat info;
+  int error = ResolveFile(path, &host, &info);
+  if (error != kOk) return error;
+  if (host::Unlink(host) != 0) return DosErrorOf(Operation::kDelete, errno);
+  return kOk;
+}
+
+int MakeDirectory(std::string_view path) {
+  internal::DosPath parsed;
+  if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
+  std::string directory, name;
+  int error = internal::ResolveParent(parsed, &directory, &name);
+  if (error != kOk) return error;
+  if (!internal::CreatableName(name)) return kPathNotFound;
+  std::string host = internal::Child(directory, cp437::ToUtf8(name));
+  struct stat info;
+  if (host::Stat(Operation::kStat, host, &info) == 0) return kAccessDenied;
+  // DOS's MKDIR refused a name that exists, whatever its case.
+  internal::HostEntry variant;
+  error = internal::FindCaseVariant(directory, name, &variant);
+  if (error == kOk) return kAccessDenied;
+  if (error != kFileNotFound) return error;
+  if (host::MakeDirectory(host) != 0) return DosErrorOf(Operation::kMakeDirectory, errno);
+  return kOk;
+}
+
+int SameFile(std::string_view a, std::string_view b, bool* same) {
+  internal::DosPath parsed_a, parsed_b, spelled;
+  if (!internal::ParsePath(a, &parsed_a) || !internal::ParsePath(b, &parsed_b))
+    return kInvalidDrive;
+  std::string host;
+  struct stat info_a, info_b;
+  int error = internal::ResolvePath(parsed_a, Operation::kStat, &host, &spelled, &info_a);
+  if (error == kOk)
+    error = internal::ResolvePath(parsed_b, Operation::kStat, &host, &spelled, &info_b);
+  if (error != kOk) return error;
+  *same = info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
+  return kOk;
+}
+
+int IsExecutable(std::string_view path, bool* executable) {
+  std::string host;
+  struct stat info;
+  int error = ResolveFile(path, &host, &info);
+  if (error != kOk) return error;
+  *executable = (info.st_mode & S_IXUSR) != 0;
+  return kOk;
+}
+
+int SetExecutable(std::string_view path, bool executable) {
+  std::string host;
+  struct stat info;
+  int error = ResolveFile(path, &host, &info);
+  if (error != kOk) return error;
+  mode_t mode = info.st_mode & 07777;
+  if (executable) {
+    // The run bit for whoever may read it, as chmod +x gives under umask 022.
+    mode |= S_IXUSR;
+    if (mode & S_IRGRP) mode |= S_IXGRP;
+    if (mode & S_IROTH) mode |= S_IXOTH;
+  } else {
+    mode &= ~static_cast<mode_t>(S_IXUSR | S_IXGRP | S_IXOTH);
+  }
+  if (host::ChangeMode(host, mode) != 0) return DosErrorOf(Operation::kChangeMode, errno);
+  return kOk;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,201 @@
+// The host calls of the DOS layer and the fault seam in front of them.
+//
+// A fault waits in a queue until an operation of its kind has succeeded
+// `skip` times; the next one fails with its errno and the fault is gone.
+// Faults of one kind fire in the order they were injected, so two injected
+// faults make the next two calls fail.
+#include "platform/dos_host.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+
+namespace platform::dos {
+namespace {
+
+struct Fault {
+  Operation operation;
+  int host_errno;
+  int skip;
+  long short_bytes;
+};
+
+std::deque<Fault> faults;
+
+// Whether a fault fires for this call (then taken out of the queue into
+// *fired); a fault of its kind that still waits counts the call instead.
+bool TakeFault(Operation operation, Fault* fired) {
+  auto it = std::find_if(faults.begin(), faults.end(),
+                         [&](const Fault& f) { return f.operation == operation; });
+  if (it == faults.end()) return false;
+  if (it->skip > 0) {
+    --it->skip;
+    return false;
+  }
+  *fired = *it;
+  faults.erase(it);
+  return true;
+}
+
+// Fails the call when a fault fires: errno set, true returned.
+bool Fails(Operation operation) {
+  Fault fired;
+  if (!TakeFault(operation, &fired)) return false;
+  errno = fired.host_errno;
+  return true;
+}
+
+}  // namespace
+
+void InjectFault(Operation operation, int host_errno, int skip, long short_bytes) {
+  faults.push_back({operation, host_errno, skip, short_bytes});
+}
+
+void ClearFaults() {
+  faults.clear();
+}
+
+}  // namespace platform::dos
+
+namespace platform::dos::host {
+
+int Open(Operation operation, const std::string& path, int flags, mode_t mode) {
+  if (Fails(operation)) return -1;
+  int fd;
+  do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+ssize_t Read(int fd, void* buffer, size_t size) {
+  if (Fails(Operation::kRead)) return -1;
+  ssize_t got;
+  do got = ::read(fd, buffer, size);
+  while (got < 0 && errno == EINTR);
+  return got;
+}
+
+ssize_t Write(int fd, const void* data, size_t size) {
+  Fault fired;
+  if (TakeFault(Operation::kWrite, &fired)) {
+    if (fired.host_errno == ENOSPC && fired.short_bytes >= 0) {
+      // A disk that fills up: it takes what room it has left.
+      size = std::min(size, static_cast<size_t>(fired.short_bytes));
+      if (size == 0) {
+        errno = ENOSPC;
+        return -1;
+      }
+    } else {
+      errno = fired.host_errno;
+      return -1;
+    }
+  }
+  ssize_t put;
+  do put = ::write(fd, data, size);
+  while (put < 0 && errno == EINTR);
+  return put;
+}
+
+int Close(int fd) {
+  // The descriptor is given back even when the close is made to fail, so an
+  // injected fault never leaks one.
+  Fault fired;
+  bool fail = TakeFault(Operation::kClose, &fired);
+  int result = ::close(fd);
+  if (fail) {
+    errno = fired.host_errno;
+    return -1;
+  }
+  return result;
+}
+
+int Sync(int fd) {
+  if (Fails(Operation::kClose)) return -1;
+  return ::fsync(fd);
+}
+
+int Truncate(int fd, off_t length) {
+  if (Fails(Operation::kTruncate)) return -1;
+  return ::ftruncate(fd, length);
+}
+
+off_t Seek(int fd, off_t offset, int whence) {
+  return ::lseek(fd, offset, whence);
+}
+
+int Stat(Operation operation, const std::string& path, struct stat* info) {
+  if (Fails(operation)) return -1;
+  return ::stat(path.c_str(), info);
+}
+
+int StatDescriptor(int fd, struct stat* info) {
+  if (Fails(Operation::kStat)) return -1;
+  return ::fstat(fd, info);
+}
+
+int StatFileSystem(const std::string& path, struct statvfs* info) {
+  if (Fails(Operation::kStat)) return -1;
+  return ::statvfs(path.c_str(), info);
+}
+
+int Unlink(const std::string& path) {
+  if (Fails(Operation::kDelete)) return -1;
+  return ::unlink(path.c_str());
+}
+
+int MakeDirectory(const std::string& path) {
+  if (Fails(Operation::kMakeDirectory)) return -1;
+  return ::mkdir(path.c_str(), 0777);
+}
+
+int Rename(const std::string& from, const std::string& to) {
+  if (Fails(Operation::kRename)) return -1;
+  return ::rename(from.c_str(), to.c_str());
+}
+
+int ChangeMode(const std::string& path, mode_t mode) {
+  if (Fails(Operation::kChangeMode)) return -1;
+  return ::chmod(path.c_str(), mode);
+}
+
+bool CanonicalPath(const std::string& path, std::string* canonical) {
+  if (Fails(Operation::kStat)) return false;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  *canonical = resolved;
+  ::free(resolved);
+  return true;
+}
+
+bool WorkingDirectory(std::string* path) {
+  if (Fails(Operation::kStat)) return false;
+  std::string buffer(4096, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return false;
+    buffer.resize(buffer.size() * 2);
+  }
+  *path = buffer.c_str();
+  return true;
+}
+
+int ListDirectory(const std::string& path, std::vector<HostName>* names) {
+  names->clear();
+  if (Fails(Operation::kSearch)) return -1;
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return -1;
+  errno = 0;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names->push_back({name, entry->d_type});
+  }
+  int read_errno = errno;
+  ::closedir(dir);
+  errno = read_errno;
+  return read_errno == 0 ? 0 : -1;
+}
+
+}  // namespace platform::dos::host

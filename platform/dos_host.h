@@ -1,0 +1,46 @@
+// The DOS layer's one door to the host: every POSIX call of platform/dos*.cc
+// goes through these wrappers, which first ask the fault seam whether the
+// call is to fail (InjectFault). They behave as the POSIX calls they wrap:
+// -1 (or nullptr) with errno set on failure. Internal to platform/dos*.cc.
+#pragma once
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace platform::dos::host {
+
+int Open(Operation operation, const std::string& path, int flags, mode_t mode = 0);
+ssize_t Read(int fd, void* buffer, size_t size);
+// A write fault with ENOSPC and short bytes writes only that many bytes.
+ssize_t Write(int fd, const void* data, size_t size);
+int Close(int fd);
+int Sync(int fd);  // counted as a close: the data leaves us there
+int Truncate(int fd, off_t length);
+off_t Seek(int fd, off_t offset, int whence);
+int Stat(Operation operation, const std::string& path, struct stat* info);
+int StatDescriptor(int fd, struct stat* info);
+int StatFileSystem(const std::string& path, struct statvfs* info);
+int Unlink(const std::string& path);
+int MakeDirectory(const std::string& path);
+int Rename(const std::string& from, const std::string& to);
+int ChangeMode(const std::string& path, mode_t mode);
+// realpath as a string (a look, kStat); false with errno set.
+bool CanonicalPath(const std::string& path, std::string* canonical);
+// getcwd as a string; false with errno set when the host cannot say.
+bool WorkingDirectory(std::string* path);
+
+struct HostName {
+  std::string name;
+  unsigned char type;  // d_type: DT_DIR, DT_REG, DT_LNK, DT_UNKNOWN ...
+};
+// The names of a directory without "." and "..", in the host's order.
+int ListDirectory(const std::string& path, std::vector<HostName>* names);
+
+}  // namespace platform::dos::host

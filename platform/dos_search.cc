@@ -1,0 +1,133 @@
+// The DOS directory search: wildcard patterns, attribute masks and the
+// order a CD-ROM gives its entries in.
+#include <errno.h>
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/dos_host.h"
+#include "platform/dos_internal.h"
+
+namespace platform::dos {
+namespace {
+
+bool SameLetter(char a, char b) {
+  return cp437::FoldCase(static_cast<uint8_t>(a)) ==
+         cp437::FoldCase(static_cast<uint8_t>(b));
+}
+
+// '*' any run of characters, '?' exactly one; letters without case.
+bool Glob(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// The attributes a host entry shows as: dot files hidden, anything that is
+// neither a file nor a directory (a device, a pipe) a system entry, a file
+// without its owner's write bit read-only.
+uint8_t AttributesOf(std::string_view name, const struct stat& info) {
+  uint8_t attributes = 0;
+  if (S_ISDIR(info.st_mode))
+    attributes |= kDirectory;
+  else if (S_ISREG(info.st_mode))
+    attributes |= kArchive;
+  else
+    attributes |= kSystem;
+  if (!name.empty() && name[0] == '.') attributes |= kHidden;
+  if ((info.st_mode & S_IWUSR) == 0) attributes |= kReadOnly;
+  return attributes;
+}
+
+// By the name upper-cased (a to z only) byte by byte, exact bytes breaking
+// ties: the order of a CD-ROM's directory.
+bool DirectoryOrder(const DirectoryEntry& a, const DirectoryEntry& b) {
+  auto bytes = [](const std::string& s) {
+    return std::basic_string_view<unsigned char>(
+        reinterpret_cast<const unsigned char*>(s.data()), s.size());
+  };
+  std::string upper_a = cp437::UpperAscii(a.name), upper_b = cp437::UpperAscii(b.name);
+  if (upper_a != upper_b) return bytes(upper_a) < bytes(upper_b);
+  return bytes(a.name) < bytes(b.name);
+}
+
+}  // namespace
+
+// DOS matched name and extension apart, so that "FILES.*" also finds FILES,
+// "*.*" every name, and "*." the names without an extension.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (Glob(pattern, name)) return true;
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
+    return Glob(pattern.substr(0, pattern.size() - 2), name);
+  if (!pattern.empty() && pattern.back() == '.' && pattern != "." && pattern != "..")
+    return name.find('.') == std::string_view::npos &&
+           Glob(pattern.substr(0, pattern.size() - 1), name);
+  return false;
+}
+
+int FindEntries(std::string_view pattern, uint8_t attributes,
+                std::vector<DirectoryEntry>* entries) {
+  entries->clear();
+  size_t split = pattern.find_last_of("\\/");
+  std::string_view directory_part, name_part;
+  if (split != std::string_view::npos) {
+    directory_part = pattern.substr(0, split + 1);
+    name_part = pattern.substr(split + 1);
+  } else if (pattern.size() >= 2 && pattern[1] == ':') {
+    directory_part = pattern.substr(0, 2);
+    name_part = pattern.substr(2);
+  } else {
+    name_part = pattern;
+  }
+
+  internal::DosPath directory, spelled;
+  if (!internal::ParsePath(directory_part, &directory)) return kInvalidDrive;
+  std::string host;
+  struct stat info;
+  int error = internal::ResolvePath(directory, Operation::kStat, &host, &spelled, &info);
+  if (error == kFileNotFound || (error == kOk && !S_ISDIR(info.st_mode)))
+    return kPathNotFound;
+  if (error != kOk) return error;
+  if (name_part.empty()) return kOk;
+
+  std::vector<host::HostName> names;
+  if (host::ListDirectory(host, &names) != 0)
+    return DosErrorOf(Operation::kSearch, errno);
+  // Entries with these attributes show only when the mask asks for them.
+  constexpr uint8_t kOnRequest = kHidden | kSystem | kDirectory;
+  for (const host::HostName& entry : names) {
+    std::string name;
+    // A name that cannot be written in CP437, or not named back the same
+    // way, could not be opened by what the search gives: left out.
+    if (!cp437::FromUtf8(entry.name, &name) || cp437::ToUtf8(name) != entry.name)
+      continue;
+    if (!WildcardMatch(name_part, name)) continue;
+    struct stat entry_info;
+    if (host::Stat(Operation::kSearch, internal::Child(host, entry.name), &entry_info) !=
+        0)
+      continue;  // a dangling link, or gone since readdir
+    uint8_t entry_attributes = AttributesOf(name, entry_info);
+    if ((entry_attributes & kOnRequest & ~attributes) != 0) continue;
+    int64_t size = S_ISREG(entry_info.st_mode) ? entry_info.st_size : 0;
+    entries->push_back({name, entry_attributes, size});
+  }
+  std::sort(entries->begin(), entries->end(), DirectoryOrder);
+  return kOk;
+}
+
+}  // namespace platform::dos
