@@ -1,0 +1,77 @@
+#include "comspec/run.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "comspec/arguments.h"
+#include "comspec/command_line.h"
+#include "comspec/messages.h"
+#include "comspec/program_kind.h"
+#include "comspec/program_search.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/exec_programs.h"
+
+namespace comspec {
+namespace {
+
+using namespace platform::literals;
+
+std::string WhyNotStarted(int error) {
+  switch (error) {
+    case EACCES:
+      return "keine Berechtigung zum Ausführen"_cp;
+    case ENOEXEC:
+      return "kein ausführbares Programm"_cp;
+    case ENOENT:
+      return "nicht vorhanden (oder sein Interpreter fehlt)"_cp;
+    default:
+      return std::string(std::strerror(error));
+  }
+}
+
+int RunNative(const FoundProgram& program, const std::vector<std::string>& words) {
+  std::vector<std::string> arguments = {program.host_path};
+  for (size_t i = 1; i < words.size(); ++i) arguments.push_back(HostArgument(words[i]));
+  int error = platform::programs::ReplaceProcess(program.host_path, arguments);
+  return Fail(words[0] + " kann nicht gestartet werden: "_cp + WhyNotStarted(error));
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& arguments) {
+  std::string joined;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    if (i > 1) joined += ' ';
+    joined += arguments[i];
+  }
+  std::string line;
+  if (!platform::cp437::FromUtf8(joined, &line))
+    return Fail(
+        "Die Befehlszeile enthält Zeichen, die es in Codepage 437 nicht gibt."_cp);
+
+  std::string error;
+  if (!platform::dos::ConfigureDrivesFromEnvironment(&error))
+    return Fail("CALDERN_DRIVES: "_cp + error);
+  // Outside every drive only PATH can find a program; that is no reason to
+  // refuse a command that names one there.
+  platform::dos::StartInHostDirectory(&error);
+
+  std::string command;
+  if (!CommandAfterSwitch(line, &command))
+    return Fail("Aufruf: caldern-comspec /C Befehl [Argumente]"_cp);
+  std::vector<std::string> words = SplitWords(command);
+  if (words.empty()) return 0;
+
+  FoundProgram program;
+  if (!FindProgram(words[0], &program))
+    return Fail("Programm nicht gefunden: "_cp + words[0]);
+  std::string head;
+  if (!platform::programs::ReadHead(program.host_path, kHeadBytes, &head))
+    return Fail(words[0] + " kann nicht gelesen werden."_cp);
+  if (KindOf(program.host_path, head) == ProgramKind::kDos)
+    return RunInDosbox(program, command);
+  return RunNative(program, words);
+}
+
+}  // namespace comspec

@@ -1,0 +1,40 @@
+// Starting a child process without a shell: one place that sets up
+// posix_spawn the way a DOS program expected its child to start (default
+// signal handling, nothing blocked, a working directory of its own).
+// Used by the launcher (RunComspec) and by caldern-comspec (DOSBox).
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::exec {
+
+struct SpawnRequest {
+  std::string program;  // a host path, or a name looked up in PATH
+  bool search_path = false;
+  std::vector<std::string> arguments;  // argv, argv[0] included
+  std::string working_directory;       // empty: ours
+  // Variables set in the child's environment in addition to ours
+  // ("NAME=VALUE"; a name already set is replaced).
+  std::vector<std::string> extra_environment;
+  // Standard output and standard error go to this host file (created or
+  // emptied); empty: the child shares ours.
+  std::string output_file;
+};
+
+// Starts the child with every signal at its default action and an empty
+// signal mask, whatever we ignore or block. Gives 0 and the pid, or the
+// errno of the failed start (ENOENT for a program that is not there).
+int Spawn(const SpawnRequest& request, pid_t* pid);
+
+// Waits for the child, going on after interrupted waits. Gives the raw wait
+// status, or -1 when there is no such child.
+int WaitFor(pid_t pid);
+
+// The exit status a shell would report for a raw wait status: the exit code,
+// or 128 + the signal.
+int ExitStatusOf(int wait_status);
+
+}  // namespace platform::exec
