@@ -6,6 +6,7 @@
 
 namespace toolkit {
 
+// A message is cut to 74 characters, the most a box on the screen holds.
 // Saves the screen under the box and brings it back after ESC.
 void ErrorBox(std::string_view message);
 // The form the fatal stops use: the screen under the box is not saved.

@@ -4,10 +4,17 @@
 // Texts are CP437 and cut to 79 characters before use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace toolkit {
+
+// Every text handed to the toolkit is cut to its first 79 characters.
+inline constexpr size_t kTextLimit = 79;
+inline std::string_view CutText(std::string_view text) {
+  return text.substr(0, kTextLimit);
+}
 
 // Back to the values before the start-up steps (for tests).
 void ResetTextOutput();

@@ -34,13 +34,13 @@ void FullScreenWindow();
 WindowRect CurrentWindow();
 const WindowSlot& WindowSlotAt(int slot);  // 1..25
 
-void GetWindowState(int* left, int* top, int* right, int* bottom, int* column,
-                    int* row);
+void GetWindowState(int* left, int* top, int* right, int* bottom, int* column, int* row);
 void SetWindowState(int left, int top, int right, int bottom, int column, int row);
 
 // Opens a framed window in a slot: clears it in the validated colours, draws
 // the frame (style 0 none, 1 single, 2 double) and titles, and makes the
-// inside the active window.
+// inside the active window. Does nothing for a slot outside 1..25 and for
+// corners outside 1 <= left < right <= 80, 1 <= top < bottom <= 25.
 void OpenWindow(int slot, int left, int top, int right, int bottom, int frame_style,
                 int foreground, int background, std::string_view top_title,
                 std::string_view bottom_title);

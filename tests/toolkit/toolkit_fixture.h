@@ -1,0 +1,117 @@
+// A fresh headless console and toolkit for every toolkit test, with the
+// program's end turned into a ProgramEnded exception, and short readers of
+// the screen for failure messages.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/program_end.h"
+#include "toolkit/mouse.h"
+#include "toolkit/screen_stack.h"
+#include "toolkit/text_output.h"
+#include "toolkit/windows.h"
+
+namespace toolkit_test {
+
+namespace headless = platform::headless;
+
+class ToolkitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Start();
+    toolkit::ResetWindows();
+    toolkit::ResetTextOutput();
+    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
+    toolkit::ResetMouseRegisters();
+    platform::ThrowOnEnd();
+  }
+  void TearDown() override { platform::SetEndHook(nullptr); }
+
+  // The four start-up steps in their order.
+  static void StartToolkit() {
+    toolkit::InitColours();
+    toolkit::InitWindows();
+    toolkit::InitStartScreen();
+    toolkit::InitCursor();
+  }
+};
+
+// The attributes of a run of cells as two hex digits each, e.g. "1F1F1F".
+inline std::string AttributeRun(int row, int first, int last) {
+  std::string text;
+  char hex[3];
+  for (int column = first; column <= last; ++column) {
+    std::snprintf(hex, sizeof hex, "%02X", headless::AttributeAt(column, row));
+    text += hex;
+  }
+  return text;
+}
+
+inline std::string Repeated(uint8_t attribute, int count) {
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02X", attribute);
+  std::string text;
+  for (int i = 0; i < count; ++i) text += hex;
+  return text;
+}
+
+// CP437 bytes by their codes, for frame and line characters.
+inline std::string Glyphs(std::initializer_list<int> codes) {
+  std::string text;
+  for (int code : codes) text.push_back(static_cast<char>(code));
+  return text;
+}
+
+// The cursor as absolute column and row.
+struct Position {
+  int column, row;
+  bool operator==(const Position&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const Position& p) {
+  return out << "(" << p.column << ", " << p.row << ")";
+}
+inline Position AbsoluteCursor() {
+  const platform::console::Rect w = platform::console::Window();
+  return {w.left + platform::console::CursorColumn() - 1,
+          w.top + platform::console::CursorRow() - 1};
+}
+
+// A backend that answers every wait for a key with ESC and keeps the screen
+// as it stood at the last such wait: what a sysop sees in a box that waits.
+class ScreenAtWait : public platform::console::Backend {
+ public:
+  ScreenAtWait() { platform::console::InstallBackend(this); }
+  ~ScreenAtWait() override { platform::console::InstallBackend(nullptr); }
+  void Present(const platform::console::Frame&, bool) override {}
+  void Poll(bool) override {
+    seen = platform::console::Video();
+    ++waits;
+    platform::console::QueueKeys("\x1b");
+  }
+  void Beep() override {}
+  void Suspend() override {}
+  void Resume() override {}
+  void Shutdown() override {}
+
+  std::string RowText(int row, int first, int last) const {
+    std::string text;
+    for (int column = first; column <= last; ++column)
+      text.push_back(static_cast<char>(
+          seen[static_cast<size_t>(((row - 1) * 80 + column - 1) * 2)]));
+    return text;
+  }
+
+  platform::console::VideoBuffer seen{};
+  int waits = 0;
+};
+
+}  // namespace toolkit_test
