@@ -159,13 +159,13 @@ int ReplaceFile(std::string_view path, std::string_view contents) {
 
   Operation failed = Operation::kWrite;
   int failed_errno = 0;
-  size_t done = 0;
-  while (done < contents.size() && failed_errno == 0) {
-    ssize_t put = host::Write(fd, contents.data() + done, contents.size() - done);
-    if (put <= 0)
-      failed_errno = put < 0 ? errno : ENOSPC;
-    else
-      done += static_cast<size_t>(put);
+  // One write, as with appended blocks: a short one means a full disk.
+  if (!contents.empty()) {
+    ssize_t put = host::Write(fd, contents.data(), contents.size());
+    if (put < 0)
+      failed_errno = errno;
+    else if (static_cast<size_t>(put) != contents.size())
+      failed_errno = ENOSPC;
   }
   if (failed_errno == 0 && host::Sync(fd) != 0) {
     failed = Operation::kClose;
