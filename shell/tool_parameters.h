@@ -23,6 +23,12 @@ void ResetToolParameters();  // for tests
 // when it is missing.
 void LoadToolParameters();
 void RunSetupDialog();
+// Reads the four settings from the named parameter file as they stand
+// there: the first three characters of line 1, lines 2 to 4 up to 255
+// characters each. Settings whose lines are missing are empty; lines after
+// the fourth are ignored. A failure, the open included, ends the program
+// with a run-time error report. The installer's way to a kept "CALDERN.PAR".
+void ReadParameterFile(std::string_view file_name);
 // The set-up screen: fills the four fields from the keyboard, upper-cased.
 void AskToolParameters();
 // Writes the four lines, each ended by CR LF, under a temporary name and
