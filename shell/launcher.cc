@@ -1,0 +1,106 @@
+// The program launcher: the editor on a control file, and SILT, FB and MAX
+// in the Maximus directory, each started through COMSPEC with "/C ...".
+#include "shell/launcher.h"
+
+#include <cstddef>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/environment.h"
+#include "platform/exec.h"
+#include "shell/file_checks.h"
+#include "shell/tool_parameters.h"
+
+namespace shell {
+namespace {
+
+// A command tail is a short string; the program started sees no more than
+// DOS's command line holds.
+constexpr size_t kTailLimit = 255;
+constexpr size_t kHandedOverLimit = 126;
+// DOS kept only so much of COMSPEC for the file name of the interpreter.
+constexpr size_t kComspecLimit = 79;
+
+enum class Target { kDos, kOs2, kNone };
+
+// "DOS" and "OS2" exactly, capitals included; "dos" starts nothing.
+Target PlatformTarget() {
+  const std::string& platform_name = ToolParameters().Platform;
+  if (platform_name == "DOS") return Target::kDos;
+  if (platform_name == "OS2") return Target::kOs2;
+  return Target::kNone;
+}
+
+// The tail of a Maximus program: `dos_part` after "M\" on DOS, and
+// "RUN " `os2_part` " /D=" M on OS/2, where RUN.EXE starts the OS/2 program.
+std::string MaximusTail(std::string_view dos_part, std::string_view os2_part) {
+  const std::string& max_dir = ToolParameters().MaxDir;
+  switch (PlatformTarget()) {
+    case Target::kDos:
+      return "/C " + max_dir + "\\" + std::string(dos_part);
+    case Target::kOs2:
+      return "/C " + max_dir + "\\RUN " + std::string(os2_part) + " /D=" + max_dir;
+    case Target::kNone:
+      break;
+  }
+  return "";
+}
+
+// Steps 1 to 3 of SILT, FB and MAX: the change into MaxDir guards the start,
+// and a platform that is neither DOS nor OS/2 starts nothing. Gives whether
+// the change succeeded.
+bool RunInMaxDir(const std::string& tail) {
+  if (!ChangeToDirectory(ToolParameters().MaxDir)) return false;
+  if (!tail.empty()) RunCommand(tail);
+  return true;
+}
+
+}  // namespace
+
+std::string EditorTail(std::string_view control_file) {
+  const ToolParameterSet& parameters = ToolParameters();
+  return "/C " + parameters.EditorPath + " " + parameters.MaxDir + "\\" +
+         std::string(control_file);
+}
+
+std::string SiltTail() {
+  return MaximusTail("SILT.EXE MAX ", "SILTP.EXE MAX");
+}
+std::string FbTail() {
+  return MaximusTail("FB.EXE ", "FBP.EXE");
+}
+std::string MaxTail() {
+  return MaximusTail("MAX.EXE ", "MAXP");
+}
+
+void RunCommand(std::string_view tail) {
+  std::string_view kept = tail.substr(0, kTailLimit);
+  // Read afresh at every start. The environment holds host text; the
+  // program's texts are CP437, and a value CP437 cannot show names no
+  // program DOS could have started.
+  std::string comspec;
+  if (!platform::cp437::FromUtf8(platform::GetEnvironment("COMSPEC").value_or(""),
+                                 &comspec))
+    return;
+  comspec = comspec.substr(0, kComspecLimit);
+  // Neither a failed start nor the program's exit status is looked at.
+  platform::exec::RunComspec(comspec, kept.substr(0, kHandedOverLimit));
+}
+
+void EditControlFile(std::string_view name) {
+  RunCommand(EditorTail(name));
+}
+
+void RunSilt() {
+  if (RunInMaxDir(SiltTail())) platform::console::ClearWindow();
+}
+
+void RunFB() {
+  if (RunInMaxDir(FbTail())) platform::console::ClearWindow();
+}
+
+void StartMaximusLocal() {
+  RunInMaxDir(MaxTail());
+}
+
+}  // namespace shell
