@@ -12,8 +12,12 @@ namespace fileareas {
 namespace {
 
 AreaBlock GamesBlock() {
-  return {12, "NORMAL", "CD1\\GAMES\\>Spiele", "C:\\!MAXFILE\\12\\FILES.BBS",
-          "F:\\GAMES\\", "C:\\MAX\\UPLOAD\\"};
+  return {12,
+          "NORMAL",
+          "CD1\\GAMES\\>Spiele",
+          "C:\\!MAXFILE\\12\\FILES.BBS",
+          "F:\\GAMES\\",
+          "C:\\MAX\\UPLOAD\\"};
 }
 
 TEST(AreaBlockTest, NineLinesWithValuesFromColumn26) {
@@ -71,19 +75,19 @@ TEST(AreaLookupTest, KeyFoundOnlyWhereNoDigitFollows) {
     bool holds;
   };
   const Case cases[] = {
-      {"Area 3", 3, true},                  // the area line itself
-      {"FileArea 3", 3, true},              // the key inside a longer word
-      {"Area 30", 3, false},                // a digit follows: another area
-      {"Area 30", 30, true},                //
-      {"Area 3 ", 3, true},                 // a blank follows
-      {"Area 3a", 3, true},                 // a letter is no digit
-      {"Area 33 Area 3", 3, true},          // a later place in the line counts
-      {"area 3", 3, false},                 // case-sensitive
-      {"Area  3", 3, false},                // no leading blanks in the key
-      {"Area 03", 3, false},                // nor leading zeros
-      {"Area -5", -5, true},                // negative numbers keep the sign
-      {"Area 5", -5, false},                //
-      {"", 3, false},                       // an empty line
+      {"Area 3", 3, true},          // the area line itself
+      {"FileArea 3", 3, true},      // the key inside a longer word
+      {"Area 30", 3, false},        // a digit follows: another area
+      {"Area 30", 30, true},        //
+      {"Area 3 ", 3, true},         // a blank follows
+      {"Area 3a", 3, true},         // a letter is no digit
+      {"Area 33 Area 3", 3, true},  // a later place in the line counts
+      {"area 3", 3, false},         // case-sensitive
+      {"Area  3", 3, false},        // no leading blanks in the key
+      {"Area 03", 3, false},        // nor leading zeros
+      {"Area -5", -5, true},        // negative numbers keep the sign
+      {"Area 5", -5, false},        //
+      {"", 3, false},               // an empty line
   };
   for (const Case& c : cases)
     EXPECT_EQ(LineHoldsAreaKey(c.line, AreaKey(c.number)), c.holds)
@@ -100,10 +104,10 @@ TEST(AreaLookupTest, DirectoryFromColumn25) {
   };
   const Case cases[] = {
       {"         FileList        FILE\\TOOLS\\", " FILE\\TOOLS\\"},  // our own block
-      {"xxxxxxxxxxxxxxxxxxxxxxxxFILE\\", "FILE\\"},           // exactly from column 25
-      {std::string(24, 'x'), ""},                               // 24 characters: nothing
-      {std::string(24, 'x') + "D", "D"},                        // 25 characters
-      {"", ""},                                                 // read past the end
+      {"xxxxxxxxxxxxxxxxxxxxxxxxFILE\\", "FILE\\"},  // exactly from column 25
+      {std::string(24, 'x'), ""},                    // 24 characters: nothing
+      {std::string(24, 'x') + "D", "D"},             // 25 characters
+      {"", ""},                                      // read past the end
       {std::string(24, 'x') + std::string(60, 'D'), std::string(55, 'D')},  // cut to 55
   };
   for (const Case& c : cases)
@@ -116,17 +120,17 @@ TEST(ExtractDescriptionTest, RestOfLineTwoPastTheFirstZero) {
     std::string description;
   };
   const Case cases[] = {
-      {"F:\\GAMES\\ 0 Spiele", "Spiele"},     // the usual form
-      {"F:\\ 0 Alles", "Alles"},              //
-      {"Spiele", "piele"},                    // no "0": from the second character
-      {"", ""},                               // empty line
-      {"X", ""},                              // one character, no "0"
-      {"F:\\ 0", ""},                         // "0" at the end
-      {"F:\\ 0 ", ""},                        // "0" and its blank at the end
-      {"F:\\CD10\\ 0 Tools", "\\ 0 Tools"},   // the first "0" counts, even in a path
-      {"F:\\ 00Zwei", "Zwei"},                // the character after "0" is skipped
-      {"0" + std::string(100, 'a'), std::string(78, 'a')},  // line held to 80 first
-      {std::string("\xFF\x80 0 \x84hnlich", 11), "\x84hnlich"},  // high bytes kept
+      {"F:\\GAMES\\ 0 Spiele", "Spiele"},  // the usual form
+      {"F:\\ 0 Alles", "Alles"},           //
+      {"Spiele", "piele"},                 // no "0": from the second character
+      {"", ""},                            // empty line
+      {"X", ""},                           // one character, no "0"
+      {"F:\\ 0", ""},                      // "0" at the end
+      {"F:\\ 0 ", ""},                     // "0" and its blank at the end
+      {"F:\\CD10\\ 0 Tools", " 0 Tools"},  // the first "0" counts, even in a path
+      {"F:\\ 00Zwei", "Zwei"},             // the character after "0" is skipped
+      {"0" + std::string(100, 'a'), std::string(78, 'a')},       // line held to 80 first
+      {std::string("\xFF\x80 0 \x84hnlich", 12), "\x84hnlich"},  // high bytes kept
   };
   for (const Case& c : cases)
     EXPECT_EQ(ExtractDescription(c.line), c.description) << "line \"" << c.line << "\"";
@@ -138,16 +142,16 @@ TEST(UploadFileNameTest, DosNameOfTheSourcePath) {
     const char* name;
   };
   const Case cases[] = {
-      {"A:\\MAXIMUS.ZIP", "MAXIMUS.ZIP"},       // drive and directory dropped
-      {"A:\\SONSTWAS1.ZIP", "SONSTWAS.ZIP"},    // base cut to 8
-      {"MAXIMUS.ZIP", "MAXIMUS.ZIP"},           // no directory: the whole answer
-      {"A:MAXIMUS.ZIP", "MAXIMUS.ZIP"},         // after the colon
-      {"A:\\DIR.X\\FILE.TXT", "FILE.TXT"},      // the last backslash counts
-      {"A:\\ARCHIVE.TAR.GZ", "ARCHIVE.TAR"},    // "." and 3 more characters
-      {"A:\\LONGNAMEFILE", "LONGNAME"},         // no "." at all: cut to 8
-      {"A:\\.PROFILE", ".PRO"},                 // nothing before the "."
-      {"A:\\", ""},                             // nothing after the backslash
-      {"", ""},                                 //
+      {"A:\\MAXIMUS.ZIP", "MAXIMUS.ZIP"},     // drive and directory dropped
+      {"A:\\SONSTWAS1.ZIP", "SONSTWAS.ZIP"},  // base cut to 8
+      {"MAXIMUS.ZIP", "MAXIMUS.ZIP"},         // no directory: the whole answer
+      {"A:MAXIMUS.ZIP", "MAXIMUS.ZIP"},       // after the colon
+      {"A:\\DIR.X\\FILE.TXT", "FILE.TXT"},    // the last backslash counts
+      {"A:\\ARCHIVE.TAR.GZ", "ARCHIVE.TAR"},  // "." and 3 more characters
+      {"A:\\LONGNAMEFILE", "LONGNAME"},       // no "." at all: cut to 8
+      {"A:\\.PROFILE", ".PRO"},               // nothing before the "."
+      {"A:\\", ""},                           // nothing after the backslash
+      {"", ""},                               //
       {"A:\\\x84\x94\x81\x99\x9A\xE1\xE1\xE1\xE1.\xFF\xFF\xFF\xFF",
        "\x84\x94\x81\x99\x9A\xE1\xE1\xE1.\xFF\xFF\xFF"},  // high bytes, each cut
   };

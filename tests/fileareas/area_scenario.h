@@ -1,0 +1,88 @@
+// The scene of the file-area scenario tests: drives C (the BBS, MaxDir
+// C:\MAX, CdListDir C:\!MAXFILE) and F (a CD), the headless console with the
+// main menu's interior as the current window, so that the tools' row 21 is
+// screen row 22 from screen column 4, and program ends caught.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "fileareas/cd_import.h"
+#include "fileareas/file_area_files.h"
+#include "fileareas/tools.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/program_end.h"
+#include "shell/tool_parameters.h"
+#include "tests/support/drive_tree.h"
+#include "toolkit/text_output.h"
+#include "toolkit/windows.h"
+
+namespace fileareas {
+
+class AreaScenario : public ::testing::Test {
+ protected:
+  // The tools' row 21 inside the menu's window (columns 2-79, rows 2-23).
+  static constexpr int kScreenRow = 22;
+  static constexpr int kScreenColumn = 4;
+
+  AreaScenario() : drives_("CF") {
+    StartConsole();
+    platform::ThrowOnEnd();
+    shell::ResetToolParameters();
+    shell::ToolParameterSet& parameters = shell::ToolParameters();
+    parameters.Platform = "DOS";
+    parameters.EditorPath = "C:\\EDIT";
+    parameters.MaxDir = "C:\\MAX";
+    parameters.CdListDir = "C:\\!MAXFILE";
+    SetCopyFailed(false);
+    ResetCdImport();
+    drives_.MakeDirectory('C', "MAX");
+    drives_.MakeDirectory('C', "!MAXFILE");
+  }
+  ~AreaScenario() override {
+    ResetCdImport();
+    platform::SetEndHook(nullptr);
+  }
+
+  // A fresh headless console with the menu's interior as the window; also
+  // after a program end, which gives the terminal back.
+  static void StartConsole() {
+    platform::headless::Start();
+    toolkit::ResetWindows();
+    toolkit::SetWindow(2, 2, 79, 23);
+  }
+
+  // The text at the start of a window row (window columns from 1).
+  static std::string WindowRow(int row, size_t length) {
+    return platform::headless::RowText(row + 1, 2, 1 + static_cast<int>(length));
+  }
+
+  // Runs an action that must end the program, and gives how it ended.
+  platform::ProgramEnded EndOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const platform::ProgramEnded& ended) {
+      return ended;
+    }
+    ADD_FAILURE() << "the program went on";
+    return {};
+  }
+
+  // The tools' row as the sysop sees it, from its first column on.
+  std::string PromptRow(size_t length) const {
+    return platform::headless::RowText(kScreenRow, kScreenColumn,
+                                       kScreenColumn + static_cast<int>(length) - 1);
+  }
+
+  std::string C(std::string_view relative) const {
+    return drives_.ReadFile('C', relative);
+  }
+
+  test_support::DriveTree drives_;
+};
+
+}  // namespace fileareas

@@ -1,0 +1,138 @@
+// CopyFile and its flag, on real files of a temporary drive tree.
+#include <errno.h>
+
+#include <string>
+
+#include "platform/cp437.h"
+#include "tests/fileareas/area_scenario.h"
+
+namespace fileareas {
+namespace {
+namespace dos = platform::dos;
+namespace headless = platform::headless;
+using namespace platform::literals;
+
+class CopyFileTest : public AreaScenario {};
+
+std::string Bytes(size_t count) {
+  std::string bytes(count, '\0');
+  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(i * 7 + i / 256);
+  return bytes;
+}
+
+TEST_F(CopyFileTest, EmptySourceGivesEmptyTargetReplacingAnOldOne) {
+  drives_.WriteFile('C', "EMPTY.ZIP", "");
+  drives_.WriteFile('F', "EMPTY.ZIP", "an older file of that name");
+  SetCopyFailed(true);
+  CopyFile("C:\\EMPTY.ZIP", "F:\\EMPTY.ZIP");
+  EXPECT_FALSE(CopyFailed());
+  EXPECT_TRUE(drives_.Exists('F', "EMPTY.ZIP"));
+  EXPECT_EQ(drives_.ReadFile('F', "EMPTY.ZIP"), "");
+}
+
+// 2049 bytes take three reads of 1024, 1024 and 1 bytes and a fourth that
+// gives nothing: a fault on the fourth read is met, one on a fifth is not.
+TEST_F(CopyFileTest, CopiesInReadsOf1024Bytes) {
+  const std::string bytes = Bytes(2049);
+  drives_.WriteFile('C', "SRC.BIN", bytes);
+
+  dos::InjectFault(dos::Operation::kRead, EIO, /*skip=*/4);
+  CopyFile("C:\\SRC.BIN", "F:\\DST.BIN");
+  EXPECT_FALSE(CopyFailed());
+  EXPECT_EQ(drives_.ReadFile('F', "DST.BIN"), bytes);
+  dos::ClearFaults();
+
+  dos::InjectFault(dos::Operation::kRead, EIO, /*skip=*/3);
+  const platform::ProgramEnded ended =
+      EndOf([] { CopyFile("C:\\SRC.BIN", "F:\\DST2.BIN"); });
+  EXPECT_EQ(ended.status, 100);
+  EXPECT_EQ(ended.report, "Runtime error 100 at Read C:\\SRC.BIN");
+  EXPECT_FALSE(drives_.Exists('F', "DST2.BIN")) << "a failed copy leaves no half file";
+}
+
+TEST_F(CopyFileTest, MissingSourceIsToldAndCreatesNoTarget) {
+  headless::Line("ja");  // what is typed is discarded
+  CopyFile("C:\\NOTHERE.ZIP", "F:\\NOTHERE.ZIP");
+  EXPECT_TRUE(CopyFailed());
+  EXPECT_FALSE(drives_.Exists('F', "NOTHERE.ZIP"));
+  EXPECT_TRUE(headless::ScriptUsedUp()) << "the copy waits for ENTER";
+  const std::string message =
+      "Kopieren unmöglich! Wahrscheinlich falsche Eingabe! <ENTER> für weiter..."_cp;
+  EXPECT_EQ(PromptRow(message.size()), message);
+  EXPECT_EQ(headless::CharAt(kScreenColumn - 1, kScreenRow), ' ');
+}
+
+TEST_F(CopyFileTest, ADirectoryIsNoSource) {
+  headless::Line("");
+  CopyFile("C:\\MAX", "F:\\MAX");
+  EXPECT_TRUE(CopyFailed());
+  EXPECT_FALSE(drives_.Exists('F', "MAX"));
+}
+
+// The disk fills up: the old copy kept the short file without a word. Here
+// the sysop is told, the short file goes and the copy counts as failed.
+TEST_F(CopyFileTest, ShortWriteIsToldAndRemovesThePartialTarget) {
+  drives_.WriteFile('C', "BIG.ZIP", Bytes(5000));
+  dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/2, /*short_bytes=*/100);
+  headless::Line("");
+  CopyFile("C:\\BIG.ZIP", "F:\\BIG.ZIP");
+  EXPECT_TRUE(CopyFailed());
+  EXPECT_FALSE(drives_.Exists('F', "BIG.ZIP"));
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  const std::string message =
+      "Ziellaufwerk voll! Unvollständige Kopie gelöscht! <ENTER> für weiter..."_cp;
+  EXPECT_EQ(PromptRow(message.size()), message);
+}
+
+TEST_F(CopyFileTest, UnhandledFailuresEndWithTheRuntimeError) {
+  drives_.WriteFile('C', "SRC.BIN", Bytes(3000));
+  struct Case {
+    const char* what;
+    dos::Operation operation;
+    int host_errno;
+    int skip;
+    const char* target;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"target directory missing", dos::Operation::kCreate, 0, 0, "F:\\NODIR\\SRC.BIN",
+       "Runtime error 3 at Create F:\\NODIR\\SRC.BIN"},
+      {"write-protected disk", dos::Operation::kCreate, EROFS, 0, "F:\\SRC.BIN",
+       "Runtime error 5 at Create F:\\SRC.BIN"},
+      {"write error", dos::Operation::kWrite, EIO, 1, "F:\\SRC.BIN",
+       "Runtime error 101 at Write F:\\SRC.BIN"},
+      {"close of the target fails", dos::Operation::kClose, EIO, 1, "F:\\SRC.BIN",
+       "Runtime error 101 at Close F:\\SRC.BIN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dos::ClearFaults();
+    if (c.host_errno != 0) dos::InjectFault(c.operation, c.host_errno, c.skip);
+    const platform::ProgramEnded ended =
+        EndOf([&] { CopyFile("C:\\SRC.BIN", c.target); });
+    EXPECT_EQ(ended.report, c.report);
+    EXPECT_FALSE(drives_.Exists('F', "SRC.BIN")) << "no half file stays";
+  }
+}
+
+// A download into the directory it comes from names the source as target:
+// creating the target would have emptied the file.
+TEST_F(CopyFileTest, CopyOntoItselfKeepsTheFile) {
+  const std::string bytes = Bytes(1500);
+  drives_.WriteFile('C', "MAX/FILE/TOOL.ZIP", bytes);
+  CopyFile("C:\\MAX\\FILE\\TOOL.ZIP", "C:\\MAX\\FILE\\\\tool.zip");
+  EXPECT_FALSE(CopyFailed());
+  EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/TOOL.ZIP"), bytes);
+}
+
+TEST_F(CopyFileTest, PathsAreCutTo255Characters) {
+  const std::string directory(200, 'D');
+  drives_.MakeDirectory('F', directory);
+  drives_.WriteFile('C', "SRC.BIN", "x");
+  const std::string target = "F:\\" + directory + "\\" + std::string(100, 'N');
+  CopyFile("C:\\SRC.BIN", target);
+  EXPECT_TRUE(drives_.Exists('F', directory + "/" + std::string(255 - 204, 'N')));
+}
+
+}  // namespace
+}  // namespace fileareas

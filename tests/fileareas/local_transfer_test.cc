@@ -1,0 +1,284 @@
+// The local upload and download on row 21 of the menu's window, with real
+// files in temporary drive trees: drive C the BBS, F a floppy.
+#include <errno.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "fileareas/tools.h"
+#include "platform/cp437.h"
+#include "tests/fileareas/area_scenario.h"
+
+namespace fileareas {
+namespace {
+namespace dos = platform::dos;
+namespace headless = platform::headless;
+using namespace platform::literals;
+
+// An area 5 block whose fourth line after "Area 5" holds FILE\TOOLS\ from
+// column 25 on, beside areas 50 and 15 that must not be taken for it.
+const char kFileAreaCtl[] =
+    "Area 50\r\n"
+    "         FileAccess      NORMAL\r\n"
+    "\r\n"
+    "         FileInfo        Fuenfzig\r\n"
+    "Download                FILE\\FIFTY\\\r\n"
+    "End Area\r\n"
+    "Area 5\r\n"
+    "         FileAccess      NORMAL\r\n"
+    "\r\n"
+    "         FileInfo        Werkzeuge\r\n"
+    "Download                FILE\\TOOLS\\\r\n"
+    "End Area\r\n"
+    "Area 15\r\n"
+    "\r\n"
+    "\r\n"
+    "\r\n"
+    "                        FILE\\OTHER\\\r\n";
+
+class LocalUploadTest : public AreaScenario {
+ protected:
+  LocalUploadTest() {
+    drives_.WriteFile('C', "MAX/filearea.ctl", kFileAreaCtl);
+    drives_.MakeDirectory('C', "MAX/FILE/TOOLS");
+    drives_.WriteFile('F', "MAXIMUS.ZIP", "the BBS program");
+  }
+  void Answers(const char* source, const char* description, const char* area) {
+    headless::Line(source);
+    headless::Line(description);
+    headless::Line(area);
+  }
+  std::string FilesBbs() const { return C("MAX/FILE/TOOLS/FILES.BBS"); }
+};
+
+TEST_F(LocalUploadTest, CopiesIntoTheAreaAndCreatesItsList) {
+  Answers("f:\\maximus.zip", "Das BBS-Programm", "5");
+  SetCopyFailed(true);
+  LocalUpload();
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  EXPECT_FALSE(CopyFailed());
+  EXPECT_EQ(C("MAX/FILE/TOOLS/MAXIMUS.ZIP"), "the BBS program");
+  EXPECT_EQ(FilesBbs(), "MAXIMUS.ZIP   Das BBS-Programm\r\n");
+}
+
+TEST_F(LocalUploadTest, PromptsShareRow21) {
+  const std::string description =
+      "Das BBS-Programm mit einer langen Beschreibung dahinter";
+  Answers("f:\\maximus.zip", description.c_str(), "5");
+  LocalUpload();
+  // The area prompt is written over the description without clearing the
+  // row: the description's end stays visible behind it.
+  const std::string described = "Beschreib.: " + description;
+  const std::string prompt = "In welche Filearea soll das File  (z.B.: 3 ) : ";
+  EXPECT_EQ(PromptRow(described.size() + 2),
+            prompt + "5" + described.substr(prompt.size() + 1) + "  ");
+}
+
+TEST_F(LocalUploadTest, AppendsToAnExistingList) {
+  drives_.WriteFile('C', "MAX/FILE/TOOLS/files.bbs", "OLD.ZIP   Alt\r\n");
+  drives_.WriteFile('F', "SONSTWAS1.ZIP", "x");
+  Answers("F:\\SONSTWAS1.ZIP", "", "5");
+  LocalUpload();
+  // The existing list in small letters is used, not a second one.
+  EXPECT_EQ(C("MAX/FILE/TOOLS/files.bbs"), "OLD.ZIP   Alt\r\nSONSTWAS.ZIP   \r\n");
+  EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/FILES.BBS"));
+  EXPECT_EQ(C("MAX/FILE/TOOLS/SONSTWAS.ZIP"), "x");
+}
+
+TEST_F(LocalUploadTest, SourceWithoutDirectoryIsReadFromTheCurrentOne) {
+  ASSERT_EQ(dos::ChangeDirectory("F:\\"), dos::kOk);
+  Answers("maximus.zip", "Relativ", "5");
+  LocalUpload();
+  EXPECT_EQ(FilesBbs(), "MAXIMUS.ZIP   Relativ\r\n");
+}
+
+TEST_F(LocalUploadTest, LineIsCutTo255AndKeepsHighBytes) {
+  const std::string description = std::string(300, '\x84');
+  Answers("f:\\maximus.zip", description.c_str(), "5");
+  LocalUpload();
+  EXPECT_EQ(FilesBbs(), "MAXIMUS.ZIP   " + std::string(255 - 14, '\x84') + "\r\n");
+}
+
+TEST_F(LocalUploadTest, MissingSourceAddsNoLine) {
+  Answers("f:\\fehlt.zip", "Nichts", "5");
+  headless::Line("");
+  LocalUpload();
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  EXPECT_TRUE(CopyFailed());
+  EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/FILES.BBS"));
+  EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/FEHLT.ZIP"));
+}
+
+// No area of that number: nothing is copied or written, the sysop is told
+// on row 21, and the flag reads true so that FB is not run.
+TEST_F(LocalUploadTest, UnknownAreaCopiesNothing) {
+  Answers("f:\\maximus.zip", "Das BBS-Programm", "7");
+  headless::Line("");
+  LocalUpload();
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  EXPECT_TRUE(CopyFailed());
+  const std::string message = "Filearea 7 gibt es nicht! <ENTER> für weiter..."_cp;
+  EXPECT_EQ(PromptRow(message.size() + 2), message + "  ");
+  EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/FILES.BBS"));
+  EXPECT_FALSE(drives_.Exists('C', "MAX/MAXIMUS.ZIP"));
+}
+
+TEST_F(LocalUploadTest, ShortCopyAddsNoLine) {
+  drives_.WriteFile('F', "BIG.ZIP", std::string(3000, 'b'));
+  dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/1, /*short_bytes=*/10);
+  Answers("f:\\big.zip", "Zu gross", "5");
+  headless::Line("");
+  LocalUpload();
+  EXPECT_TRUE(CopyFailed());
+  EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/BIG.ZIP"));
+  EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/FILES.BBS"));
+}
+
+TEST_F(LocalUploadTest, FailuresThatEndTheProgram) {
+  struct Case {
+    const char* what;
+    const char* area;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"area answer no whole number", "fuenf", "Runtime error 106 at "},
+      {"area directory missing (area 50)", "50",
+       "Runtime error 3 at Create C:\\MAX\\FILE\\FIFTY\\MAXIMUS.ZIP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Answers("f:\\maximus.zip", "x", c.area);
+    const platform::ProgramEnded ended = EndOf([] { LocalUpload(); });
+    EXPECT_EQ(ended.report.substr(0, strlen(c.report)), c.report);
+    EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/FILES.BBS"));
+    StartConsole();
+  }
+  std::filesystem::remove(drives_.HostPath('C', "MAX/filearea.ctl"));
+  Answers("f:\\maximus.zip", "x", "5");
+  EXPECT_EQ(EndOf([] { LocalUpload(); }).report,
+            "Runtime error 2 at Open C:\\MAX\\filearea.ctl");
+}
+
+// filearea.ctl as other programs leave it: the lookup takes whole blocks
+// out of NULs, CR-only lines, a line of a megabyte and a missing line end.
+TEST_F(LocalUploadTest, AreaLookupInHostileFiles) {
+  struct Case {
+    const char* what;
+    std::string ctl;
+    int16_t number;
+    bool found;
+    std::string directory;
+  };
+  const std::string block5 =
+      "Area 5\r\n\r\n\r\n\r\n" + std::string(24, ' ') + "FILE\\TOOLS\\\r\n";
+  const Case cases[] = {
+      {"area 3 beside area 30",
+       "Area 3\r\n1\r\n2\r\n3\r\n" + std::string(24, '.') +
+           "THREE\\\r\nArea 30\r\n1\r\n2\r\n3\r\n" + std::string(24, '.') +
+           "THIRTY\\\r\n",
+       3, true, "C:\\MAX\\THREE\\"},
+      {"area 30 beside area 3",
+       "Area 3\r\n1\r\n2\r\n3\r\n" + std::string(24, '.') +
+           "THREE\\\r\nArea 30\r\n1\r\n2\r\n3\r\n" + std::string(24, '.') +
+           "THIRTY\\\r\n",
+       30, true, "C:\\MAX\\THIRTY\\"},
+      {"FileArea 3 matches",
+       "FileArea 3\r\n\r\n\r\n\r\n" + std::string(24, ' ') + "FA\\\r\n", 3, true,
+       "C:\\MAX\\FA\\"},
+      {"the later of two blocks",
+       block5 + "Area 5\r\n\r\n\r\n\r\n" + std::string(24, ' ') + "LATER\\\r\n", 5, true,
+       "C:\\MAX\\LATER\\"},
+      {"block cut short by the end", "Area 5\r\n1\r\n2\r\n", 5, true, "C:\\MAX\\"},
+      {"no such area", block5, 6, false, ""},
+      {"NUL bytes", std::string("\0\0\0\r\n", 5) + block5 + std::string("\0Area 5", 7), 5,
+       true, "C:\\MAX\\"},
+      {"CR-only lines", "Area 5\r\r\r\r" + std::string(24, ' ') + "CR\\\r", 5, true,
+       "C:\\MAX\\CR\\"},
+      {"a megabyte line before", std::string(1 << 20, 'x') + "\r\n" + block5, 5, true,
+       "C:\\MAX\\FILE\\TOOLS\\"},
+      {"a megabyte line holding the key far in", std::string(1 << 20, 'x') + "Area 5\r\n",
+       5, false, ""},
+      {"no line end at all", "Area 5\r\n\r\n\r\n\r\n" + std::string(24, ' ') + "END\\", 5,
+       true, "C:\\MAX\\END\\"},
+      {"empty file", "", 5, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drives_.WriteFile('C', "MAX/filearea.ctl", c.ctl);
+    std::string directory = "unchanged";
+    EXPECT_EQ(FindAreaDirectory(c.number, &directory), c.found);
+    EXPECT_EQ(directory, c.directory);
+  }
+}
+
+class LocalDownloadTest : public AreaScenario {
+ protected:
+  LocalDownloadTest() { drives_.WriteFile('C', "MAX/FILE/TOOLS/SONSTWAS.ZIP", "tool"); }
+};
+
+TEST_F(LocalDownloadTest, CopiesAndShowsWhatItCopies) {
+  drives_.WriteFile('F', "SONSTWAS.ZIP", "an older copy");
+  headless::Line("C:\\MAX\\FILE\\TOOLS");
+  headless::Line("SONSTWAS.ZIP");
+  headless::Line("F:");
+  SetCopyFailed(true);
+  LocalDownload();
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  EXPECT_EQ(drives_.ReadFile('F', "SONSTWAS.ZIP"), "tool");
+  EXPECT_FALSE(CopyFailed());
+  const std::string shown =
+      "Kopieren von C:\\MAX\\FILE\\TOOLS\\SONSTWAS.ZIP nach F:\\SONSTWAS.ZIP !";
+  EXPECT_EQ(PromptRow(shown.size() + 3), shown + "   ");
+}
+
+TEST_F(LocalDownloadTest, AnswersAsTyped) {
+  struct Case {
+    const char* what;
+    const char* area;
+    const char* name;
+    const char* target;
+    const char* shown;
+    const char* made;  // the host name of the copy on drive F
+  };
+  const Case cases[] = {
+      {"trailing backslash doubles", "C:\\MAX\\FILE\\TOOLS\\", "sonstwas.zip", "F:\\",
+       "Kopieren von C:\\MAX\\FILE\\TOOLS\\\\sonstwas.zip nach F:\\\\sonstwas.zip !",
+       "sonstwas.zip"},
+      {"name cut to 12", "C:\\MAX\\FILE\\TOOLS", "SONSTWAS.ZIPXYZ",
+       "F:", "Kopieren von C:\\MAX\\FILE\\TOOLS\\SONSTWAS.ZIP nach F:\\SONSTWAS.ZIP !",
+       "SONSTWAS.ZIP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::Line(c.area);
+    headless::Line(c.name);
+    headless::Line(c.target);
+    LocalDownload();
+    EXPECT_EQ(PromptRow(strlen(c.shown)), c.shown);
+    EXPECT_EQ(drives_.ReadFile('F', c.made), "tool");
+    std::filesystem::remove(drives_.HostPath('F', c.made));
+  }
+}
+
+TEST_F(LocalDownloadTest, MissingSourceIsToldOnceAndFlagCleared) {
+  headless::Line("C:\\MAX\\FILE\\TOOLS");
+  headless::Line("FEHLT.ZIP");
+  headless::Line("F:");
+  headless::Line("");  // one ENTER after the copy's message, no second message
+  LocalDownload();
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  EXPECT_FALSE(CopyFailed());
+  EXPECT_FALSE(drives_.Exists('F', "FEHLT.ZIP"));
+}
+
+TEST_F(LocalDownloadTest, TargetThatCannotBeCreatedEndsTheProgram) {
+  headless::Line("C:\\MAX\\FILE\\TOOLS");
+  headless::Line("SONSTWAS.ZIP");
+  headless::Line("F:\\KEIN\\ORDNER");
+  EXPECT_EQ(EndOf([] { LocalDownload(); }).report,
+            "Runtime error 3 at Create F:\\KEIN\\ORDNER\\SONSTWAS.ZIP");
+}
+
+}  // namespace
+}  // namespace fileareas
