@@ -1,0 +1,111 @@
+// Installation: `cmake --install` into a temporary prefix puts the three
+// programs and their manual pages in place, and the programs run from
+// there; CPack builds a Debian package of the same files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/docs/child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using docs_test::ReadWhole;
+using docs_test::RunChild;
+using docs_test::ScratchDirectory;
+
+const fs::path kBuildDirectory = fs::path(CALDERN_BIN_DIR).parent_path();
+const fs::path kSourceDirectory = CALDERN_SOURCE_DIR;
+const std::vector<std::string> kPrograms = {"caldern", "caldinst", "caldern-comspec"};
+
+bool IsExecutable(const fs::path& path) {
+  return fs::is_regular_file(path) &&
+         (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+// One installation for the suite; each test looks at it.
+class InstallTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    prefix_ = new ScratchDirectory;
+    install_ = RunChild({"cmake", "--install", kBuildDirectory.string(), "--prefix",
+                         prefix_->path().string()});
+  }
+  static void TearDownTestSuite() { delete prefix_; }
+  void SetUp() override {
+    ASSERT_FALSE(prefix_->path().empty());
+    ASSERT_EQ(install_.status, 0) << install_.out << install_.err;
+  }
+  static fs::path Installed(const std::string& relative) {
+    return prefix_->path() / relative;
+  }
+
+  static inline ScratchDirectory* prefix_ = nullptr;
+  static inline docs_test::ChildResult install_;
+};
+
+TEST_F(InstallTest, PutsTheProgramsAndManualPagesInPlace) {
+  for (const std::string& program : kPrograms) {
+    EXPECT_TRUE(IsExecutable(Installed("bin/" + program))) << program;
+    const fs::path page = Installed("share/man/man1/" + program + ".1");
+    ASSERT_TRUE(fs::is_regular_file(page)) << page;
+    EXPECT_EQ(ReadWhole(page), ReadWhole(kSourceDirectory / "man" / (program + ".1")));
+  }
+}
+
+TEST_F(InstallTest, TheInstalledProgramsRun) {
+  // caldern-comspec runs a Linux program found on PATH, as COMMAND.COM /C did,
+  // and passes its status on.
+  auto echo = RunChild({Installed("bin/caldern-comspec").string(), "/C echo Hallo Welt"});
+  EXPECT_EQ(echo.status, 0) << echo.err;
+  EXPECT_EQ(echo.out, "Hallo Welt\n");
+  auto failing = RunChild({Installed("bin/caldern-comspec").string(), "/C false"});
+  EXPECT_EQ(failing.status, 1);
+  // Without the switch it says how it is called.
+  auto usage = RunChild({Installed("bin/caldern-comspec").string(), "echo"});
+  EXPECT_EQ(usage.status, 1);
+  EXPECT_NE(usage.err.find("/C"), std::string::npos) << usage.err;
+
+  // CALDERN and CALDINST need a terminal: without one they say so and end
+  // with a failure status instead of drawing into a file.
+  for (const char* program : {"caldern", "caldinst"}) {
+    auto result = RunChild({Installed(std::string("bin/") + program).string()});
+    EXPECT_NE(result.status, 0) << program;
+    EXPECT_NE(result.err, "") << program;
+    EXPECT_EQ(result.out, "") << program;
+  }
+}
+
+TEST(DebianPackage, HoldsTheProgramsAndManualPages) {
+  for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"}) {
+    if (RunChild({"sh", "-c", std::string("command -v ") + tool}).status != 0)
+      GTEST_SKIP() << tool << " is not installed";
+  }
+  ScratchDirectory output;
+  auto built = RunChild({"cpack", "-G", "DEB", "--config",
+                         (kBuildDirectory / "CPackConfig.cmake").string(), "-B",
+                         output.path().string()});
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  fs::path package;
+  for (const auto& entry : fs::directory_iterator(output.path()))
+    if (entry.path().extension() == ".deb") package = entry.path();
+  ASSERT_FALSE(package.empty()) << built.out;
+
+  auto contents = RunChild({"dpkg-deb", "--contents", package.string()});
+  ASSERT_EQ(contents.status, 0) << contents.err;
+  for (const std::string& program : kPrograms) {
+    EXPECT_NE(contents.out.find("./usr/bin/" + program + "\n"), std::string::npos)
+        << program << " is not in the package:\n"
+        << contents.out;
+    EXPECT_NE(contents.out.find("./usr/share/man/man1/" + program + ".1"),
+              std::string::npos)
+        << program << ".1 is not in the package:\n"
+        << contents.out;
+  }
+  auto depends = RunChild({"dpkg-deb", "--field", package.string(), "Depends"});
+  EXPECT_NE(depends.out.find("libc6"), std::string::npos) << depends.out;
+}
+
+}  // namespace

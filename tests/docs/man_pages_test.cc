@@ -1,0 +1,72 @@
+// The manual pages: groff reads them without a warning, and each page
+// carries what a reader looks for in it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/docs/child_process.h"
+
+namespace {
+
+using docs_test::RunChild;
+
+const std::string kManDirectory = std::string(CALDERN_SOURCE_DIR) + "/man/";
+
+struct PageContents {
+  const char* page;
+  std::vector<std::string> required;  // in the rendered text
+};
+
+// The sections every page has, then what the page of each program must
+// say: its environment, and for caldern every menu choice and every
+// run-time error number.
+const std::vector<std::string> kSections = {"NAME",        "SYNOPSIS",    "DESCRIPTION",
+                                            "ENVIRONMENT", "EXIT STATUS", "EXAMPLES",
+                                            "SEE ALSO"};
+
+const std::vector<PageContents> kPages = {
+    {"caldern.1",
+     {"CALDERN_DRIVES", "COMSPEC", "NO_COLOR", "CALDERN_ESCDELAY", "CALDERN.PAR",
+      "filearea.ctl", "cdfiles.dat", "flsearch.ctl", "FILES.BBS", "Runtime error",
+      // the menu choices, as the menu names them
+      "1 - Menus ändern", "2 - MSG-Area ändern", "3 - Filearea ändern",
+      "4 - Protokoll ändern", "5 - LanguageFile ändern", "6 - Colours ändern",
+      "7 - Reader ändern", "8 - MAX.CTL ändern", "9 - SILT-Compiler aufrufen",
+      "A - CD-ROM einlesen", "B - Lokaler Download", "C - Lokaler Upload",
+      "D - MAXIMUS starten", "E - FB aufrufen", "0 - ABBRUCH",
+      // the run-time error numbers
+      "\n       2 ", "\n       3 ", "\n       5 ", "\n       15 ", "\n       101 ",
+      "\n       106 ", "\n       201 "}},
+    {"caldinst.1",
+     {"CALDERN_DRIVES", "NO_COLOR", "CALDERN_ESCDELAY", "CALDERN.PAR", "RUN.EXE",
+      "RUN160.DOC", "Runtime error"}},
+    {"caldern-comspec.1",
+     {"CALDERN_DRIVES", "CALDERN_DOSBOX", "DISPLAY", "WAYLAND_DISPLAY", "PATH",
+      "Programm nicht gefunden"}},
+};
+
+TEST(ManPages, GroffReadsThemWithoutWarnings) {
+  for (const PageContents& page : kPages) {
+    auto result = RunChild({"groff", "-man", "-ww", "-z", kManDirectory + page.page});
+    EXPECT_EQ(result.status, 0) << page.page;
+    EXPECT_EQ(result.err, "") << page.page;
+  }
+}
+
+TEST(ManPages, EachPageSaysWhatItsReaderLooksFor) {
+  for (const PageContents& page : kPages) {
+    // A wide line, so that no required phrase is broken across two lines.
+    auto result = RunChild({"groff", "-man", "-ww", "-Tutf8", "-P-cbou", "-rLL=200n",
+                            kManDirectory + page.page});
+    ASSERT_EQ(result.status, 0) << page.page << ": " << result.err;
+    for (const std::string& section : kSections)
+      EXPECT_NE(result.out.find("\n" + section + "\n"), std::string::npos)
+          << page.page << " lacks the section " << section;
+    for (const std::string& phrase : page.required)
+      EXPECT_NE(result.out.find(phrase), std::string::npos)
+          << page.page << " does not mention \"" << phrase << "\"";
+  }
+}
+
+}  // namespace
