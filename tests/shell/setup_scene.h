@@ -1,0 +1,58 @@
+// A set-up scene: drive C in a temporary tree, the headless console with
+// the toolkit started as CALDERN starts it, the program's end turned into a
+// ProgramEnded exception.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/program_end.h"
+#include "shell/tool_parameters.h"
+#include "tests/support/drive_tree.h"
+#include "toolkit/screen_stack.h"
+#include "toolkit/text_output.h"
+#include "toolkit/windows.h"
+
+namespace setup_test {
+
+class SetupScene : public ::testing::Test {
+ protected:
+  SetupScene() : drives_("C") {
+    platform::headless::Start();
+    platform::ThrowOnEnd();
+    toolkit::ResetWindows();
+    toolkit::ResetTextOutput();
+    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
+    shell::ResetToolParameters();
+    toolkit::InitColours();
+    toolkit::InitWindows();
+    toolkit::InitStartScreen();
+    toolkit::InitCursor();
+  }
+  ~SetupScene() override { platform::SetEndHook(nullptr); }
+
+  // The four answers and the ENTER after the "abgespeichert" line.
+  static void Answer(std::string_view platform, std::string_view editor,
+                     std::string_view max_dir, std::string_view list_dir) {
+    for (std::string_view line :
+         {platform, editor, max_dir, list_dir, std::string_view()})
+      platform::headless::Line(line);
+  }
+
+  // Runs a step that ends the program; the way it ended.
+  template <typename Step>
+  static platform::ProgramEnded EndOf(Step step) {
+    try {
+      step();
+    } catch (const platform::ProgramEnded& ended) {
+      return ended;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return {};
+  }
+
+  test_support::DriveTree drives_;
+};
+
+}  // namespace setup_test
