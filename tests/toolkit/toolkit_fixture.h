@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
+#include "tests/support/screen_cells.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/text_output.h"
@@ -45,31 +46,9 @@ class ToolkitTest : public ::testing::Test {
   }
 };
 
-// The attributes of a run of cells as two hex digits each, e.g. "1F1F1F".
-inline std::string AttributeRun(int row, int first, int last) {
-  std::string text;
-  char hex[3];
-  for (int column = first; column <= last; ++column) {
-    std::snprintf(hex, sizeof hex, "%02X", headless::AttributeAt(column, row));
-    text += hex;
-  }
-  return text;
-}
-
-inline std::string Repeated(uint8_t attribute, int count) {
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02X", attribute);
-  std::string text;
-  for (int i = 0; i < count; ++i) text += hex;
-  return text;
-}
-
-// CP437 bytes by their codes, for frame and line characters.
-inline std::string Glyphs(std::initializer_list<int> codes) {
-  std::string text;
-  for (int code : codes) text.push_back(static_cast<char>(code));
-  return text;
-}
+using test_support::AttributeRun;
+using test_support::Glyphs;
+using test_support::Repeated;
 
 // The cursor as absolute column and row.
 struct Position {
