@@ -1,0 +1,110 @@
+// Resolving DOS paths to host paths, beside a plain stat of the host path:
+// 100,000 paths into a tree five directories deep, half of them spelled as
+// the host spells them and half in capitals, as typed answers come.
+// The exact half costs one stat; a path in the wrong case reads the
+// directories whose exact name is missing.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/dos.h"
+
+namespace {
+namespace fs = std::filesystem;
+namespace dos = platform::dos;
+
+constexpr int kLevels = 5;
+constexpr int kFanOut = 4;  // 4^5 = 1024 directories at the bottom
+constexpr int kFilesPerDirectory = 8;
+constexpr int kPaths = 100000;
+
+struct Tree {
+  std::string top;
+  std::vector<std::string> dos_paths;   // half exact, half upper-cased
+  std::vector<std::string> host_paths;  // the same files on the host
+
+  Tree() {
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr ? tmp : "/tmp") + "/caldern-dos-bench-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    top = pattern;
+    // Every directory has mixed-case names, so capitals never match exactly.
+    std::vector<std::string> files;  // relative, '/' separated
+    Make("", 0, &files);
+    std::string error;
+    dos::Reset();
+    if (!dos::ConfigureDrives("C=" + top, &error)) std::abort();
+    unsigned seed = 12345;
+    for (int i = 0; i < kPaths; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const std::string& relative = files[(seed >> 8) % files.size()];
+      std::string dos_path = "C:\\" + relative;
+      for (char& c : dos_path)
+        if (c == '/') c = '\\';
+      if (i % 2 == 1) dos_path = platform::cp437::UpperAscii(dos_path);
+      dos_paths.push_back(dos_path);
+      host_paths.push_back(top + "/" + relative);
+    }
+  }
+  ~Tree() {
+    std::error_code ignored;
+    fs::remove_all(top, ignored);
+  }
+
+  void Make(const std::string& relative, int level, std::vector<std::string>* files) {
+    fs::create_directories(top + "/" + relative);
+    if (level == kLevels) {
+      for (int f = 0; f < kFilesPerDirectory; ++f) {
+        std::string file = relative + "File" + std::to_string(f) + ".Bbs";
+        std::ofstream(top + "/" + file) << "x";
+        files->push_back(file);
+      }
+      return;
+    }
+    for (int d = 0; d < kFanOut; ++d)
+      Make(relative + "Dir" + std::to_string(level) + static_cast<char>('a' + d) + "/",
+           level + 1, files);
+  }
+};
+
+Tree& TheTree() {
+  static Tree tree;
+  return tree;
+}
+
+void BM_ResolveDosPath(benchmark::State& state) {
+  Tree& tree = TheTree();
+  size_t i = 0;
+  std::string host;
+  for (auto _ : state) {
+    if (dos::Resolve(tree.dos_paths[i], &host) != dos::kOk) state.SkipWithError("miss");
+    benchmark::DoNotOptimize(host);
+    i = (i + 1) % tree.dos_paths.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ResolveDosPath)->Iterations(kPaths);
+
+void BM_StatHostPath(benchmark::State& state) {
+  Tree& tree = TheTree();
+  size_t i = 0;
+  struct stat info;
+  for (auto _ : state) {
+    if (::stat(tree.host_paths[i].c_str(), &info) != 0) state.SkipWithError("miss");
+    benchmark::DoNotOptimize(info);
+    i = (i + 1) % tree.host_paths.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StatHostPath)->Iterations(kPaths);
+
+}  // namespace
+
+BENCHMARK_MAIN();
