@@ -1,0 +1,307 @@
+// The launcher: the command tails per platform, and the starts themselves on
+// the headless console, against a stand-in command interpreter that records
+// its arguments and its working directory (tests/shell/recorder).
+#include "shell/launcher.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fileareas/file_area_files.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/program_end.h"
+#include "shell/main_menu.h"
+#include "shell/tool_parameters.h"
+#include "tests/support/drive_tree.h"
+#include "toolkit/mouse.h"
+#include "toolkit/screen_stack.h"
+#include "toolkit/text_output.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+namespace headless = platform::headless;
+namespace fs = std::filesystem;
+
+struct Settings {
+  const char* platform;
+  const char* editor;
+  const char* max_dir;
+};
+
+void Use(const Settings& settings) {
+  shell::ResetToolParameters();
+  shell::ToolParameterSet& parameters = shell::ToolParameters();
+  parameters.Platform = settings.platform;
+  parameters.EditorPath = settings.editor;
+  parameters.MaxDir = settings.max_dir;
+  parameters.CdListDir = "C:\\CDLISTS";
+}
+
+struct Tails {
+  std::string editor, silt, fb, max;
+};
+
+TEST(CommandTails, FollowThePlatformAndTheSettingsAsWritten) {
+  const std::string long_dir = "C:\\" + std::string(120, 'D');
+  struct Case {
+    Settings settings;
+    Tails tails;
+  } cases[] = {
+      // DOS: the Maximus programs' tails end in one blank.
+      {{"DOS", "C:\\USR\\BIN\\NANO", "C:\\MAX"},
+       {"/C C:\\USR\\BIN\\NANO C:\\MAX\\menus.ctl", "/C C:\\MAX\\SILT.EXE MAX ",
+        "/C C:\\MAX\\FB.EXE ", "/C C:\\MAX\\MAX.EXE "}},
+      // OS/2: RUN.EXE starts the OS/2 programs, with the directory again.
+      {{"OS2", "E", "C:\\MAX"},
+       {"/C E C:\\MAX\\menus.ctl", "/C C:\\MAX\\RUN SILTP.EXE MAX /D=C:\\MAX",
+        "/C C:\\MAX\\RUN FBP.EXE /D=C:\\MAX", "/C C:\\MAX\\RUN MAXP /D=C:\\MAX"}},
+      // Any other value, small letters too: only the editor has a tail.
+      {{"dos", "E", "C:\\MAX"}, {"/C E C:\\MAX\\menus.ctl", "", "", ""}},
+      {{"", "E", "C:\\MAX"}, {"/C E C:\\MAX\\menus.ctl", "", "", ""}},
+      // A MaxDir ending in a backslash gives two in a row.
+      {{"DOS", "E", "C:\\MAX\\"},
+       {"/C E C:\\MAX\\\\menus.ctl", "/C C:\\MAX\\\\SILT.EXE MAX ",
+        "/C C:\\MAX\\\\FB.EXE ", "/C C:\\MAX\\\\MAX.EXE "}},
+      {{"OS2", "E", "C:\\MAX\\"},
+       {"/C E C:\\MAX\\\\menus.ctl", "/C C:\\MAX\\\\RUN SILTP.EXE MAX /D=C:\\MAX\\",
+        "/C C:\\MAX\\\\RUN FBP.EXE /D=C:\\MAX\\", "/C C:\\MAX\\\\RUN MAXP /D=C:\\MAX\\"}},
+      // Blanks in MaxDir stay in the tails as written.
+      {{"DOS", "E", "C:\\MY MAX"},
+       {"/C E C:\\MY MAX\\menus.ctl", "/C C:\\MY MAX\\SILT.EXE MAX ",
+        "/C C:\\MY MAX\\FB.EXE ", "/C C:\\MY MAX\\MAX.EXE "}},
+      // A long MaxDir: the tails are built whole; RunCommand cuts them.
+      {{"DOS", "E", long_dir.c_str()},
+       {"/C E " + long_dir + "\\menus.ctl", "/C " + long_dir + "\\SILT.EXE MAX ",
+        "/C " + long_dir + "\\FB.EXE ", "/C " + long_dir + "\\MAX.EXE "}},
+  };
+  for (const Case& c : cases) {
+    Use(c.settings);
+    const std::string what = std::string(c.settings.platform) + " " + c.settings.max_dir;
+    EXPECT_EQ(shell::EditorTail("menus.ctl"), c.tails.editor) << what;
+    EXPECT_EQ(shell::SiltTail(), c.tails.silt) << what;
+    EXPECT_EQ(shell::FbTail(), c.tails.fb) << what;
+    EXPECT_EQ(shell::MaxTail(), c.tails.max) << what;
+  }
+  shell::ResetToolParameters();
+}
+
+// Saves an environment variable (or its absence) and puts it back.
+class ScopedVariable {
+ public:
+  explicit ScopedVariable(const char* name) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+  }
+  ~ScopedVariable() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  void Set(const std::string& value) { setenv(name_, value.c_str(), 1); }
+  void Unset() { unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// One start as the stand-in interpreter saw it.
+struct Start {
+  std::string count, argv0, tail, directory;
+  bool operator==(const Start&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Start& s) {
+  return out << "{argc " << s.count << ", argv0 " << s.argv0 << ", [" << s.tail << "], "
+             << s.directory << "}";
+}
+
+class LauncherScenario : public ::testing::Test {
+ protected:
+  LauncherScenario() : drives_("CD") {
+    headless::Start();
+    platform::ThrowOnEnd();
+    toolkit::ResetWindows();
+    toolkit::ResetTextOutput();
+    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
+    toolkit::ResetMouseRegisters();
+    fileareas::SetCopyFailed(false);
+    Use({"DOS", "C:\\EDIT", "C:\\MAX"});
+    drives_.MakeDirectory('C', "max");
+    drives_.MakeDirectory('C', "work");
+    drives_.MakeDirectory('D', "bin");
+    // The recorder, copied onto drive D so that COMSPEC may name it either way.
+    interpreter_ = drives_.HostPath('D', "bin/comspec");
+    fs::copy_file(CALDERN_RECORD_START, interpreter_);
+    record_log_.Set(drives_.Top() + "/starts.log");
+    comspec_.Set(interpreter_);
+    EXPECT_EQ(platform::dos::ChangeDirectory("C:\\WORK"), 0);
+  }
+  ~LauncherScenario() override { platform::SetEndHook(nullptr); }
+
+  std::vector<Start> Starts() const {
+    std::ifstream log(drives_.Top() + "/starts.log");
+    std::vector<Start> starts;
+    for (std::string line; std::getline(log, line);) {
+      std::stringstream fields(line);
+      Start start;
+      std::getline(fields, start.count, '|');
+      std::getline(fields, start.argv0, '|');
+      std::getline(fields, start.tail, '|');
+      std::getline(fields, start.directory);
+      starts.push_back(start);
+    }
+    fs::remove(drives_.Top() + "/starts.log");
+    return starts;
+  }
+
+  // Runs the menu with the keys, then ends it with 0.
+  static void Menu(const char* keys) {
+    toolkit::InitColours();
+    toolkit::InitWindows();
+    toolkit::InitStartScreen();
+    toolkit::InitCursor();
+    headless::Keys(keys);
+    headless::Keys("0");
+    shell::MainMenu();
+  }
+
+  std::string Host(char drive, const char* relative) const {
+    return drives_.HostPath(drive, relative);
+  }
+
+  test_support::DriveTree drives_;
+  ScopedVariable comspec_{"COMSPEC"};
+  ScopedVariable record_log_{"CALDERN_RECORD_LOG"};
+  std::string interpreter_;
+};
+
+TEST_F(LauncherScenario, EveryChoiceStartsTheInterpreterWithTwoArgumentsInItsDirectory) {
+  const std::string work = Host('C', "work"), max = Host('C', "max");
+  struct Case {
+    const char* key;
+    Start start;
+  } cases[] = {
+      // The editor runs in the current directory; SILT, FB and MAX in MaxDir.
+      {"1", {"2", "", "/C C:\\EDIT C:\\MAX\\menus.ctl", work}},
+      {"2", {"2", "", "/C C:\\EDIT C:\\MAX\\msgarea.ctl", work}},
+      {"3", {"2", "", "/C C:\\EDIT C:\\MAX\\filearea.ctl", work}},
+      {"4", {"2", "", "/C C:\\EDIT C:\\MAX\\protocol.ctl", work}},
+      {"5", {"2", "", "/C C:\\EDIT C:\\MAX\\language.ctl", work}},
+      {"6", {"2", "", "/C C:\\EDIT C:\\MAX\\colours.ctl", work}},
+      {"7", {"2", "", "/C C:\\EDIT C:\\MAX\\reader.ctl", work}},
+      {"8", {"2", "", "/C C:\\EDIT C:\\MAX\\max.ctl", work}},
+      {"9", {"2", "", "/C C:\\MAX\\SILT.EXE MAX ", max}},
+      {"D", {"2", "", "/C C:\\MAX\\MAX.EXE ", max}},
+      {"E", {"2", "", "/C C:\\MAX\\FB.EXE ", max}},
+  };
+  for (Case& c : cases) {
+    ASSERT_EQ(platform::dos::ChangeDirectory("C:\\WORK"), 0);
+    headless::Start();
+    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
+    Menu(c.key);
+    c.start.argv0 = interpreter_;
+    EXPECT_EQ(Starts(), std::vector<Start>{c.start}) << "key " << c.key;
+    // The terminal was handed over once and taken back.
+    EXPECT_EQ(headless::Suspensions(), 1) << "key " << c.key;
+  }
+}
+
+TEST_F(LauncherScenario, PlatformInSmallLettersStartsOnlyTheEditor) {
+  Use({"dos", "C:\\EDIT", "C:\\MAX"});
+  Menu("19DE");
+  std::vector<Start> starts = Starts();
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].tail, "/C C:\\EDIT C:\\MAX\\menus.ctl");
+  // The change into MaxDir still happened.
+  EXPECT_EQ(platform::dos::CurrentDirectory(), "C:\\max");
+}
+
+TEST_F(LauncherScenario, MaxDirWithoutADriveLetterStartsNoMaximusProgram) {
+  Use({"DOS", "C:\\EDIT", "\\MAX"});
+  Menu("9DE");
+  EXPECT_TRUE(Starts().empty());
+  EXPECT_EQ(headless::Suspensions(), 0);
+  // The previous directory is current again.
+  EXPECT_EQ(platform::dos::CurrentDirectory(), "C:\\work");
+}
+
+TEST_F(LauncherScenario, WithoutComspecNothingIsStartedOrShown) {
+  comspec_.Unset();
+  Menu("19DE");
+  EXPECT_TRUE(Starts().empty());
+  EXPECT_EQ(headless::Suspensions(), 0);
+  comspec_.Set("");
+  Menu("1");
+  EXPECT_EQ(headless::Suspensions(), 0);
+}
+
+TEST_F(LauncherScenario, AComspecOnADriveIsResolvedThere) {
+  comspec_.Set("d:\\BIN\\COMSPEC");  // any case, as DOS took it
+  shell::EditControlFile("menus.ctl");
+  EXPECT_EQ(Starts(),
+            (std::vector<Start>{{"2", "d:\\BIN\\COMSPEC",
+                                 "/C C:\\EDIT C:\\MAX\\menus.ctl", Host('C', "work")}}));
+}
+
+TEST_F(LauncherScenario, OnlyTheFirst79CharactersOfComspecCount) {
+  // A directory name that makes the interpreter's host path 79 characters.
+  const std::string top = drives_.Top() + "/";
+  const std::string padding(79 - top.size() - std::string("/cs").size(), 'p');
+  const std::string shorter = top + padding + "/cs";
+  ASSERT_EQ(shorter.size(), 79u);
+  fs::create_directories(top + padding);
+  fs::copy_file(interpreter_, shorter);
+  comspec_.Set(shorter + "-not-this-one");
+  shell::EditControlFile("menus.ctl");
+  std::vector<Start> starts = Starts();
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].argv0, shorter);
+}
+
+TEST_F(LauncherScenario, TheTailIsHandedOverCutTo126Characters) {
+  Use({"DOS", ("C:\\" + std::string(150, 'E')).c_str(), "C:\\MAX"});
+  shell::EditControlFile("menus.ctl");
+  std::vector<Start> starts = Starts();
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].tail, ("/C C:\\" + std::string(150, 'E')).substr(0, 126));
+}
+
+TEST_F(LauncherScenario, SiltAndFbClearTheWindowAndMaxLeavesIt) {
+  struct Case {
+    const char* what;
+    void (*run)();
+    const char* platform;
+    const char* max_dir;
+    bool cleared;
+  } cases[] = {
+      {"SILT", shell::RunSilt, "DOS", "C:\\MAX", true},
+      {"FB", shell::RunFB, "DOS", "C:\\MAX", true},
+      {"MAX", shell::StartMaximusLocal, "DOS", "C:\\MAX", false},
+      // Nothing started, the window cleared all the same.
+      {"SILT, other platform", shell::RunSilt, "Dos", "C:\\MAX", true},
+      // The change into MaxDir fails: the screen stays as it was.
+      {"SILT, MaxDir missing", shell::RunSilt, "DOS", "C:\\NOWHERE", false},
+  };
+  for (const Case& c : cases) {
+    Use({c.platform, "C:\\EDIT", c.max_dir});
+    headless::Start();
+    toolkit::SetWindow(2, 2, 79, 23);
+    platform::console::SetAttribute(0x1F);
+    platform::console::Write("menu text");
+    c.run();
+    EXPECT_EQ(headless::RowText(2, 2, 10), c.cleared ? "         " : "menu text")
+        << c.what;
+    EXPECT_EQ(headless::AttributeAt(2, 2), 0x1F) << c.what;
+    EXPECT_EQ(headless::RowText(1, 1, 9), std::string(9, ' ')) << c.what;  // outside
+  }
+}
+
+}  // namespace
