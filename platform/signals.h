@@ -1,8 +1,13 @@
-// Signals: SIGINT, SIGTERM and SIGHUP end the program with the terminal
-// restored; a crash signal restores the terminal before the default action.
-// A handler only sets a flag and wakes the waiting loop through a pipe; the
-// loop (the console's input wait) ends the program. While a child program
-// runs, SIGTERM and SIGHUP are passed on to it instead.
+// Signals: SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program with the
+// terminal restored; a crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT) restores the terminal before the default action. A handler only
+// sets a flag and wakes the waiting loop through a pipe; the loop (the
+// terminal's input wait and presentation) ends the program. While a child
+// program runs, SIGTERM and SIGHUP are passed on to it instead, and SIGINT
+// and SIGQUIT are ignored as system() ignores them.
+//
+// SIGWINCH and SIGCONT are flags for the terminal (repaint); SIGTSTP puts the
+// terminal back, stops, and on SIGCONT the terminal is taken again.
 #pragma once
 
 #include <sys/types.h>
@@ -15,10 +20,26 @@ void InstallHandlers();
 int PendingSignal();
 // A descriptor that becomes readable when a signal arrives (for poll()).
 int WakeDescriptor();
+// Empties the wake descriptor once its flags have been looked at.
+void ClearWake();
 // While a child runs: SIGTERM and SIGHUP are sent on to it and remembered.
 // 0 ends the forwarding.
 void ForwardTo(pid_t child);
 // Restores the terminal and ends the process by the signal's default action.
 [[noreturn]] void EndBySignal(int signal_number);
+
+// True once after each change of the window size (SIGWINCH).
+bool TakeResize();
+// True once after the process was continued (SIGCONT) after a stop.
+bool TakeContinued();
+
+// The terminal's own restore for a crash or a stop: called from a signal
+// handler, so it may use only async-signal-safe calls (write, tcsetattr). It
+// must do nothing when the terminal is not set up.
+using EmergencyRestore = void (*)();
+void SetEmergencyRestore(EmergencyRestore restore);
+
+// For tests: forgets pending signals and flags.
+void ResetFlags();
 
 }  // namespace platform::signals
