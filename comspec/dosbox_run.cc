@@ -121,14 +121,11 @@ int RunInDosbox(const FoundProgram& program, const std::string& command) {
   platform::programs::RemoveTree(scratch);
   if (status != 0) {
     platform::programs::WriteStandardError(LastLines(log, 5));
-    Fail("DOSBox endete mit Status "_cp + std::to_string(status) + ".");
+    return Fail("DOSBox endete mit Status "_cp + std::to_string(status) + ".");
   }
-  if (job.headless) {
-    platform::programs::WriteStandardOutput(
-        "\n" + platform::cp437::ToUtf8("--- Weiter mit ENTER ---"_cp) + " ");
-    platform::programs::WaitForLine();
-  }
-  return status == 0 ? 0 : 1;
+  if (job.headless) WaitForEnter();
+  // DOSBox does not report the DOS program's exit code.
+  return 0;
 }
 
 }  // namespace comspec

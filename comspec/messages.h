@@ -7,6 +7,11 @@
 namespace comspec {
 
 // Writes "caldern-comspec: MESSAGE" and a line end; gives the status 1.
+// At a terminal it then waits for ENTER: CALDERN takes the screen back as
+// soon as we end, and the sysop would never see the message.
 int Fail(const std::string& cp437_message);
+
+// "--- Weiter mit ENTER ---" and the wait for it.
+void WaitForEnter();
 
 }  // namespace comspec

@@ -20,6 +20,11 @@ namespace platform::exec {
 // passed on to the child, and once it has ended we restore the terminal and
 // end as well. Gives the child's exit status, or -1 when it could not start;
 // callers do not look at it.
+//
+// Both texts are CP437, as the program keeps them; the child receives them
+// in UTF-8, as Linux programs read their arguments. Any COMSPEC value that
+// does not begin with '/' is a DOS path, also without a drive letter
+// ("\COMMAND.COM" on the current drive), as DOS took it.
 int RunComspec(std::string_view comspec, std::string_view tail);
 
 }  // namespace platform::exec

@@ -193,4 +193,8 @@ void WaitForLine() {
   }
 }
 
+bool AtTerminal() {
+  return isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1;
+}
+
 }  // namespace platform::programs

@@ -50,5 +50,8 @@ void WriteStandardOutput(std::string_view text);
 void WriteStandardError(std::string_view text);
 // Reads standard input up to the end of a line, or its end.
 void WaitForLine();
+// Whether standard input and standard error are both a terminal: a sysop
+// sits there and can answer.
+bool AtTerminal();
 
 }  // namespace platform::programs
