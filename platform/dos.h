@@ -105,6 +105,9 @@ int64_t FreeBytes(char drive);
 struct File {
   int fd = -1;
   std::string path;  // the DOS path as given, for error reports
+  // Set by OpenForAppend when the file's last line has no line end: the
+  // next block then begins with CR LF, so that it is not glued to that line.
+  bool line_open = false;
 };
 
 int OpenForReading(std::string_view path, File* file);  // a directory is no file: 5
@@ -120,8 +123,10 @@ int Write(File& file, const void* data, size_t size, size_t* put);
 int Close(File& file);
 
 // Appends a block of lines in one write(), so a killed program never leaves
-// half a block. A write that fails or comes up short cuts the file back to
-// its length before the block and gives the error (101 for a short write).
+// half a block. After a last line without line end (a file edited by hand)
+// the block begins with CR LF. A write that fails or comes up short cuts the
+// file back to its length before the block and gives the error (101 for a
+// short write).
 int AppendBlock(File& file, std::string_view bytes);
 
 // Writes a whole file under a temporary name beside it and renames it over

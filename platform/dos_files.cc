@@ -38,8 +38,9 @@ int OpenExisting(std::string_view path, int flags, File* file) {
 
 // The old runtime appended over the first 1Ah in the file's last 128
 // bytes, so that text added to a file a DOS editor closed with an end mark
-// is not hidden behind it. The position to append at, or -1 with errno.
-off_t AppendPosition(int fd) {
+// is not hidden behind it. The position to append at, or -1 with errno;
+// *line_open tells whether the bytes before it end no line.
+off_t AppendPosition(int fd, bool* line_open) {
   off_t end = host::Seek(fd, 0, SEEK_END);
   if (end < 0) return -1;
   off_t start = end > 128 ? end - 128 : 0;
@@ -47,9 +48,13 @@ off_t AppendPosition(int fd) {
   if (host::Seek(fd, start, SEEK_SET) < 0) return -1;
   ssize_t got = host::Read(fd, tail, static_cast<size_t>(end - start));
   if (got < 0) return -1;
-  for (ssize_t i = 0; i < got; ++i)
-    if (tail[i] == 0x1A) return start + i;
-  return end;
+  ssize_t at = 0;
+  while (at < got && tail[at] != 0x1A) ++at;
+  // A LF alone ends no line for the old runtime's reader (a CR does).
+  const bool ended = at > 0 && (tail[at - 1] == '\r' ||
+                                (tail[at - 1] == '\n' && at > 1 && tail[at - 2] == '\r'));
+  *line_open = at > 0 && !ended;
+  return start + at;
 }
 
 }  // namespace
@@ -76,7 +81,7 @@ int Create(std::string_view path, File* file) {
 int OpenForAppend(std::string_view path, File* file) {
   int error = OpenExisting(path, O_RDWR, file);
   if (error != kOk) return error;
-  off_t position = AppendPosition(file->fd);
+  off_t position = AppendPosition(file->fd, &file->line_open);
   if (position < 0 || host::Seek(file->fd, position, SEEK_SET) < 0) {
     error = DosErrorOf(Operation::kRead, errno);
     host::Close(file->fd);
@@ -128,8 +133,19 @@ int AppendBlock(File& file, std::string_view bytes) {
   if (info.st_size > before && host::Truncate(file.fd, before) != 0)
     return DosErrorOf(Operation::kTruncate, errno);
   if (bytes.empty()) return kOk;
+  // A block glued to a last line without line end would not begin a line
+  // of its own (an area line "Area 5" read as part of a comment).
+  std::string block;
+  if (file.line_open) {
+    block = "\r\n";
+    block += bytes;
+    bytes = block;
+  }
   ssize_t put = host::Write(file.fd, bytes.data(), bytes.size());
-  if (put == static_cast<ssize_t>(bytes.size())) return kOk;
+  if (put == static_cast<ssize_t>(bytes.size())) {
+    file.line_open = false;
+    return kOk;
+  }
   int error = put < 0 ? DosErrorOf(Operation::kWrite, errno) : kDiskWriteError;
   // Half a block would be half an area: the file goes back to what it was.
   host::Truncate(file.fd, before);

@@ -1,0 +1,111 @@
+// The console's line input (an answer typed and ended by ENTER) over any
+// keys in any window: what a sysop types or pastes at a prompt.
+//
+// Properties: each answer is what the keys make of it by the line editor's
+// rules (an extended key ignored, Backspace taking back one character, CR or
+// LF ending the answer) and holds at most 255 characters, a key beyond them
+// refused with a beep; the answer never holds a line end or a zero; the
+// echo writes inside the window only and the cursor stays in it; a field
+// cut to its limit keeps the answer's leading characters.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+namespace console = platform::console;
+namespace headless = platform::headless;
+
+struct Typed {
+  std::vector<std::string> lines;  // the answers ended by ENTER
+  int refused = 0;                 // keys beyond 255 characters
+};
+
+// The line editor's rules, written from its contract.
+Typed Model(std::string_view keys) {
+  Typed typed;
+  std::string line;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const auto key = static_cast<uint8_t>(keys[i]);
+    if (key == 0) {
+      ++i;  // the extended key's scan code goes with it
+    } else if (key == 13 || key == 10) {
+      typed.lines.push_back(line);
+      line.clear();
+    } else if (key == 8) {
+      if (!line.empty()) line.pop_back();
+    } else if (line.size() >= 255) {
+      ++typed.refused;
+    } else {
+      line.push_back(static_cast<char>(key));
+    }
+  }
+  return typed;
+}
+
+bool Outside(const console::Rect& w, int column, int row) {
+  return column < w.left || column > w.right || row < w.top || row > w.bottom;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::Input input(data, size);
+  // A window anywhere on the screen, down to a single cell.
+  const int left = 1 + input.Byte() % 80;
+  const int top = 1 + input.Byte() % 25;
+  const int right = left + input.Byte() % (81 - left);
+  const int bottom = top + input.Byte() % (26 - top);
+  const std::string keys = input.Rest();
+
+  headless::Start();
+  // Paint the screen so that a write outside the window shows.
+  for (size_t i = 0; i < console::Video().size(); ++i)
+    console::Video()[i] = static_cast<uint8_t>(i % 2 == 0 ? '#' : 0x5A);
+  const console::VideoBuffer before = console::Video();
+  console::SetWindow(left, top, right, bottom);
+  console::SetAttribute(0x1F);
+  const console::Rect window = console::Window();
+  headless::Keys(keys);
+
+  std::vector<std::string> lines;
+  try {
+    for (;;) lines.push_back(console::ReadLine());
+  } catch (const headless::HeadlessInputExhausted&) {
+    // the keys are used up
+  }
+
+  const Typed expected = Model(keys);
+  FUZZ_REQUIRE(lines == expected.lines, "the answers follow the line editor's rules",
+               fuzz::Shown(keys));
+  FUZZ_REQUIRE(headless::Beeps() == expected.refused,
+               "each key beyond 255 characters is refused with a beep",
+               fuzz::Shown(keys));
+  for (const std::string& line : lines) {
+    FUZZ_REQUIRE(line.size() <= 255, "an answer holds at most 255 characters");
+    FUZZ_REQUIRE(line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos,
+                 "an answer holds no line end and no zero", fuzz::Shown(line));
+    for (size_t limit : {1, 3, 12, 15, 20, 79, 80}) {
+      const std::string field = line.substr(0, limit);
+      FUZZ_REQUIRE(field.size() <= limit && line.compare(0, field.size(), field) == 0,
+                   "a field keeps the answer's leading characters");
+    }
+  }
+  for (int row = 1; row <= console::kRows; ++row)
+    for (int column = 1; column <= console::kColumns; ++column) {
+      if (!Outside(window, column, row)) continue;
+      const size_t cell =
+          static_cast<size_t>(((row - 1) * console::kColumns + column - 1) * 2);
+      FUZZ_REQUIRE(console::Video()[cell] == before[cell] &&
+                       console::Video()[cell + 1] == before[cell + 1],
+                   "the echo stays inside the window", fuzz::Shown(keys));
+    }
+  const int column = window.left + console::CursorColumn() - 1;
+  const int row = window.top + console::CursorRow() - 1;
+  FUZZ_REQUIRE(!Outside(window, column, row), "the cursor stays in the window");
+  return 0;
+}
