@@ -20,6 +20,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS dosbox)
+# cpack and `make install` install what is built and build nothing first:
+# the build comes before (`cmake --build build`), and the package test does
+# not rebuild the tree it runs in.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)
 
 # The install test of tests/docs installs the programs: they must be built.
