@@ -108,7 +108,9 @@ int RunInDosbox(const FoundProgram& program, const std::string& command) {
     platform::programs::RemoveTree(scratch);
     if (error == ENOENT)
       return Fail(
-          "DOSBox ist nicht installiert; es führt die DOS-Programme aus. Bitte das Debian-Paket dosbox installieren (apt-get install dosbox) oder CALDERN_DOSBOX setzen."_cp);
+          "DOSBox ist nicht installiert; es führt die DOS-Programme aus.\n"
+          "  Abhilfe: apt-get install dosbox (das Debian-Paket dosbox),\n"
+          "  oder CALDERN_DOSBOX nennt das Programm."_cp);
     return Fail("DOSBox kann nicht gestartet werden: "_cp + request.program);
   }
 

@@ -8,8 +8,13 @@ namespace comspec {
 using namespace platform::literals;
 
 int Fail(const std::string& cp437_message) {
-  platform::programs::WriteStandardError(
-      platform::cp437::ToUtf8("caldern-comspec: " + cp437_message) + "\n");
+  // Line by line: a line end in CP437 would show as its glyph.
+  std::string text = "caldern-comspec: " + cp437_message + "\n";
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    platform::programs::WriteStandardError(
+        platform::cp437::ToUtf8(std::string_view(text).substr(start, end - start)) +
+        "\n");
   if (platform::programs::AtTerminal()) WaitForEnter();
   return 1;
 }

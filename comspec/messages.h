@@ -6,7 +6,8 @@
 
 namespace comspec {
 
-// Writes "caldern-comspec: MESSAGE" and a line end; gives the status 1.
+// Writes "caldern-comspec: MESSAGE" and a line end (a message may hold
+// further lines); gives the status 1.
 // At a terminal it then waits for ENTER: CALDERN takes the screen back as
 // soon as we end, and the sysop would never see the message.
 int Fail(const std::string& cp437_message);
