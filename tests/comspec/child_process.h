@@ -37,15 +37,25 @@ inline std::string Slurp(const std::string& path) {
   return content.str();
 }
 
-inline ChildRun RunChild(const ChildSpec& spec) {
-  std::string scratch = std::filesystem::temp_directory_path() / "comspec-child-XXXXXX";
-  if (mkdtemp(scratch.data()) == nullptr) return {};
-  std::string in_path = scratch + "/in", out_path = scratch + "/out",
-              err_path = scratch + "/err";
+// A child started and not yet waited for. It leads a process group of its
+// own, as a terminal's foreground job does, so that a test can send it what
+// Ctrl+C sends.
+struct RunningChild {
+  pid_t pid = -1;
+  std::string scratch;
+};
+
+inline RunningChild StartChild(const ChildSpec& spec) {
+  RunningChild child;
+  child.scratch = std::filesystem::temp_directory_path() / "comspec-child-XXXXXX";
+  if (mkdtemp(child.scratch.data()) == nullptr) return child;
+  std::string in_path = child.scratch + "/in", out_path = child.scratch + "/out",
+              err_path = child.scratch + "/err";
   std::ofstream(in_path, std::ios::binary) << spec.input;
 
-  pid_t pid = fork();
-  if (pid == 0) {
+  child.pid = fork();
+  if (child.pid == 0) {
+    setpgid(0, 0);
     int in = open(in_path.c_str(), O_RDONLY);
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -63,15 +73,26 @@ inline ChildRun RunChild(const ChildSpec& spec) {
     execv(argv[0], argv.data());
     _exit(127);
   }
-  int raw = 0;
-  waitpid(pid, &raw, 0);
+  setpgid(child.pid, child.pid);
+  return child;
+}
+
+inline ChildRun FinishChild(RunningChild& child) {
   ChildRun run;
+  if (child.pid <= 0) return run;
+  int raw = 0;
+  waitpid(child.pid, &raw, 0);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  run.out = Slurp(out_path);
-  run.err = Slurp(err_path);
+  run.out = Slurp(child.scratch + "/out");
+  run.err = Slurp(child.scratch + "/err");
   std::error_code ignored;
-  std::filesystem::remove_all(scratch, ignored);
+  std::filesystem::remove_all(child.scratch, ignored);
   return run;
+}
+
+inline ChildRun RunChild(const ChildSpec& spec) {
+  RunningChild child = StartChild(spec);
+  return FinishChild(child);
 }
 
 inline std::string ComspecPath() {

@@ -2,7 +2,11 @@
 // a tiny DOS program of our own records its command tail and directory.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/comspec/child_process.h"
 #include "tests/support/drive_tree.h"
@@ -55,6 +59,49 @@ TEST_F(DosboxProgram, RunsABatchFileToItsEnd) {
                          "Stapel endet\n"),
             std::string::npos)
       << run.out;
+}
+
+// A program that waits for a key cannot be answered headless: Ctrl+C (the
+// interrupt to the whole foreground job) ends DOSBox, and the output is still
+// shown; a SIGTERM passed on by CALDERN ends DOSBox and caldern-comspec.
+// Either way the scratch directory goes.
+TEST_F(DosboxProgram, AProgramWaitingForAKeyEndsByASignal) {
+  const std::string waitkey = std::string(CALDERN_DOS_PROGRAMS) + "/WAITKEY.COM";
+  if (!std::filesystem::exists(waitkey)) GTEST_SKIP() << "nasm built no WAITKEY.COM";
+  tree_.WriteFile('C', "WAITKEY.COM", Slurp(waitkey));
+  struct Case {
+    int signal_number;
+    bool to_group;
+    int status;
+  } cases[] = {
+      {SIGINT, true, 0},  // Ctrl+C at the terminal
+      {SIGTERM, false, 128 + SIGTERM},
+  };
+  for (const Case& c : cases) {
+    const std::string scratch = tree_.Top() + "/tmp";
+    std::filesystem::create_directory(scratch);
+    ChildSpec spec;
+    spec.arguments = {ComspecPath(), "/C WAITKEY"};
+    spec.working_directory = tree_.Root('C');
+    spec.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}, {"TMPDIR", scratch}};
+    spec.unset = {"DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
+    spec.input = "\n";
+    RunningChild child = StartChild(spec);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!tree_.Exists('C', "WAITING.TXT") &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(tree_.Exists('C', "WAITING.TXT")) << c.signal_number;
+    kill(c.to_group ? -child.pid : child.pid, c.signal_number);
+    ChildRun run = FinishChild(child);
+    EXPECT_EQ(run.status, c.status) << c.signal_number << run.err;
+    if (c.status == 0) {
+      EXPECT_NE(run.out.find("Taste?"), std::string::npos) << run.out;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(scratch)) << c.signal_number;
+    std::filesystem::remove_all(scratch);
+    std::filesystem::remove(tree_.HostPath('C', "WAITING.TXT"));
+  }
 }
 
 }  // namespace
