@@ -1,6 +1,8 @@
-// Running a command for the documentation and installation tests: argv
-// without a shell, in a given directory, with a few variables added to the
-// environment, standard input from /dev/null, and what it writes collected.
+// Running a command for the documentation, installation and demo tests:
+// argv without a shell, in a given directory, with a few variables added to
+// the environment, standard input from /dev/null, and what it writes
+// collected. Also a scratch directory, and the reading of demo/setup-demo's
+// NAME=VALUE lines.
 #pragma once
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,6 +85,18 @@ inline ChildResult RunChild(const std::vector<std::string>& argv,
   result.out = ReadWhole(out_file);
   result.err = ReadWhole(err_file);
   return result;
+}
+
+// NAME=VALUE lines, as demo/setup-demo prints the environment it lays out.
+inline std::map<std::string, std::string> ParseSettings(const std::string& text) {
+  std::map<std::string, std::string> settings;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    size_t equals = line.find('=');
+    if (equals != std::string::npos)
+      settings[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return settings;
 }
 
 }  // namespace docs_test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/docs/child_process.h"
+#include "tests/support/pty_session.h"
 
 namespace {
 
@@ -76,6 +77,32 @@ TEST_F(InstallTest, TheInstalledProgramsRun) {
     EXPECT_NE(result.err, "") << program;
     EXPECT_EQ(result.out, "") << program;
   }
+}
+
+TEST_F(InstallTest, InstalledCaldernStartsSiltThroughInstalledInterpreter) {
+  // The demo laid out for the installed programs: P: is the prefix's bin/.
+  ScratchDirectory demo;
+  auto setup = RunChild({(kSourceDirectory / "demo" / "setup-demo").string(),
+                         prefix_->path().string(), demo.path().string()});
+  ASSERT_EQ(setup.status, 0) << setup.err;
+  test_support::PtyOptions options;
+  options.program = Installed("bin/caldern").string();
+  auto settings = docs_test::ParseSettings(setup.out);
+  options.environment = {{"CALDERN_DRIVES", settings["CALDERN_DRIVES"]},
+                         {"COMSPEC", settings["COMSPEC"]}};
+  options.directory = (demo.path() / "disk" / "MAX").string();
+  test_support::PtySession session(options);
+  ASSERT_TRUE(session.Started()) << session.StartError();
+
+  ASSERT_TRUE(session.WaitForText("Ihre Eingabe", 22)) << session.ScreenText();
+  session.SendKeys("9");
+  ASSERT_TRUE(session.WaitForText("SILT, der Übersetzer")) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText("<ENTER> für weiter...")) << session.ScreenText();
+  session.SendKeys("\r");
+  ASSERT_TRUE(session.WaitForText("Ihre Eingabe", 22)) << session.ScreenText();
+  session.SendKeys("0");
+  ASSERT_TRUE(session.WaitForExit()) << session.ScreenText();
+  EXPECT_TRUE(session.ExitedWith(0)) << session.WaitStatus();
 }
 
 TEST(DebianPackage, HoldsTheProgramsAndManualPages) {
