@@ -227,6 +227,9 @@ enum class Operation {
 void InjectFault(Operation operation, int host_errno, int skip = 0,
                  long short_bytes = -1);
 void ClearFaults();
+// Whether an injected fault is still waiting to fire (tests that make each
+// call of a run fail in turn stop once a fault is no longer met).
+bool FaultsPending();
 
 // The DOS error number for a host errno that an operation met (see the
 // table at the top of this header); never the raw errno.

@@ -59,6 +59,10 @@ void ClearFaults() {
   faults.clear();
 }
 
+bool FaultsPending() {
+  return !faults.empty();
+}
+
 }  // namespace platform::dos
 
 namespace platform::dos::host {

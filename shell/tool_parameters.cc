@@ -35,11 +35,25 @@ void ResetToolParameters() {
 }
 
 void LoadToolParameters() {
-  if (!FileExists(kParameterFile)) {
-    RunSetupDialog();
+  if (FileExists(kParameterFile)) {
+    ReadParameterFile(kParameterFile);
     return;
   }
-  ReadParameterFile(kParameterFile);
+  // A "CALDERN.PAR" that is there but cannot be read (locked, no read
+  // permission, a directory) counts as missing, yet it is no missing file:
+  // on DOS the set-up's creating it would have failed with error 5 after
+  // the screen was answered. On Linux the rename would replace it and lose
+  // the sysop's settings, so the report comes before the screen.
+  dos::File probe;
+  const int error = dos::OpenForReading(kParameterFile, &probe);
+  if (error == dos::kOk) {  // readable after all: a look that failed once
+    dos::Close(probe);
+    ReadParameterFile(kParameterFile);
+    return;
+  }
+  if (error != dos::kFileNotFound && error != dos::kPathNotFound)
+    platform::RuntimeError(error, dos::PlaceOf("Open", kParameterFile));
+  RunSetupDialog();
 }
 
 void RunSetupDialog() {
