@@ -233,6 +233,9 @@ bool Start(bool with_mouse, std::string* error) {
   signals::SetEmergencyRestore(&tty::EmergencyRestore);
   tty::Enter(EnterSequence(with_mouse), LeaveSequence(with_mouse));
   state.started = true;
+  // The program's first drawing (the cleared screen of its start-up) need
+  // not show on its own: the frame interval starts now.
+  state.last_write = Clock::now();
   signals::TakeResize();
   MeasureAndRepaint();
   console::InstallBackend(&backend);
