@@ -31,7 +31,7 @@ char ScratchDriveLetter(const std::vector<DosboxDrive>& drives) {
 bool DosboxArguments(const DosboxJob& job, std::vector<std::string>* arguments,
                      std::string* refusal) {
   if (job.current_drive == 'Z') {
-    *refusal = "Laufwerk Z: ist in DOSBox dessen eigenes Laufwerk."_cp;
+    *refusal = "Laufwerk Z: ist in DOSBox belegt: es ist DOSBox' eigenes Laufwerk."_cp;
     return false;
   }
   std::vector<std::string> result = {"-conf", job.config_file};
