@@ -4,19 +4,19 @@
 
 namespace platform::dos {
 
+// The resolver's own look at the path is the stat that gives the identity,
+// so a walk pays one stat per directory for it.
 int DirectoryIdentity(std::string_view path, HostIdentity* identity) {
   internal::DosPath parsed, spelled;
   if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
   std::string host;
-  struct stat status;
-  // Resolving looks with stat, not lstat: the identity of the directory a
-  // link leads to is what shows that the walk has been there already.
-  int code = internal::ResolvePath(parsed, Operation::kStat, &host, &spelled, &status);
-  if (code == kFileNotFound) return kPathNotFound;
-  if (code != kOk) return code;
-  if (!S_ISDIR(status.st_mode)) return kPathNotFound;
-  identity->device = static_cast<uint64_t>(status.st_dev);
-  identity->inode = static_cast<uint64_t>(status.st_ino);
+  struct stat info;
+  if (int code = internal::ResolvePath(parsed, Operation::kStat, &host, &spelled, &info);
+      code != kOk)
+    return code == kFileNotFound ? kPathNotFound : code;
+  if (!S_ISDIR(info.st_mode)) return kPathNotFound;
+  identity->device = static_cast<uint64_t>(info.st_dev);
+  identity->inode = static_cast<uint64_t>(info.st_ino);
   return kOk;
 }
 

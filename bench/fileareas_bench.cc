@@ -1,0 +1,156 @@
+// The file-area tools on large real trees, each beside the Unix tool that
+// does the same work, so the ratio shows in one report:
+//   ScanTree over 20,000 directories holding 5,000 lists  vs  find -iname
+//   FindAreaDirectory of the last of 30,000 areas         vs  grep -c
+//   CopyFile of 64 MB                                     vs  cp
+// The trees are made once under $TMPDIR and removed at the end.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fileareas/cd_import.h"
+#include "fileareas/file_area_files.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "shell/tool_parameters.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+namespace dos = platform::dos;
+
+constexpr int kAreas = 30000;
+constexpr size_t kCopyBytes = 64u << 20;
+
+// One temporary directory for all trees: C is the BBS, F the CD.
+struct Scene {
+  std::string top;
+  std::string c_root, f_root;
+  Scene() {
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr ? tmp : "/tmp") + "/caldern-bench-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    top = pattern;
+    c_root = top + "/c";
+    f_root = top + "/f";
+    fs::create_directories(c_root + "/MAX");
+    fs::create_directories(c_root + "/DL");
+    MakeCd();
+    MakeFileAreaCtl();
+    std::ofstream(c_root + "/BIG.ZIP", std::ios::binary) << std::string(kCopyBytes, 'z');
+    std::string error;
+    dos::Reset();
+    if (!dos::ConfigureDrives("C=" + c_root + ";F=" + f_root, &error)) std::abort();
+    platform::headless::Start();
+    shell::ToolParameters().MaxDir = "C:\\MAX";
+  }
+  ~Scene() {
+    std::error_code ignored;
+    fs::remove_all(top, ignored);
+  }
+  // 20 x 10 x 100 leaves (20,220 directories); every fourth leaf holds a
+  // list, 5,000 in all.
+  void MakeCd() const {
+    int leaf = 0;
+    for (int a = 0; a < 20; ++a)
+      for (int b = 0; b < 10; ++b)
+        for (int c = 0; c < 100; ++c, ++leaf) {
+          const std::string dir = f_root + "/D" + std::to_string(a) + "/S" +
+                                  std::to_string(b) + "/L" + std::to_string(c);
+          fs::create_directories(dir);
+          if (leaf % 4 == 0) std::ofstream(dir + "/FILES.BBS") << "X.ZIP  x\r\n";
+        }
+  }
+  void MakeFileAreaCtl() const {
+    std::ofstream out(c_root + "/MAX/filearea.ctl", std::ios::binary);
+    for (int n = 1; n <= kAreas; ++n)
+      out << fileareas::FormatAreaBlock(
+          {static_cast<int16_t>(n), "NORMAL", "CD1\\D\\S\\L" + std::to_string(n) + "\\",
+           "C:\\!MAXFILE\\" + std::to_string(n) + "\\FILES.BBS", "F:\\D\\S\\L\\",
+           "C:\\MAX\\UPLOAD\\"});
+  }
+};
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+// Runs a reference tool with its output thrown away and waits for it.
+void Run(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    std::abort();
+  posix_spawn_file_actions_destroy(&actions);
+  int status;
+  waitpid(pid, &status, 0);
+}
+
+void BM_ScanTree(benchmark::State& state) {
+  TheScene();
+  for (auto _ : state) {
+    fileareas::StartScanList();
+    fileareas::ScanTree("F:\\", "files.bbs");
+    fileareas::EndScanList();
+  }
+}
+BENCHMARK(BM_ScanTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScanTreeReferenceFind(benchmark::State& state) {
+  const std::string root = TheScene().f_root;
+  for (auto _ : state) Run({"find", root, "-iname", "files.bbs"});
+}
+BENCHMARK(BM_ScanTreeReferenceFind)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FindAreaDirectory(benchmark::State& state) {
+  TheScene();
+  std::string directory;
+  for (auto _ : state) {
+    if (!fileareas::FindAreaDirectory(kAreas, &directory)) std::abort();
+    benchmark::DoNotOptimize(directory);
+  }
+}
+BENCHMARK(BM_FindAreaDirectory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FindAreaDirectoryReferenceGrep(benchmark::State& state) {
+  const std::string ctl = TheScene().c_root + "/MAX/filearea.ctl";
+  for (auto _ : state) Run({"grep", "-c", "Area " + std::to_string(kAreas), ctl});
+}
+BENCHMARK(BM_FindAreaDirectoryReferenceGrep)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_CopyFile(benchmark::State& state) {
+  TheScene();
+  for (auto _ : state) fileareas::CopyFile("C:\\BIG.ZIP", "C:\\DL\\BIG.ZIP");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
+}
+BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyFileReferenceCp(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  for (auto _ : state)
+    Run({"cp", scene.c_root + "/BIG.ZIP", scene.c_root + "/DL/CP.ZIP"});
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
+}
+BENCHMARK(BM_CopyFileReferenceCp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,116 @@
+// Choice A end to end: CALDERN in a pseudo-terminal imports a CD tree on
+// drive F. The sysop types the answers as the prompts appear, the lists
+// found scroll through the menu window while the scan goes on, the areas
+// are written, and the stand-in SILT and FB run after it, in that order.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/drive_tree.h"
+#include "tests/support/pty_session.h"
+
+namespace {
+
+constexpr int kLists = 40;  // more than the window's 22 rows: they scroll
+
+class FileAreasE2e : public ::testing::Test {
+ protected:
+  FileAreasE2e() {
+    tree_.WriteFile('C', "MAX/CALDERN.PAR",
+                    "DOS\r\nC:\\TOOLS\\EDIT\r\nC:\\MAX\r\nC:\\CDL\r\n");
+    tree_.WriteFile('C', "MAX/filearea.ctl", "");
+    tree_.MakeDirectory('C', "CDL");
+    // SILT and FB note their name and working directory.
+    for (const char* program : {"SILT.EXE", "FB.EXE"})
+      WriteScript(std::string("MAX/") + program,
+                  std::string("#!/bin/sh\nprintf '%s %s\\n' ") + program +
+                      " \"$(pwd)\" >> '" + tree_.Top() + "/programs.log'\n");
+    // The lists, each with enough empty directories below it that the
+    // scan lasts many of the terminal's 1/30 s frames and each frame, sent
+    // as a list line is written, shows the lists found so far.
+    for (int list = 0; list < kLists; ++list) {
+      const std::string dir = "CD/L" + std::to_string(list);
+      tree_.WriteFile('F', dir + "/FILES.BBS",
+                      "FILE" + std::to_string(list) + ".ZIP\r\n");
+      for (int empty = 0; empty < 500; ++empty)
+        tree_.MakeDirectory('F', dir + "/E" + std::to_string(empty));
+    }
+  }
+
+  void WriteScript(const std::string& relative, const std::string& text) {
+    tree_.WriteFile('C', relative, text);
+    chmod(tree_.HostPath('C', relative).c_str(), 0755);
+  }
+
+  std::string Read(const std::string& host_path) const {
+    std::ifstream in(host_path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  // Waits for a prompt, then types the answer and ENTER.
+  void Answer(const char* prompt, const std::string& answer) {
+    ASSERT_TRUE(session_->WaitForText(prompt)) << session_->ScreenText();
+    session_->SendKeys(answer + "\r");
+  }
+
+  test_support::DriveTree tree_{"CF"};
+  std::unique_ptr<test_support::PtySession> session_;
+};
+
+TEST_F(FileAreasE2e, ChoiceAImportsTheCdAndRunsSiltThenFb) {
+  test_support::PtyOptions options;
+  options.program = std::string(CALDERN_BIN_DIR) + "/caldern";
+  options.environment = {{"CALDERN_DRIVES", tree_.DrivesSpec()},
+                         {"COMSPEC", std::string(CALDERN_BIN_DIR) + "/caldern-comspec"}};
+  options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX", "NO_COLOR"};
+  options.directory = tree_.HostPath('C', "MAX");
+  session_ = std::make_unique<test_support::PtySession>(options);
+  ASSERT_TRUE(session_->Started()) << session_->StartError();
+  ASSERT_TRUE(session_->WaitForText("Ihre Eingabe")) << session_->ScreenText();
+
+  session_->SendKeys("a");
+  Answer("Auf welchem Laufwerk soll ich suchen", "f");
+  // While the scan goes on the window fills with the lists found, and
+  // scrolls: a later list stands on the window's top row.
+  ASSERT_TRUE(session_->WaitUntil([this] {
+    return session_->RowContains(2, "FILES.BBS") &&
+           !session_->RowContains(2, "F:\\CD\\L0\\FILES.BBS");
+  })) << session_->ScreenText();
+
+  Answer("Ab welcher AREA -Nr. soll die CD-Liste beginnen?:", "20");
+  Answer("Was soll der FileInfo vorangestellt werden", "cd1");
+  Answer("Wer soll Zugriff haben (ENTER=NORMAL)", "");
+  Answer("Wie lautet der Upload-Pfad", "C:\\MAX\\UPLOAD\\");
+
+  // SILT, then FB, each in the Maximus directory, and the menu back.
+  const std::string log = tree_.Top() + "/programs.log";
+  const std::string max_dir = tree_.HostPath('C', "MAX");
+  const std::string expected = "SILT.EXE " + max_dir + "\nFB.EXE " + max_dir + "\n";
+  ASSERT_TRUE(session_->WaitUntil([&] { return Read(log) == expected; })) << Read(log);
+  ASSERT_TRUE(session_->WaitForText("Ihre Eingabe", 22)) << session_->ScreenText();
+
+  // The lists sort L0, L1, L10, L11, ... as a CD gives them; every one got
+  // its area, its directory under C:\CDL and its list.
+  const std::string ctl = Read(tree_.HostPath('C', "MAX/filearea.ctl"));
+  EXPECT_NE(ctl.find("Area 20\r\n         FileAccess      NORMAL\r\n"),
+            std::string::npos);
+  EXPECT_NE(ctl.find("         Download        F:\\CD\\L0\\\r\n"), std::string::npos);
+  EXPECT_NE(ctl.find("Area " + std::to_string(20 + kLists - 1) + "\r\n"),
+            std::string::npos);
+  EXPECT_EQ(ctl.find("Area " + std::to_string(20 + kLists) + "\r\n"), std::string::npos);
+  EXPECT_EQ(Read(tree_.HostPath('C', "CDL/20/FILES.BBS")), "FILE0.ZIP\r\n");
+  EXPECT_EQ(Read(tree_.HostPath('C', "CDL/21/FILES.BBS")), "FILE1.ZIP\r\n");
+
+  session_->SendKeys("0");
+  ASSERT_TRUE(session_->WaitForExit()) << session_->ScreenText();
+  EXPECT_TRUE(session_->ExitedWith(0));
+  std::string difference;
+  EXPECT_TRUE(session_->SettingsRestored(&difference)) << difference;
+}
+
+}  // namespace
