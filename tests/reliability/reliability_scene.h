@@ -21,11 +21,13 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fileareas/cd_import.h"
 #include "fileareas/file_area_files.h"
 #include "installer/caldinst.h"
+#include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
@@ -123,6 +125,31 @@ inline constexpr std::string_view kFileAreaCtl =
     "\r\n";
 inline constexpr std::string_view kParameterFile =
     "DOS\r\nC:\\EDIT\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n";
+
+// Stands in front of the headless backend and calls `arm` when the program
+// first waits for input (the menu, after the start-up has read its files),
+// so that a fault can be aimed at what an action does.
+class ArmingBackend : public platform::console::Backend {
+ public:
+  ArmingBackend(platform::console::Backend* inner, std::function<void()> arm)
+      : inner_(inner), arm_(std::move(arm)) {}
+  void Present(const platform::console::Frame& frame, bool forced) override {
+    inner_->Present(frame, forced);
+  }
+  void Poll(bool block) override {
+    if (arm_) std::exchange(arm_, nullptr)();
+    inner_->Poll(block);
+  }
+  void Beep() override { inner_->Beep(); }
+  void Delay(int milliseconds) override { inner_->Delay(milliseconds); }
+  void Suspend() override { inner_->Suspend(); }
+  void Resume() override { inner_->Resume(); }
+  void Shutdown() override { inner_->Shutdown(); }
+
+ private:
+  platform::console::Backend* inner_;
+  std::function<void()> arm_;
+};
 
 class Scene : public ::testing::Test {
  protected:
@@ -244,6 +271,8 @@ class Scene : public ::testing::Test {
   // Called once the drives are set up, right before the program starts:
   // where a test injects its faults.
   std::function<void()> arm_;
+  // Called when the program first waits for input.
+  std::function<void()> arm_at_menu_;
 
  private:
   Outcome Run(const char* start, size_t heap_bytes, const std::function<void()>& script,
@@ -262,6 +291,9 @@ class Scene : public ::testing::Test {
     EXPECT_TRUE(platform::dos::ConfigureDrives(drives_.DrivesSpec(), &error)) << error;
     EXPECT_EQ(platform::dos::ChangeDirectory(start), 0);
     if (arm_) arm_();
+    platform::console::Backend* headless_backend = platform::console::CurrentBackend();
+    ArmingBackend arming(headless_backend, arm_at_menu_);
+    if (arm_at_menu_) platform::console::InstallBackend(&arming);
     Outcome outcome;
     try {
       program();
@@ -271,6 +303,7 @@ class Scene : public ::testing::Test {
     } catch (const platform::headless::HeadlessInputExhausted&) {
       outcome.kind = Outcome::kWaiting;
     }
+    platform::console::InstallBackend(headless_backend);
     return outcome;
   }
 
