@@ -176,8 +176,10 @@ TEST_F(ProbeTest, MonochromeSendsNoColours) {
     options.environment = row.environment;
     options.term = row.term;
     PtySession session(options);
-    ASSERT_TRUE(session.WaitForText("Probe bereit (mono)", 1)) << row.what << "\n"
-                                                               << session.ScreenText();
+    ASSERT_TRUE(session.WaitForText("Probe bereit (mono)", 1) &&
+                session.WaitForText("Ende", 25))
+        << row.what << "\n"
+        << session.ScreenText();
     test_support::ScreenCell title = session.Cell(1, 1), bottom = session.Cell(1, 25);
     EXPECT_EQ(title.foreground, -1) << row.what;
     EXPECT_EQ(title.background, -1) << row.what;
@@ -226,9 +228,12 @@ TEST_F(ProbeTest, EveryWayOutRestoresTheTerminal) {
 TEST_F(ProbeTest, StoppedAndContinuedTakesTheTerminalBack) {
   StartProbe();
   session_->Signal(SIGTSTP);
-  ASSERT_TRUE(session_->WaitUntil([&] { return !session_->AltScreen(); }))
-      << "a stop hands the terminal back";
-  EXPECT_TRUE(session_->SettingsRestored(nullptr));
+  // The settings come back right after the screen: wait for both.
+  ASSERT_TRUE(session_->WaitUntil([&] {
+    return !session_->AltScreen() && session_->SettingsRestored(nullptr);
+  })) << "a stop hands the terminal back";
+  EXPECT_FALSE(session_->MouseModesOn());
+  ASSERT_TRUE(session_->WaitUntil([&] { return session_->Stopped(); }));
   session_->Signal(SIGCONT);
   ASSERT_TRUE(session_->WaitUntil([&] { return session_->AltScreen(); }));
   ASSERT_TRUE(session_->WaitForText("Probe bereit", 1)) << session_->ScreenText();

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 extern char** environ;
@@ -225,6 +227,16 @@ bool PtySession::ExitedWith(int status) const {
 
 bool PtySession::KilledBy(int signal_number) const {
   return exited_ && WIFSIGNALED(wait_status_) && WTERMSIG(wait_status_) == signal_number;
+}
+
+bool PtySession::Stopped() const {
+  if (pid_ <= 0 || exited_) return false;
+  // The state letter follows the parenthesised command name.
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)),
+                   std::istreambuf_iterator<char>());
+  size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
 }
 
 void PtySession::Write(std::string_view bytes) {

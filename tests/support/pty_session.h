@@ -77,6 +77,8 @@ class PtySession {
   int WaitStatus() const { return wait_status_; }  // as waitpid gave it
   bool ExitedWith(int status) const;               // a normal end with that status
   bool KilledBy(int signal_number) const;          // ended by that signal
+  // Stopped by a signal (SIGSTOP, SIGTSTP) and not continued yet.
+  bool Stopped() const;
   // Takes in what has arrived, waiting at most `timeout_ms` for something.
   void Pump(int timeout_ms = 0);
 
