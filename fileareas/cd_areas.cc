@@ -179,6 +179,11 @@ void CreateCdAreas() {
   SetCopyFailed(false);
 }
 
+void ResetCdImport() {
+  CloseAll();
+  ResetCdScan();
+}
+
 void ImportCdRom() {
   console::ClearWindow();
   AskSearchDrive();

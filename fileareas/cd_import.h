@@ -38,7 +38,10 @@ void RecordMatch(std::string_view directory, std::string_view name);
 // CdListDir made, the CD's list copied into it. Leaves CdListDir current.
 void CreateCdAreas();
 
-// Forgets SearchDrive and closes a scan list left open (for tests).
+// Back to the state before any import: SearchDrive forgotten, every file
+// an import left open (one ended by a run-time error) closed. For tests.
 void ResetCdImport();
+// The scan's part of it.
+void ResetCdScan();
 
 }  // namespace fileareas

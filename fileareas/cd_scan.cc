@@ -126,7 +126,7 @@ void RecordMatch(std::string_view directory, std::string_view name) {
                            "Write " + shell::ToolParameters().MaxDir + "\\cdfiles.dat");
 }
 
-void ResetCdImport() {
+void ResetCdScan() {
   search_drive = 0;
   if (scan_list.fd >= 0) dos::Close(scan_list);
   scan_list = dos::File{};
