@@ -38,8 +38,9 @@ inline constexpr int kDiskWriteError = 101;
 // Parses a CALDERN_DRIVES value and makes it the drive table; an empty value
 // gives C=/ alone. On a malformed entry (no letter, no '=', a root that is
 // not an absolute existing directory, a letter twice) the table is left as
-// it was and `error` names the entry. Every drive's current directory is its
-// root.
+// it was and `error` names the entry. Empty entries (";;", a closing ';')
+// are passed over. Every drive's current directory is its root; the first
+// entry is the current drive. Messages are UTF-8, for standard error.
 bool ConfigureDrives(std::string_view spec, std::string* error);
 // ConfigureDrives from the environment variable CALDERN_DRIVES.
 bool ConfigureDrivesFromEnvironment(std::string* error);
@@ -55,12 +56,14 @@ char CurrentDrive();            // 'A'..'Z'; 0 when no drive is configured
 int SelectDrive(char letter);   // 0 or 15
 
 // The current directory of a drive (0 = the current drive) as DOS reports
-// it: "C:\" at the root, else "C:\MAX\FILE" without a closing backslash.
+// it: "C:\" at the root, else "C:\MAX\FILE" without a closing backslash,
+// each name spelled as the host spells it. "" for a drive that is not mapped.
 std::string CurrentDirectory(char drive = 0);
 
 // DOS ChDir: a drive letter and colon in front also select that drive; a
 // drive letter and colon alone only select it. A directory that does not
-// exist is error 3; an unknown drive 15.
+// exist (or a file, or an empty path) is error 3; an unknown drive 15. A
+// failed change changes nothing.
 int ChangeDirectory(std::string_view path);
 
 // ---- Paths ---------------------------------------------------------------
@@ -79,7 +82,8 @@ bool Normalise(std::string_view path, std::string* absolute);
 int Resolve(std::string_view path, std::string* host_path);
 // Resolves a path for creating its last component: the directories must
 // exist; an existing name that differs only in case is reused, else the
-// name as given.
+// name as given. A name DOS could not create (control characters, the
+// wildcards, one of "*:<>?|) is error 3.
 int ResolveForCreate(std::string_view path, std::string* host_path);
 // The host directory of a drive's current directory (0 = current drive).
 std::string HostCurrentDirectory(char drive = 0);
@@ -110,15 +114,21 @@ struct File {
   bool line_open = false;
 };
 
-int OpenForReading(std::string_view path, File* file);  // a directory is no file: 5
-int OpenReadWrite(std::string_view path, File* file);   // read and write, no creation
+// Opening existing files: only regular files are files to DOS; a directory,
+// device, pipe or socket is error 5.
+int OpenForReading(std::string_view path, File* file);
+int OpenReadWrite(std::string_view path, File* file);  // read and write, no creation
 int Create(std::string_view path, File* file);  // create or empty; reuses a case variant
 int OpenForAppend(std::string_view path,
                   File* file);  // existing file, positioned at its end
+// OpenForAppend positions where the old runtime's Append did: over the
+// first 1Ah in the file's last 128 bytes when there is one (a DOS editor's
+// end mark), else at the end; AppendBlock drops what stood behind it.
 // Reads up to `size` bytes; *got 0 at the end of the file.
 int Read(File& file, void* buffer, size_t size, size_t* got);
 // Writes in one write(); a disk that cannot take it all is a short write
-// (*put < size) with result 0, as DOS reported it, not an error.
+// (*put < size) with result 0, as DOS reported it, not an error; so is a
+// full disk that takes nothing (ENOSPC: *put 0, result 0).
 int Write(File& file, const void* data, size_t size, size_t* put);
 int Close(File& file);
 
@@ -131,7 +141,9 @@ int AppendBlock(File& file, std::string_view bytes);
 
 // Writes a whole file under a temporary name beside it and renames it over
 // the old one (keeping an existing file's spelling), so the file is never
-// half written.
+// half written: every failure leaves the old file as it was and no
+// temporary file behind. The new file keeps the replaced one's permission
+// bits.
 int ReplaceFile(std::string_view path, std::string_view contents);
 
 int DeleteFile(std::string_view path);
@@ -164,10 +176,15 @@ struct DirectoryEntry {
 // FindFirst/FindNext over a pattern "X:\DIR\*.*": DOS wildcard rules (`*.*`
 // matches every name, `?` one character, case-insensitive), ordinary files
 // always, directories, hidden (dot files) and system entries only when the
-// mask asks for them. Host names that cannot be named in CP437 are left out.
+// mask asks for them. Host names that cannot be named in CP437 are left out,
+// and so are "." and ".." (a tree walk never meets them) and links that lead
+// nowhere. Read-only: the owner's write bit is clear; archive: a regular file.
 // Sorted by the name upper-cased (a to z only), CP437 byte by byte, exact
 // bytes breaking ties. A missing directory is 3; no match is 18 in DOS, here
-// 0 with an empty list.
+// 0 with an empty list, as for a pattern with no name after its last '\'.
+// Wildcards: '*' any run, '?' exactly one character; as DOS matched name
+// and extension apart, "NAME.*" also matches NAME and "*." the names
+// without a dot.
 int FindEntries(std::string_view pattern, uint8_t attributes,
                 std::vector<DirectoryEntry>* entries);
 bool WildcardMatch(std::string_view pattern, std::string_view name);
