@@ -90,9 +90,9 @@ void BM_ResolveDosPath(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ResolveDosPath)->Iterations(kPaths);
+BENCHMARK(BM_ResolveDosPath)->Iterations(kPaths)->UseRealTime();
 
-void BM_StatHostPath(benchmark::State& state) {
+void BM_ResolveDosPathReferenceStat(benchmark::State& state) {
   Tree& tree = TheTree();
   size_t i = 0;
   struct stat info;
@@ -103,7 +103,7 @@ void BM_StatHostPath(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_StatHostPath)->Iterations(kPaths);
+BENCHMARK(BM_ResolveDosPathReferenceStat)->Iterations(kPaths)->UseRealTime();
 
 }  // namespace
 
