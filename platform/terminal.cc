@@ -210,6 +210,7 @@ class TerminalBackend : public console::Backend {
   void Shutdown() override {
     if (!state.started) return;
     state.started = false;
+    // Also after a child that was ended with us: its settings go too.
     tty::Leave();
   }
 };

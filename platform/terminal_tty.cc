@@ -94,9 +94,11 @@ void Enter(const std::string& enter, const std::string& leave) {
 }
 
 void Leave() {
-  if (terminal_fd < 0 || !entered) return;
+  if (terminal_fd < 0) return;
+  if (entered && !broken) WriteRaw(leave_bytes, leave_length);
   entered = 0;
-  if (!broken) WriteRaw(leave_bytes, leave_length);
+  // Also when left already: a child killed while it had the terminal may
+  // have left its own settings behind.
   tcsetattr(terminal_fd, TCSANOW, &found_settings);
 }
 

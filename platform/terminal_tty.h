@@ -18,8 +18,7 @@ bool Open(std::string* error);
 // processing, no flow control, reads that never wait) and the enter
 // sequence; `leave` is kept for Leave and the emergency restore.
 void Enter(const std::string& enter, const std::string& leave);
-// The leave sequence and the settings found at start; nothing when the
-// terminal is not entered.
+// The leave sequence (when entered) and the settings found at start.
 void Leave();
 // The same for a signal handler (SIGSEGV, SIGTSTP).
 void EmergencyRestore();

@@ -241,6 +241,44 @@ TEST_F(ProbeTest, StoppedAndContinuedTakesTheTerminalBack) {
   ExpectKeys("107");
 }
 
+TEST_F(ProbeTest, ChildProgramGetsTheTerminalAndGivesItBack) {
+  test_support::DriveTree tree;
+  tree.WriteFile('C', "child.sh", "echo Kind hier\nread line\necho \"gelesen: $line\"\n");
+  PtyOptions options = ProbeOptions();
+  options.environment = {{"PROBE_COMSPEC", "/bin/sh"},
+                         {"PROBE_TAIL", tree.HostPath('C', "child.sh")}};
+  StartProbe(options);
+  session_->SendKeys("c");
+  ASSERT_TRUE(session_->WaitForText("Kind hier")) << session_->ScreenText();
+  ASSERT_TRUE(session_->WaitUntil([&] { return session_->SettingsRestored(nullptr); }))
+      << "the child has the terminal as we found it";
+  EXPECT_FALSE(session_->AltScreen());
+  EXPECT_FALSE(session_->MouseModesOn());
+  session_->SendKeys("ja\r");
+  ASSERT_TRUE(session_->WaitUntil([&] { return session_->AltScreen(); }));
+  ASSERT_TRUE(session_->WaitForText("Probe bereit", 1)) << session_->ScreenText();
+  EXPECT_TRUE(session_->WaitForText("Ende", 25)) << "the whole frame is repainted";
+  EXPECT_TRUE(session_->MouseModesOn());
+  session_->SendKeys("k");
+  ExpectKeys("99 107");
+}
+
+TEST_F(ProbeTest, TerminationWhileAChildRunsEndsBoth) {
+  test_support::DriveTree tree;
+  // The child leaves the terminal in raw mode when it is ended.
+  tree.WriteFile('C', "child.sh", "stty raw -echo\necho Kind hier\nread line\n");
+  PtyOptions options = ProbeOptions();
+  options.environment = {{"PROBE_COMSPEC", "/bin/sh"},
+                         {"PROBE_TAIL", tree.HostPath('C', "child.sh")}};
+  StartProbe(options);
+  session_->SendKeys("c");
+  ASSERT_TRUE(session_->WaitForText("Kind hier")) << session_->ScreenText();
+  session_->Signal(SIGTERM);
+  ASSERT_TRUE(session_->WaitForExit()) << session_->ScreenText();
+  EXPECT_TRUE(session_->KilledBy(SIGTERM)) << "wait status " << session_->WaitStatus();
+  ExpectRestored(*session_, "after SIGTERM during a child");
+}
+
 // ---- Without a terminal -------------------------------------------------
 
 struct Finished {

@@ -3,12 +3,15 @@
 // state, so a test can see what the terminal's bytes became.
 //
 // Keys: "q" ends with status 0, "r" ends with a run-time error, "b" beeps,
-// "w" writes a long burst of output, "x" clears the key row.
+// "w" writes a long burst of output, "x" clears the key row, "c" runs the
+// program PROBE_COMSPEC names with the tail PROBE_TAIL as a child.
 // Arguments: "--no-mouse" starts without mouse modes.
 #include <cstring>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/exec.h"
 #include "platform/mouse_driver.h"
 #include "platform/program_end.h"
 #include "platform/terminal.h"
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
            0x07);
     if (!console::KeyPressed()) continue;
     uint8_t key = console::ReadKey();
+    if (key == 'x') keys.clear();
     if (!keys.empty()) keys += ' ';
     keys += std::to_string(key);
     if (keys.size() > 70) keys = keys.substr(keys.size() - 70);
@@ -60,7 +64,9 @@ int main(int argc, char** argv) {
     if (key == 'q') platform::EndProgram(0);
     if (key == 'r') platform::RuntimeError(5, "Probe C:\\TEST");
     if (key == 'b') console::Sound(440);
-    if (key == 'x') keys.clear();
+    if (key == 'c')
+      platform::exec::RunComspec(platform::GetEnvironment("PROBE_COMSPEC").value_or(""),
+                                 platform::GetEnvironment("PROBE_TAIL").value_or(""));
     if (key == 'w') {
       for (int i = 0; i < 2000; ++i) ShowAt(10, "Zeile " + std::to_string(i), 0x0E);
     }
