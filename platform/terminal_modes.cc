@@ -5,7 +5,10 @@
 namespace platform::terminal {
 
 std::string EnterSequence(bool with_mouse) {
-  std::string sequence = "\x1b[?1049h\x1b[?7l\x1b[?2004l";
+  // After the alternate screen: whatever a child program may have left set
+  // that would move our drawing goes back to its default (scroll margins,
+  // insert mode, a graphics character set).
+  std::string sequence = "\x1b[?1049h\x1b[r\x1b[4l\x0f\x1b(B\x1b[?7l\x1b[?2004l";
   if (with_mouse) sequence += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
   return sequence;
 }

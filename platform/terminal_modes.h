@@ -9,7 +9,8 @@
 
 namespace platform::terminal {
 
-// Alternate screen, autowrap off, bracketed paste off, and with the mouse
+// Alternate screen, full-screen scroll margins, replace mode, the ASCII
+// character set, autowrap off, bracketed paste off, and with the mouse
 // the reports of presses (1000), motion while a button is held (1002), in
 // the SGR form (1006).
 std::string EnterSequence(bool with_mouse);

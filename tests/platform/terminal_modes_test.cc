@@ -42,11 +42,13 @@ TEST(TerminalModes, MonochromeFromTheEnvironment) {
 
 TEST(TerminalModes, LeavingUndoesEnteringInReverseOrder) {
   EXPECT_EQ(EnterSequence(true),
-            "\x1b[?1049h\x1b[?7l\x1b[?2004l\x1b[?1000h\x1b[?1002h\x1b[?1006h");
+            "\x1b[?1049h\x1b[r\x1b[4l\x0f\x1b(B\x1b[?7l\x1b[?2004l\x1b[?1000h\x1b[?"
+            "1002h\x1b[?1006h");
   EXPECT_EQ(LeaveSequence(true),
             "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l");
   // Without the mouse (CALDINST) no mouse mode is touched.
-  EXPECT_EQ(EnterSequence(false), "\x1b[?1049h\x1b[?7l\x1b[?2004l");
+  EXPECT_EQ(EnterSequence(false),
+            "\x1b[?1049h\x1b[r\x1b[4l\x0f\x1b(B\x1b[?7l\x1b[?2004l");
   EXPECT_EQ(LeaveSequence(false), "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l");
 }
 
