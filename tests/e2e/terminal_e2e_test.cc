@@ -112,13 +112,16 @@ TEST_F(ProbeTest, BadInputGivesNoKeys) {
 
 TEST_F(ProbeTest, PastedTextArrivesAsTypedKeys) {
   StartProbe();
-  std::string pasted;
-  for (int i = 0; i < 400; ++i) pasted += "x";
+  // A burst in one write, between the marks a terminal with bracketed paste
+  // on would send: every key arrives, in order, the marks give nothing.
+  std::string pasted = "x";  // the probe's key that clears its key row
+  for (int i = 0; i < 300; ++i) pasted += "ad";
+  pasted += "Köln ß";
   session_->SendKeys("\x1b[200~" + pasted + "\x1b[201~");
-  session_->SendKeys("q");
-  // All 400 keys are read before the q that ends the program.
-  ASSERT_TRUE(session_->WaitForExit()) << session_->ScreenText();
-  EXPECT_TRUE(session_->ExitedWith(0));
+  EXPECT_TRUE(session_->WaitUntil([&] {
+    std::string row = session_->Row(3);
+    return row.find("97 100 97 100 75 148 108 110 32 225 ") != std::string::npos;
+  })) << session_->ScreenText();
 }
 
 TEST_F(ProbeTest, MouseReportsMoveThePointerAndSetTheButtons) {
