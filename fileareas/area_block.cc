@@ -47,7 +47,7 @@ std::string FormatAreaBlock(const AreaBlock& block) {
 void WriteAreaBlock(platform::dos::File& file_area_ctl, const AreaBlock& block) {
   if (int code = platform::dos::AppendBlock(file_area_ctl, FormatAreaBlock(block));
       code != platform::dos::kOk)
-    platform::RuntimeError(code, "Write " + file_area_ctl.path);
+    platform::RuntimeError(code, platform::dos::PlaceOf("Write", file_area_ctl.path));
 }
 
 }  // namespace fileareas

@@ -21,7 +21,7 @@ bool IsDigit(char c) {
 
 void ReadLine(dos::TextReader& reader, std::string* line) {
   if (int code = dos::ReadTextLine(reader, kLineLimit, line); code != dos::kOk)
-    platform::RuntimeError(code, "Read " + reader.file.path);
+    platform::RuntimeError(code, platform::dos::PlaceOf("Read", reader.file.path));
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ bool FindAreaDirectory(int16_t number, std::string* directory) {
 
   dos::TextReader reader;
   if (int code = dos::OpenText(path, &reader); code != dos::kOk)
-    platform::RuntimeError(code, "Open " + path);
+    platform::RuntimeError(code, platform::dos::PlaceOf("Open", path));
   bool found = false;
   std::string line;
   while (!dos::TextAtEnd(reader)) {
@@ -66,7 +66,7 @@ bool FindAreaDirectory(int16_t number, std::string* directory) {
     found = true;
   }
   if (int code = dos::CloseText(reader); code != dos::kOk)
-    platform::RuntimeError(code, "Close " + path);
+    platform::RuntimeError(code, platform::dos::PlaceOf("Close", path));
   if (!found) directory->clear();
   return found;
 }

@@ -89,7 +89,7 @@ SharedAnswers AskSharedAnswers() {
 std::string ReadText(dos::TextReader& reader, size_t limit) {
   std::string line;
   if (int code = dos::ReadTextLine(reader, limit, &line); code != dos::kOk)
-    Fail(code, "Read " + reader.file.path);
+    Fail(code, platform::dos::PlaceOf("Read", reader.file.path));
   return line;
 }
 
@@ -100,15 +100,15 @@ void OpenFiles(const std::string& descriptions_path) {
   if (shell::FileExists(descriptions_path)) {
     if (int code = dos::OpenText(descriptions_path, &files.descriptions);
         code != dos::kOk)
-      Fail(code, "Open " + descriptions_path);
+      Fail(code, platform::dos::PlaceOf("Open", descriptions_path));
     files.has_descriptions = true;
   }
   const std::string scan_path = parameters.MaxDir + "\\cdfiles.dat";
   if (int code = dos::OpenText(scan_path, &files.scan_list); code != dos::kOk)
-    Fail(code, "Open " + scan_path);
+    Fail(code, platform::dos::PlaceOf("Open", scan_path));
   const std::string ctl_path = parameters.MaxDir + "\\filearea.ctl";
   if (int code = dos::OpenForAppend(ctl_path, &files.file_area_ctl); code != dos::kOk)
-    Fail(code, "Append " + ctl_path);
+    Fail(code, platform::dos::PlaceOf("Append", ctl_path));
 }
 
 // The list directory of an area: made in CdListDir before the area's block
@@ -118,7 +118,7 @@ void OpenFiles(const std::string& descriptions_path) {
 void MakeListDirectory(int number) {
   const std::string& list_dir = shell::ToolParameters().CdListDir;
   if (int code = dos::ChangeDirectory(list_dir); code != dos::kOk)
-    Fail(code, "ChDir " + list_dir);
+    Fail(code, platform::dos::PlaceOf("ChDir", list_dir));
   const std::string name = std::to_string(number);
   if (int code = dos::MakeDirectory(name); code != dos::kOk) {
     std::string here = dos::CurrentDirectory();
@@ -174,7 +174,7 @@ void CreateCdAreas() {
   const std::string ctl_path = files.file_area_ctl.path;
   const int ctl_closed = dos::Close(files.file_area_ctl);
   files.file_area_ctl = dos::File{};
-  if (ctl_closed != dos::kOk) Fail(ctl_closed, "Close " + ctl_path);
+  if (ctl_closed != dos::kOk) Fail(ctl_closed, platform::dos::PlaceOf("Close", ctl_path));
   CloseAll();
   SetCopyFailed(false);
 }

@@ -91,14 +91,14 @@ void AskSearchDrive() {
 void StartScanList() {
   const std::string path = shell::ToolParameters().MaxDir + "\\cdfiles.dat";
   if (int code = dos::Create(path, &scan_list); code != dos::kOk)
-    platform::RuntimeError(code, "Create " + path);
+    platform::RuntimeError(code, platform::dos::PlaceOf("Create", path));
 }
 
 void EndScanList() {
   if (scan_list.fd < 0) return;
   const std::string path = scan_list.path;
   if (int code = dos::Close(scan_list); code != dos::kOk)
-    platform::RuntimeError(code, "Close " + path);
+    platform::RuntimeError(code, platform::dos::PlaceOf("Close", path));
   scan_list = dos::File{};
 }
 
@@ -122,8 +122,9 @@ void RecordMatch(std::string_view directory, std::string_view name) {
   console::Write(recorded);
   console::WriteLine(name);
   if (int code = dos::AppendBlock(scan_list, recorded + "\r\n"); code != dos::kOk)
-    platform::RuntimeError(code,
-                           "Write " + shell::ToolParameters().MaxDir + "\\cdfiles.dat");
+    platform::RuntimeError(
+        code, platform::dos::PlaceOf("Write",
+                                     shell::ToolParameters().MaxDir + "\\cdfiles.dat"));
 }
 
 void ResetCdScan() {

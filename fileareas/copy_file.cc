@@ -77,18 +77,18 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
   dos::File target;
   if (int code = dos::Create(target_name, &target); code != dos::kOk) {
     dos::Close(source);
-    platform::RuntimeError(code, "Create " + target_name);
+    platform::RuntimeError(code, platform::dos::PlaceOf("Create", target_name));
   }
 
   std::array<char, kBlockBytes> block;
   for (;;) {
     size_t got = 0;
     if (int code = dos::Read(source, block.data(), block.size(), &got); code != dos::kOk)
-      AbandonCopy(source, target, code, "Read " + source_name);
+      AbandonCopy(source, target, code, platform::dos::PlaceOf("Read", source_name));
     if (got == 0) break;
     size_t put = 0;
     if (int code = dos::Write(target, block.data(), got, &put); code != dos::kOk)
-      AbandonCopy(source, target, code, "Write " + target_name);
+      AbandonCopy(source, target, code, platform::dos::PlaceOf("Write", target_name));
     if (put < got) {
       // The disk took less than it was given: the old copy stopped here and
       // kept the short file without a word. Here the sysop is told, and the
@@ -105,12 +105,12 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
   const int target_closed = dos::Close(target);
   if (target_closed != dos::kOk) {
     dos::DeleteFile(target_name);
-    platform::RuntimeError(target_closed, "Close " + target_name);
+    platform::RuntimeError(target_closed, platform::dos::PlaceOf("Close", target_name));
   }
   // The target is whole; a source that fails to close is reported all the
   // same, as every unhandled failure is.
   if (source_closed != dos::kOk)
-    platform::RuntimeError(source_closed, "Close " + source_name);
+    platform::RuntimeError(source_closed, platform::dos::PlaceOf("Close", source_name));
   copy_failed = false;
 }
 

@@ -25,19 +25,21 @@ void AddFileListEntry(std::string_view directory, std::string_view file_name,
   if (code == dos::kOk) {
     dos::Close(probe);
     code = dos::OpenForAppend(path, &list);
-    if (code != dos::kOk) platform::RuntimeError(code, "Append " + path);
+    if (code != dos::kOk)
+      platform::RuntimeError(code, platform::dos::PlaceOf("Append", path));
   } else if (code == dos::kFileNotFound) {
     code = dos::Create(path, &list);
-    if (code != dos::kOk) platform::RuntimeError(code, "Create " + path);
+    if (code != dos::kOk)
+      platform::RuntimeError(code, platform::dos::PlaceOf("Create", path));
   } else {
-    platform::RuntimeError(code, "Open " + path);
+    platform::RuntimeError(code, platform::dos::PlaceOf("Open", path));
   }
   if (code = dos::AppendBlock(list, line); code != dos::kOk) {
     dos::Close(list);
-    platform::RuntimeError(code, "Write " + path);
+    platform::RuntimeError(code, platform::dos::PlaceOf("Write", path));
   }
   if (code = dos::Close(list); code != dos::kOk)
-    platform::RuntimeError(code, "Close " + path);
+    platform::RuntimeError(code, platform::dos::PlaceOf("Close", path));
 }
 
 }  // namespace fileareas

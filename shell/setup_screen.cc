@@ -55,6 +55,11 @@ void AskToolParameters() {
     // The field keeps the leading characters of the answer; typed letters
     // a to z become capitals, umlauts and the rest stay as typed.
     std::string answer = platform::console::ReadLine().substr(0, question.kept);
+    // A typed Ctrl+Z (1Ah) would be the parameter file's end mark: the
+    // loader would stop there and lose the settings behind it. It is kept
+    // as a blank.
+    for (char& c : answer)
+      if (c == '\x1A') c = ' ';
     parameters.*question.field = platform::cp437::UpperAscii(answer);
   }
 }

@@ -61,16 +61,20 @@ inline std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
 }
 
 // A run-time error report as the description gives it: "Runtime error N at
-// PLACE", N a DOS error number (never a raw errno) and the exit status,
-// PLACE an operation and its DOS path.
+// PLACE" with N the exit status; for a file or directory failure N is a DOS
+// error number (never a raw errno) and PLACE an operation and its DOS path,
+// for a typed number that is none 106 (201 out of range) and PLACE the prompt.
 inline void ExpectSoundReport(const Outcome& outcome, const std::string& when) {
   if (outcome.kind != Outcome::kRuntimeError) return;
-  static const std::regex kReport(R"(Runtime error (\d+) at [A-Za-z ]+ [A-Z]:\\.*)");
+  static const std::regex kReport(R"(Runtime error (\d+) at (.+))");
+  static const std::regex kFilePlace(R"([A-Za-z ]+ [A-Z]:\\.*)");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(outcome.report, match, kReport))
       << when << ": " << outcome;
   const int code = std::stoi(match[1]);
   EXPECT_EQ(code, outcome.status) << when;
+  if (code == 106 || code == 201) return;
+  EXPECT_TRUE(std::regex_match(match[2].str(), kFilePlace)) << when << ": " << outcome;
   EXPECT_TRUE(code == 2 || code == 3 || code == 4 || code == 5 || code == 6 ||
               code == 15 || code == 100 || code == 101)
       << when << ": " << outcome;

@@ -1,0 +1,263 @@
+// Long and hostile answers at the prompts, typed or pasted: 10,000
+// characters, control characters, the bytes 80h-FFh, text with line ends.
+// Each field keeps the answer's leading characters up to its limit (the
+// console's line holds 255), nothing overflows, and nothing runs that was
+// not asked for: what the sysop typed reaches the files as the field holds
+// it, and survives being read back.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "shell/tool_parameters.h"
+#include "tests/reliability/reliability_scene.h"
+
+namespace reliability {
+namespace {
+namespace headless = platform::headless;
+namespace cp437 = platform::cp437;
+
+struct Hostile {
+  std::string keys;  // typed as one burst, ended by ENTER
+  const char* what;
+};
+
+std::string Bytes(int first, int last) {
+  std::string bytes;
+  for (int b = first; b <= last; ++b) bytes.push_back(static_cast<char>(b));
+  return bytes;
+}
+
+const std::vector<Hostile>& HostileAnswers() {
+  static const std::vector<Hostile> answers = {
+      {std::string(10000, 'q'), "10,000 characters"},
+      {"c:\\" + std::string(9997, '\xDB'),
+       "10,000 characters, most of them CP437 blocks"},
+      // Every control character that is no line end, Backspace or the zero
+      // of an extended key: BEL, TAB, ESC, Ctrl+Z (the DOS end mark) ...
+      {"a" + Bytes(1, 7) + "\t\x0B\x0C" + Bytes(14, 31) + "\x7F" + "z",
+       "control characters"},
+      {Bytes(0x80, 0xFF), "the bytes 80h-FFh"},
+      {"c:\\max $(touch PWNED) `touch PWNED2`; rm -rf / | x > y", "shell syntax"},
+  };
+  return answers;
+}
+
+// What the console's line keeps of a burst: the characters before the
+// first line end, at most 255.
+std::string Typed(const std::string& keys) {
+  return keys.substr(0, std::min<size_t>(keys.find_first_of("\r\n"), 255));
+}
+
+class HostileInput : public Scene {
+ protected:
+  HostileInput() {
+    LayBbs(/*with_parameter_file=*/false);
+    LayCd();
+  }
+  // Runs the set-up with the answers, then the menu's 0; gives the lines
+  // of the CALDERN.PAR it wrote.
+  std::string Setup(const std::vector<std::string>& answers) {
+    std::filesystem::remove(drives_.HostPath('C', "MAX/CALDERN.PAR"));
+    const Outcome outcome = RunCaldern([&] {
+      for (const std::string& answer : answers) headless::Keys(answer + "\r");
+      headless::Line("");  // <ENTER> für weiter
+      headless::Line("");  // after "gibt es bereits", else no choice
+      headless::Keys("0");
+    });
+    EXPECT_NE(outcome.kind, Outcome::kWaiting) << outcome;
+    ExpectSoundReport(outcome, "set-up");
+    return drives_.ReadFile('C', "MAX/CALDERN.PAR");
+  }
+};
+
+// Each of the four set-up answers in turn: the file holds the field as the
+// prompt keeps it (3 or 255 characters, a to z upper-cased), and loading the
+// file again gives the same settings.
+TEST_F(HostileInput, SetupAnswersKeepTheirLeadingCharacters) {
+  const std::vector<std::string> sound = {"dos", "c:\\edit", "c:\\max", "c:\\!maxfile"};
+  const size_t limits[] = {3, 255, 255, 255};
+  for (const Hostile& hostile : HostileAnswers()) {
+    for (size_t field = 0; field < 4; ++field) {
+      std::vector<std::string> answers = sound;
+      answers[field] = hostile.keys;
+      const std::string file = Setup(answers);
+      std::vector<std::string> expected;
+      std::string lines;
+      for (size_t i = 0; i < 4; ++i) {
+        std::string value = cp437::UpperAscii(Typed(answers[i]).substr(0, limits[i]));
+        // A Ctrl+Z would end the file for the loader: it is kept as a blank.
+        std::replace(value.begin(), value.end(), '\x1A', ' ');
+        expected.push_back(value);
+        lines += expected.back() + "\r\n";
+      }
+      const std::string when =
+          std::string(hostile.what) + " as answer " + std::to_string(field + 1);
+      EXPECT_EQ(file, lines) << when;
+
+      shell::ResetToolParameters();
+      drives_.WriteFile('C', "MAX/COPY.PAR", file);
+      EXPECT_EQ(platform::dos::ChangeDirectory("C:\\MAX"), 0);
+      shell::ReadParameterFile("C:\\MAX\\COPY.PAR");
+      const shell::ToolParameterSet& loaded = shell::ToolParameters();
+      EXPECT_EQ((std::vector<std::string>{loaded.Platform, loaded.EditorPath,
+                                          loaded.MaxDir, loaded.CdListDir}),
+                expected)
+          << when << ": the settings do not survive their file";
+      std::filesystem::remove_all(drives_.HostPath('C', "!MAXFILE"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace reliability
+
+namespace reliability {
+namespace {
+
+// The bytes a value of Maximus's files may hold: control characters would
+// split or end its lines, so they stand there as blanks.
+std::string Blanked(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return text;
+}
+
+// The line of a keyword in the block of an area ("FileInfo" in "Area 20").
+std::string BlockValue(const std::string& ctl, int area, const std::string& keyword) {
+  const size_t block = ctl.find("Area " + std::to_string(area) + "\r\n");
+  if (block == std::string::npos) return "<no block>";
+  const size_t line = ctl.find("         " + keyword, block);
+  const size_t end = ctl.find("\r\n", line);
+  return ctl.substr(line + 25, end - line - 25);
+}
+
+struct Prompts {
+  const char* tool;
+  std::vector<std::string> keys;  // the first entry chooses the tool
+};
+
+const std::vector<Prompts>& ToolPrompts() {
+  static const std::vector<Prompts> prompts = {
+      {"import", {"A", "F", "20", "cd1", "", "C:\\MAX\\UPLOAD\\"}},
+      {"upload", {"C", "f:\\upload.zip", "Neu hochgeladen", "5"}},
+      {"download", {"B", "C:\\MAX\\FILE\\TOOLS", "TOOL.ZIP", "A:"}},
+  };
+  return prompts;
+}
+
+class HostileToolInput : public Scene {
+ protected:
+  HostileToolInput() {
+    LayBbs();
+    LayCd();
+    Track('C', "MAX/filearea.ctl", Shape::kBlocks);
+    Track('C', "MAX/FILE/TOOLS/FILES.BBS", Shape::kLines);
+    Track('C', "MAX/CALDERN.PAR", Shape::kWhole);
+  }
+  Outcome Run(const Prompts& prompts, size_t at, const std::string& hostile) {
+    return RunCaldern([&] {
+      for (size_t i = 0; i < prompts.keys.size(); ++i) {
+        const std::string& answer = i == at ? hostile : prompts.keys[i];
+        headless::Keys(i == 0 ? answer : answer + "\r");
+      }
+      headless::Line("");  // ENTER after a message, else no choice
+      headless::Line("");
+      headless::Keys("0");
+    });
+  }
+  void Clean() {
+    for (const char* made : {"!MAXFILE/20", "!MAXFILE/21", "!MAXFILE/22", "!MAXFILE/1"}) {
+      std::error_code ignored;
+      std::filesystem::remove_all(drives_.HostPath('C', made), ignored);
+    }
+    std::filesystem::remove(drives_.HostPath('C', "MAX/FILE/TOOLS/UPLOAD.ZIP"));
+    std::filesystem::remove(drives_.HostPath('A', "TOOL.ZIP"));
+    Restore();
+  }
+};
+
+// Every prompt of the three tools with every hostile answer: the run ends
+// as the description says (normally, or with the run-time error of a bad
+// number or a path that cannot be made), and the files stay sound.
+TEST_F(HostileToolInput, EveryPromptEndsSoundly) {
+  for (const Prompts& prompts : ToolPrompts()) {
+    for (size_t at = 1; at < prompts.keys.size(); ++at) {
+      for (const Hostile& hostile : HostileAnswers()) {
+        const std::string when = std::string(hostile.what) + " at " + prompts.tool +
+                                 " prompt " + std::to_string(at);
+        const Outcome outcome = Run(prompts, at, hostile.keys);
+        EXPECT_NE(outcome.kind, Outcome::kWaiting) << when << ": " << outcome;
+        ExpectSoundReport(outcome, when);
+        ExpectFilesSound(when);
+        Clean();
+      }
+    }
+  }
+}
+
+// The answers that reach Maximus's files keep their leading characters up
+// to the field's limit, upper-cased where the prompt says so, and hold no
+// control character that would break a line.
+TEST_F(HostileToolInput, FieldsReachTheFilesCutToTheirLimits) {
+  for (const Hostile& hostile : HostileAnswers()) {
+    const std::string typed = Typed(hostile.keys);
+    // The import's FileInfo prefix (15, upper-cased), access (20), upload path (255).
+    for (size_t at : {3, 4, 5}) {
+      const Outcome outcome = Run(ToolPrompts()[0], at, hostile.keys);
+      EXPECT_EQ(outcome.kind, Outcome::kEnded) << hostile.what << ": " << outcome;
+      const std::string ctl = drives_.ReadFile('C', "MAX/filearea.ctl");
+      const std::string expected =
+          at == 3   ? Blanked(cp437::UpperAscii(typed.substr(0, 15))) + "\\"
+          : at == 4 ? Blanked(typed.substr(0, 20))
+                    : Blanked(typed.substr(0, 255));
+      const char* keyword = at == 3 ? "FileInfo" : at == 4 ? "FileAccess" : "Upload";
+      EXPECT_EQ(BlockValue(ctl, 20, keyword), expected)
+          << hostile.what << " as " << keyword;
+      Clean();
+    }
+    // The upload's description: the line is cut to 255 as a whole.
+    const Outcome outcome = Run(ToolPrompts()[1], 2, hostile.keys);
+    EXPECT_EQ(outcome.kind, Outcome::kEnded) << hostile.what << ": " << outcome;
+    EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/TOOLS/FILES.BBS"),
+              "TOOL.ZIP   Ein Werkzeug\r\n" +
+                  Blanked(("UPLOAD.ZIP   " + typed).substr(0, 255)) + "\r\n")
+        << hostile.what;
+    Clean();
+  }
+}
+
+// A whole number prompt meets a burst that is no number: error 106 before
+// anything is written; 10,000 digits are the 255 the line holds: 201.
+TEST_F(HostileToolInput, NumberPromptsEndWith106Or201) {
+  struct Row {
+    std::string keys;
+    const char* report;
+  };
+  const Row rows[] = {
+      {std::string(10000, 'q'), "Runtime error 106 at "},
+      {std::string(10000, '9'), "Runtime error 201 at "},
+      {"\x01\x1A" + std::string(300, '5'), "Runtime error 106 at "},
+      {Bytes(0x80, 0xFF), "Runtime error 106 at "},
+      {"20" + std::string(9998, ' ') + "x", ""},  // a number, the rest discarded
+  };
+  for (const Row& row : rows) {
+    for (size_t tool : {0, 1}) {
+      const size_t at = tool == 0 ? 2 : 3;
+      const Outcome outcome = Run(ToolPrompts()[tool], at, row.keys);
+      EXPECT_EQ(outcome.report.substr(0, std::string(row.report).size()), row.report)
+          << ToolPrompts()[tool].tool << ": " << outcome;
+      if (row.report[0] != '\0') {
+        EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl"), kFileAreaCtl);
+        EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/UPLOAD.ZIP"));
+      }
+      Clean();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace reliability
