@@ -20,6 +20,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS dosbox)
+# The build keeps its debug information; the package does not.
+set(CPACK_STRIP_FILES ON)
 # cpack and `make install` install what is built and build nothing first:
 # the build comes before (`cmake --build build`), and the package test does
 # not rebuild the tree it runs in.
