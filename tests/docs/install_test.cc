@@ -131,8 +131,12 @@ TEST(DebianPackage, HoldsTheProgramsAndManualPages) {
         << program << ".1 is not in the package:\n"
         << contents.out;
   }
-  auto depends = RunChild({"dpkg-deb", "--field", package.string(), "Depends"});
-  EXPECT_NE(depends.out.find("libc6"), std::string::npos) << depends.out;
+  // What the package says of itself; its library dependencies depend on
+  // how the programs are linked, so they are left to dpkg-shlibdeps.
+  auto control =
+      RunChild({"dpkg-deb", "--field", package.string(), "Package", "Recommends"});
+  EXPECT_NE(control.out.find("Package: caldern\n"), std::string::npos) << control.out;
+  EXPECT_NE(control.out.find("Recommends: dosbox\n"), std::string::npos) << control.out;
 }
 
 }  // namespace
