@@ -9,7 +9,7 @@ CMAKE_ARGS ?=
 
 # What building and testing need from Debian.
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
-           groff-base dosbox nasm clang libclang-rt-14-dev valgrind
+           groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev
 
 .PHONY: all deps build check check-normal check-asan demo bench fuzz install clean
 

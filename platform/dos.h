@@ -41,7 +41,7 @@ inline constexpr int kDiskWriteError = 101;
 // it was and `error` names the entry. Empty entries (";;", a closing ';')
 // are passed over. Every drive's current directory is its root; the first
 // entry is the current drive. Messages are UTF-8, for standard error.
-bool ConfigureDrives(std::string_view spec, std::string* error);
+bool ConfigureDrives(std::string_view table_text, std::string* error);
 // ConfigureDrives from the environment variable CALDERN_DRIVES.
 bool ConfigureDrivesFromEnvironment(std::string* error);
 // Takes the start drive and directory from the host working directory: the

@@ -131,15 +131,15 @@ bool DriveOfHostPath(const std::string& path, char* letter,
 
 }  // namespace internal
 
-bool ConfigureDrives(std::string_view spec, std::string* error) {
+bool ConfigureDrives(std::string_view table_text, std::string* error) {
   std::array<std::optional<Drive>, 26> table;
   char first = 0;
-  if (spec.empty()) spec = "C=/";
+  if (table_text.empty()) table_text = "C=/";
   size_t start = 0;
-  while (start <= spec.size()) {
-    size_t end = spec.find(';', start);
-    if (end == std::string_view::npos) end = spec.size();
-    std::string_view entry = spec.substr(start, end - start);
+  while (start <= table_text.size()) {
+    size_t end = table_text.find(';', start);
+    if (end == std::string_view::npos) end = table_text.size();
+    std::string_view entry = table_text.substr(start, end - start);
     start = end + 1;
     if (entry.empty()) continue;  // "C=/a;" and ";;" carry no drive
     char letter;
@@ -154,7 +154,7 @@ bool ConfigureDrives(std::string_view spec, std::string* error) {
     if (first == 0) first = letter;
   }
   if (first == 0) {
-    *error = "CALDERN_DRIVES: " + Quoted(spec) + " nennt kein Laufwerk";
+    *error = "CALDERN_DRIVES: " + Quoted(table_text) + " nennt kein Laufwerk";
     return false;
   }
   drives = table;

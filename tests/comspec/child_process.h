@@ -22,7 +22,7 @@ struct ChildRun {
   std::string out, err;
 };
 
-struct ChildSpec {
+struct ChildLaunch {
   std::vector<std::string> arguments;  // argv; [0] is the program's path
   std::string working_directory;
   std::vector<std::pair<std::string, std::string>> set;  // NAME, VALUE
@@ -45,13 +45,13 @@ struct RunningChild {
   std::string scratch;
 };
 
-inline RunningChild StartChild(const ChildSpec& spec) {
+inline RunningChild StartChild(const ChildLaunch& launch) {
   RunningChild child;
   child.scratch = std::filesystem::temp_directory_path() / "comspec-child-XXXXXX";
   if (mkdtemp(child.scratch.data()) == nullptr) return child;
   std::string in_path = child.scratch + "/in", out_path = child.scratch + "/out",
               err_path = child.scratch + "/err";
-  std::ofstream(in_path, std::ios::binary) << spec.input;
+  std::ofstream(in_path, std::ios::binary) << launch.input;
 
   child.pid = fork();
   if (child.pid == 0) {
@@ -62,12 +62,12 @@ inline RunningChild StartChild(const ChildSpec& spec) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    if (!spec.working_directory.empty() && chdir(spec.working_directory.c_str()) != 0)
+    if (!launch.working_directory.empty() && chdir(launch.working_directory.c_str()) != 0)
       _exit(126);
-    for (const auto& [name, value] : spec.set) setenv(name.c_str(), value.c_str(), 1);
-    for (const std::string& name : spec.unset) unsetenv(name.c_str());
+    for (const auto& [name, value] : launch.set) setenv(name.c_str(), value.c_str(), 1);
+    for (const std::string& name : launch.unset) unsetenv(name.c_str());
     std::vector<char*> argv;
-    for (const std::string& argument : spec.arguments)
+    for (const std::string& argument : launch.arguments)
       argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execv(argv[0], argv.data());
@@ -90,8 +90,8 @@ inline ChildRun FinishChild(RunningChild& child) {
   return run;
 }
 
-inline ChildRun RunChild(const ChildSpec& spec) {
-  RunningChild child = StartChild(spec);
+inline ChildRun RunChild(const ChildLaunch& launch) {
+  RunningChild child = StartChild(launch);
   return FinishChild(child);
 }
 

@@ -30,12 +30,12 @@ class ComspecProgram : public ::testing::Test {
   }
 
   ChildRun Comspec(const std::string& tail, const std::string& directory = "max") {
-    ChildSpec spec;
-    spec.arguments = {ComspecPath(), tail};
-    spec.working_directory = tree_.HostPath('C', directory);
-    spec.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}};
-    spec.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
-    return RunChild(spec);
+    ChildLaunch launch;
+    launch.arguments = {ComspecPath(), tail};
+    launch.working_directory = tree_.HostPath('C', directory);
+    launch.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}};
+    launch.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    return RunChild(launch);
   }
 
   std::string Record() const { return Slurp(tree_.Top() + "/record.txt"); }
@@ -105,12 +105,12 @@ TEST_F(ComspecProgram, AnEmptyCommandDoesNothing) {
 
 TEST_F(ComspecProgram, TellsWhereDosboxComesFromWhenItIsMissing) {
   tree_.WriteFile('C', "max/SILT.EXE", "MZ");
-  ChildSpec spec;
-  spec.arguments = {ComspecPath(), "/C C:\\MAX\\SILT.EXE MAX "};
-  spec.working_directory = tree_.HostPath('C', "max");
-  spec.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}, {"PATH", tree_.Root('C')}};
-  spec.unset = {"DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
-  ChildRun run = RunChild(spec);
+  ChildLaunch launch;
+  launch.arguments = {ComspecPath(), "/C C:\\MAX\\SILT.EXE MAX "};
+  launch.working_directory = tree_.HostPath('C', "max");
+  launch.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}, {"PATH", tree_.Root('C')}};
+  launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
+  ChildRun run = RunChild(launch);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("DOSBox ist nicht installiert"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("apt-get install dosbox"), std::string::npos) << run.err;

@@ -25,13 +25,13 @@ class DosboxProgram : public ::testing::Test {
   }
 
   ChildRun Comspec(const std::string& tail, const std::string& directory) {
-    ChildSpec spec;
-    spec.arguments = {ComspecPath(), tail};
-    spec.working_directory = tree_.HostPath('C', directory);
-    spec.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}};
-    spec.unset = {"DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
-    spec.input = "\n";  // the ENTER the output waits for
-    return RunChild(spec);
+    ChildLaunch launch;
+    launch.arguments = {ComspecPath(), tail};
+    launch.working_directory = tree_.HostPath('C', directory);
+    launch.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}};
+    launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
+    launch.input = "\n";  // the ENTER the output waits for
+    return RunChild(launch);
   }
 
   std::string args_image_;
@@ -80,13 +80,13 @@ TEST_F(DosboxProgram, AProgramWaitingForAKeyEndsByASignal) {
   for (const Case& c : cases) {
     const std::string scratch = tree_.Top() + "/tmp";
     std::filesystem::create_directory(scratch);
-    ChildSpec spec;
-    spec.arguments = {ComspecPath(), "/C WAITKEY"};
-    spec.working_directory = tree_.Root('C');
-    spec.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}, {"TMPDIR", scratch}};
-    spec.unset = {"DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
-    spec.input = "\n";
-    RunningChild child = StartChild(spec);
+    ChildLaunch launch;
+    launch.arguments = {ComspecPath(), "/C WAITKEY"};
+    launch.working_directory = tree_.Root('C');
+    launch.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}, {"TMPDIR", scratch}};
+    launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
+    launch.input = "\n";
+    RunningChild child = StartChild(launch);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!tree_.Exists('C', "WAITING.TXT") &&
            std::chrono::steady_clock::now() < deadline)

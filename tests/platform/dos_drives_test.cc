@@ -14,7 +14,7 @@ TEST(DosDriveTable, RefusesMalformedEntriesByName) {
   DriveTree tree("C");
   std::string c = tree.Root('C');
   struct Row {
-    std::string spec;
+    std::string table_text;
     std::string named;  // what the message must quote; "" when accepted
   } rows[] = {
       {"C=" + c, ""},                        // one drive
@@ -30,12 +30,13 @@ TEST(DosDriveTable, RefusesMalformedEntriesByName) {
   for (const Row& row : rows) {
     std::string error;
     dos::Reset();
-    bool ok = dos::ConfigureDrives(row.spec, &error);
-    EXPECT_EQ(ok, row.named.empty()) << row.spec;
+    bool ok = dos::ConfigureDrives(row.table_text, &error);
+    EXPECT_EQ(ok, row.named.empty()) << row.table_text;
     if (!ok) {
       EXPECT_NE(error.find("\"" + row.named + "\""), std::string::npos)
-          << row.spec << " -> " << error;
-      EXPECT_FALSE(dos::DriveExists('C')) << "a refused table is not taken: " << row.spec;
+          << row.table_text << " -> " << error;
+      EXPECT_FALSE(dos::DriveExists('C'))
+          << "a refused table is not taken: " << row.table_text;
     }
   }
 }

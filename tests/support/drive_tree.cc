@@ -62,14 +62,14 @@ bool DriveTree::Exists(char letter, std::string_view relative) const {
 }
 
 std::string DriveTree::DrivesSpec() const {
-  std::string spec;
+  std::string table_text;
   for (char letter : letters_) {
-    if (!spec.empty()) spec += ';';
-    spec += static_cast<char>(std::toupper(letter));
-    spec += '=';
-    spec += Root(letter);
+    if (!table_text.empty()) table_text += ';';
+    table_text += static_cast<char>(std::toupper(letter));
+    table_text += '=';
+    table_text += Root(letter);
   }
-  return spec;
+  return table_text;
 }
 
 }  // namespace test_support
