@@ -3,7 +3,7 @@
 // with room for all 25 screens, and the run. Arguments are ignored, as the
 // DOS program took none. The program ends in MaxDir; on the host that is
 // only the DOS side's current directory, the shell's stays where it was.
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #include "installer/caldinst.h"
@@ -14,9 +14,11 @@
 
 namespace {
 
-// Before the terminal is set up a message goes plainly to standard error.
+// Before the terminal is set up a message goes plainly to standard error
+// (stdio, not iostream: the stream library's locale set-up would be most
+// of the statically linked program).
 int Refuse(const std::string& message, int status) {
-  std::cerr << "caldinst: " << message << "\n";
+  std::fprintf(stderr, "caldinst: %s\n", message.c_str());
   return status;
 }
 

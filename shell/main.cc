@@ -2,7 +2,7 @@
 // the screen is taken, then the terminal, the screen stack in the old
 // program's 8,000 bytes, and the run. Arguments are ignored, as the DOS
 // program took none.
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #include "platform/dos.h"
@@ -13,9 +13,11 @@
 
 namespace {
 
-// Before the terminal is set up a message goes plainly to standard error.
+// Before the terminal is set up a message goes plainly to standard error
+// (stdio, not iostream: the stream library's locale set-up would be most
+// of the statically linked program).
 int Refuse(const std::string& message, int status) {
-  std::cerr << "caldern: " << message << "\n";
+  std::fprintf(stderr, "caldern: %s\n", message.c_str());
   return status;
 }
 
