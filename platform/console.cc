@@ -252,6 +252,10 @@ std::string ReadLine() {
       continue;
     }
     if (key == 13 || key == 10) {
+      // Text pasted from a DOS or Windows file brings CR LF: one line end,
+      // or the LF would answer the next prompt with an empty line.
+      if (key == 13 && !state.keys.empty() && state.keys.front() == 10)
+        state.keys.pop_front();
       NewLine();
       return line;
     }

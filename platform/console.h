@@ -91,7 +91,9 @@ uint8_t ReadKey();
 // attribute. Backspace takes back the last character; extended keys are
 // ignored; at most 255 characters, a further key is refused with a beep.
 // ENTER (CR, or LF as pasted text brings it) ends the line and moves the
-// cursor to the start of the next row. Shares the key queue with ReadKey.
+// cursor to the start of the next row; a LF queued right behind the CR
+// belongs to that line end (pasted CR LF text). Shares the key queue with
+// ReadKey.
 std::string ReadLine();
 
 // A whole number typed at a prompt, as the old runtime's Read of an Integer:

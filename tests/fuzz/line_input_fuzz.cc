@@ -3,7 +3,7 @@
 //
 // Properties: each answer is what the keys make of it by the line editor's
 // rules (an extended key ignored, Backspace taking back one character, CR or
-// LF ending the answer) and holds at most 255 characters, a key beyond them
+// LF ending the answer, CR LF as one) and holds at most 255 characters, a key beyond them
 // refused with a beep; the answer never holds a line end or a zero; the
 // echo writes inside the window only and the cursor stays in it; a field
 // cut to its limit keeps the answer's leading characters.
@@ -36,6 +36,8 @@ Typed Model(std::string_view keys) {
     } else if (key == 13 || key == 10) {
       typed.lines.push_back(line);
       line.clear();
+      // A LF right behind the CR belongs to its line end (pasted CR LF).
+      if (key == 13 && i + 1 < keys.size() && keys[i + 1] == '\n') ++i;
     } else if (key == 8) {
       if (!line.empty()) line.pop_back();
     } else if (line.size() >= 255) {

@@ -261,3 +261,35 @@ TEST_F(HostileToolInput, NumberPromptsEndWith106Or201) {
 
 }  // namespace
 }  // namespace reliability
+
+namespace reliability {
+namespace {
+
+// Text pasted with CR LF line ends (as copied from a DOS or Windows file)
+// arrives as one burst: each CR LF ends one answer, so every prompt gets
+// its own line, and a LF alone still ends a line.
+TEST_F(HostileInput, PastedLinesFillOnePromptEach) {
+  struct Row {
+    std::string pasted;
+    const char* what;
+  };
+  const Row rows[] = {
+      {"dos\r\nc:\\edit\r\nc:\\max\r\nc:\\!maxfile\r\n", "CR LF"},
+      {"dos\rc:\\edit\rc:\\max\rc:\\!maxfile\r", "CR, as terminals paste"},
+      {"dos\nc:\\edit\nc:\\max\nc:\\!maxfile\n", "LF alone"},
+  };
+  for (const Row& row : rows) {
+    std::filesystem::remove(drives_.HostPath('C', "MAX/CALDERN.PAR"));
+    std::filesystem::remove_all(drives_.HostPath('C', "!MAXFILE"));
+    const Outcome outcome = RunCaldern([&] {
+      headless::Keys(row.pasted);
+      headless::Line("");  // <ENTER> für weiter
+      headless::Keys("0");
+    });
+    EXPECT_EQ(outcome.kind, Outcome::kEnded) << row.what << ": " << outcome;
+    EXPECT_EQ(drives_.ReadFile('C', "MAX/CALDERN.PAR"), kParameterFile) << row.what;
+  }
+}
+
+}  // namespace
+}  // namespace reliability
