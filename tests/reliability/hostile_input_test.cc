@@ -293,3 +293,43 @@ TEST_F(HostileInput, PastedLinesFillOnePromptEach) {
 
 }  // namespace
 }  // namespace reliability
+
+namespace reliability {
+namespace {
+
+// Shell syntax in a setting reaches the editor as words of its command line
+// through caldern-comspec, which runs no shell: nothing else runs.
+TEST_F(HostileInput, ShellSyntaxInTheEditorRunsNothing) {
+  const std::string comspec = CALDERN_BIN_DIR "/caldern-comspec";
+  if (!std::filesystem::exists(comspec)) GTEST_SKIP() << "caldern-comspec is not built";
+  // The recorder's file lies on drive F, where the scene has nothing else.
+  const std::string record = drives_.HostPath('F', "ARGUMENTS");
+  drives_.WriteFile(
+      'C', "REC",
+      "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + record + "'\n");
+  std::filesystem::permissions(drives_.HostPath('C', "REC"),
+                               std::filesystem::perms::owner_all);
+  drives_.WriteFile('C', "MAX/menus.ctl", "");
+  drives_.WriteFile(
+      'C', "MAX/CALDERN.PAR",
+      "DOS\r\nC:\\REC $(touch X) `touch Y`;touch Z|W>V\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+  setenv("COMSPEC", comspec.c_str(), 1);
+  setenv("CALDERN_DRIVES", drives_.DrivesSpec().c_str(), 1);
+  const Outcome outcome = RunCaldern([] {
+    headless::Keys("1");
+    headless::Keys("0");
+  });
+  unsetenv("CALDERN_DRIVES");
+  EXPECT_EQ(outcome.kind, Outcome::kEnded) << outcome;
+  EXPECT_EQ(drives_.ReadFile('F', "ARGUMENTS"),
+            "$(touch\nX)\n`touch\nY`;touch\nZ|W>V\n" +
+                drives_.HostPath('C', "MAX/menus.ctl") + "\n");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(drives_.Top())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name != "X" && name != "Y" && name != "Z" && name != "V")
+        << "something ran: " << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace reliability
