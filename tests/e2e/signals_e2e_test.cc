@@ -1,0 +1,241 @@
+// Signals and the terminal, end to end: CALDERN in a pseudo-terminal, read
+// back through libvterm. A termination signal during a prompt, SIGTERM and
+// SIGHUP while a started program runs, a crash signal, Ctrl+C typed at the
+// menu, a window made too small while an answer is typed. After each the
+// terminal's settings are those from before the start, the main screen is
+// back, mouse reporting is off, and no file is half written.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "tests/support/drive_tree.h"
+#include "tests/support/pty_session.h"
+
+namespace {
+
+using test_support::PtyOptions;
+using test_support::PtySession;
+
+const std::string kCaldern = CALDERN_BIN_DIR "/caldern";
+const std::string kComspec = CALDERN_BIN_DIR "/caldern-comspec";
+const char kParameters[] = "DOS\r\nC:\\TOOLS\\EDIT\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n";
+const char kFilesBbs[] = "TOOL.ZIP   Ein Werkzeug\r\n";
+
+class SignalsE2e : public ::testing::Test {
+ protected:
+  SignalsE2e() : tree_("CF") {
+    tree_.MakeDirectory('C', "!MAXFILE");
+    tree_.WriteFile('C', "MAX/filearea.ctl",
+                    "Area 5\r\n         FileAccess      NORMAL\r\n\r\n"
+                    "         FileInfo        Werkzeuge\r\n"
+                    "         FileList       FILE\\TOOLS\\\r\nEnd Area\r\n\r\n");
+    tree_.WriteFile('C', "MAX/FILE/TOOLS/FILES.BBS", kFilesBbs);
+    tree_.WriteFile('F', "UPLOAD.ZIP", std::string(4000, 'u'));
+  }
+  void SetUp() override {
+    if (!std::filesystem::exists(kCaldern) || !std::filesystem::exists(kComspec))
+      GTEST_SKIP() << "caldern and caldern-comspec are not built";
+  }
+
+  void WriteParameters() { tree_.WriteFile('C', "MAX/CALDERN.PAR", kParameters); }
+  void WriteScript(const std::string& relative, const std::string& text) {
+    tree_.WriteFile('C', relative, text);
+    chmod(tree_.HostPath('C', relative).c_str(), 0755);
+  }
+  std::string LogPath() const { return tree_.Top() + "/log"; }
+  std::string Log() const {
+    std::ifstream in(LogPath());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Starts CALDERN in C:\MAX and waits for the text (the menu's prompt, or
+  // the set-up's first question).
+  void Start(const std::string& first_text) {
+    PtyOptions options;
+    options.program = kCaldern;
+    options.environment = {{"CALDERN_DRIVES", tree_.DrivesSpec()}, {"COMSPEC", kComspec}};
+    options.unset = {"NO_COLOR", "DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
+    options.directory = tree_.HostPath('C', "MAX");
+    session_ = std::make_unique<PtySession>(options);
+    ASSERT_TRUE(session_->Started()) << session_->StartError();
+    ASSERT_TRUE(session_->WaitForText(first_text)) << session_->ScreenText();
+  }
+
+  // Main screen, no mouse modes, cursor shown, the tty's settings as before.
+  void ExpectTerminalRestored(const std::string& when) {
+    EXPECT_FALSE(session_->AltScreen()) << when << ": still on the alternate screen";
+    EXPECT_FALSE(session_->MouseModesOn()) << when << ": mouse reporting left on";
+    EXPECT_TRUE(session_->Screen().CursorVisible()) << when << ": cursor left hidden";
+    std::string difference;
+    EXPECT_TRUE(session_->SettingsRestored(&difference)) << when << ": " << difference;
+  }
+
+  // Waits until the program has read everything typed so far: the
+  // terminal's input queue, seen through the program's standard input, is
+  // empty.
+  bool InputTaken() {
+    const std::string tty = "/proc/" + std::to_string(session_->Pid()) + "/fd/0";
+    const int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool taken = session_->WaitUntil([fd] {
+      int waiting = -1;
+      return ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+    });
+    close(fd);
+    return taken;
+  }
+
+  test_support::DriveTree tree_;
+  std::unique_ptr<PtySession> session_;
+};
+
+// ---- A termination or crash signal while a prompt waits -----------------
+
+TEST_F(SignalsE2e, SignalDuringTheSetupLeavesNoParameterFile) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGSEGV}) {
+    const std::string when = std::string(strsignal(signal_number)) + " during the set-up";
+    std::filesystem::remove(tree_.HostPath('C', "MAX/CALDERN.PAR"));
+    Start("Soll es die DOS");
+    session_->SendKeys("dos\rc:\\ed");
+    ASSERT_TRUE(session_->WaitForText("C:\\ED")) << when << "\n"
+                                                 << session_->ScreenText();
+    session_->Signal(signal_number);
+    ASSERT_TRUE(session_->WaitForExit()) << when;
+    EXPECT_TRUE(session_->KilledBy(signal_number))
+        << when << ": " << session_->WaitStatus();
+    ExpectTerminalRestored(when);
+    EXPECT_FALSE(tree_.Exists('C', "MAX/CALDERN.PAR")) << when << ": a parameter file";
+  }
+}
+
+TEST_F(SignalsE2e, SignalDuringTheUploadsPromptsLeavesTheAreaAsItWas) {
+  WriteParameters();
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGABRT}) {
+    const std::string when =
+        std::string(strsignal(signal_number)) + " at the description";
+    Start("Ihre Eingabe");
+    session_->SendKeys("C");
+    ASSERT_TRUE(session_->WaitForText("Welches File kopieren")) << when;
+    session_->SendKeys("f:\\upload.zip\r");
+    ASSERT_TRUE(session_->WaitForText("Beschreib.:")) << when << "\n"
+                                                      << session_->ScreenText();
+    session_->SendKeys("Ein halb");
+    ASSERT_TRUE(session_->WaitForText("Ein halb")) << when;
+    session_->Signal(signal_number);
+    ASSERT_TRUE(session_->WaitForExit()) << when;
+    EXPECT_TRUE(session_->KilledBy(signal_number))
+        << when << ": " << session_->WaitStatus();
+    ExpectTerminalRestored(when);
+    EXPECT_EQ(tree_.ReadFile('C', "MAX/FILE/TOOLS/FILES.BBS"), kFilesBbs) << when;
+    EXPECT_FALSE(tree_.Exists('C', "MAX/FILE/TOOLS/UPLOAD.ZIP")) << when;
+  }
+}
+
+// ---- While a started program runs ----------------------------------------
+
+// SIGTERM and SIGHUP reaching CALDERN while the editor runs are passed on
+// to the editor; CALDERN waits for it, puts the terminal back and ends.
+TEST_F(SignalsE2e, TerminationWhileTheEditorRunsIsPassedOn) {
+  WriteParameters();
+  tree_.WriteFile('C', "MAX/menus.ctl", "");
+  WriteScript("TOOLS/edit",
+              "#!/bin/sh\n"
+              "trap 'echo got TERM >> " +
+                  LogPath() +
+                  "; kill $!; exit 1' TERM\n"
+                  "trap 'echo got HUP >> " +
+                  LogPath() +
+                  "; kill $!; exit 1' HUP\n"
+                  "echo EDITOR READY\n"
+                  "sleep 60 &\n"
+                  "wait $!\n");
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    const std::string when =
+        std::string(strsignal(signal_number)) + " while the editor runs";
+    std::filesystem::remove(LogPath());
+    Start("Ihre Eingabe");
+    session_->SendKeys("1");
+    ASSERT_TRUE(session_->WaitForText("EDITOR READY")) << when << "\n"
+                                                       << session_->ScreenText();
+    session_->Signal(signal_number);
+    ASSERT_TRUE(session_->WaitForExit()) << when;
+    EXPECT_EQ(Log(),
+              std::string("got ") + (signal_number == SIGTERM ? "TERM" : "HUP") + "\n")
+        << when << ": the editor did not get the signal";
+    EXPECT_TRUE(session_->KilledBy(signal_number))
+        << when << ": " << session_->WaitStatus();
+    ExpectTerminalRestored(when);
+  }
+}
+
+// ---- Keys that are no signal ----------------------------------------------
+
+// Ctrl+C is the character 3, as on the DOS console: no choice. Alone it
+// leaves the menu waiting; followed at once by another key it ends the run
+// as any key that is no choice does, with status 0 and nothing started.
+TEST_F(SignalsE2e, CtrlCAtTheMenuIsNoChoice) {
+  WriteParameters();
+  WriteScript("MAX/silt", "#!/bin/sh\necho SILT >> " + LogPath() + "\n");
+
+  Start("Ihre Eingabe");
+  session_->SendKeys("\x03");
+  ASSERT_TRUE(InputTaken()) << "Ctrl+C was not read";
+  EXPECT_FALSE(session_->Exited()) << "Ctrl+C ended the program";
+  session_->Resize(80, 25);
+  session_->SendKeys("0");
+  ASSERT_TRUE(session_->WaitForExit());
+  EXPECT_TRUE(session_->ExitedWith(0)) << session_->WaitStatus();
+  ExpectTerminalRestored("Ctrl+C, then 0");
+
+  Start("Ihre Eingabe");
+  session_->SendKeys(
+      "\x03"
+      "9");
+  ASSERT_TRUE(session_->WaitForExit());
+  EXPECT_TRUE(session_->ExitedWith(0)) << session_->WaitStatus();
+  EXPECT_EQ(Log(), "") << "the typed-ahead 9 was taken as a choice";
+  ExpectTerminalRestored("Ctrl+C with a key typed ahead");
+}
+
+// A window made smaller than 80x25 while an answer is typed: the notice is
+// shown, keys typed meanwhile wait, and the prompt comes back with the
+// answer as typed once the window is large enough.
+TEST_F(SignalsE2e, TooSmallWindowDuringAnAnswerKeepsTheKeys) {
+  Start("Soll es die DOS");
+  session_->SendKeys("d");
+  ASSERT_TRUE(session_->WaitForText("?: d")) << session_->ScreenText();
+  session_->Resize(70, 20);
+  ASSERT_TRUE(session_->WaitForText("Fenster zu klein")) << session_->ScreenText();
+  session_->SendKeys("os\r");
+  session_->Resize(80, 25);
+  ASSERT_TRUE(session_->WaitForText("Welcher Editor")) << session_->ScreenText();
+  EXPECT_TRUE(session_->ScreenContains("?: dos")) << session_->ScreenText();
+  EXPECT_FALSE(session_->ScreenContains("Fenster zu klein"));
+  session_->SendKeys("c:\\edit\rc:\\max\rc:\\!maxfile\r");
+  ASSERT_TRUE(session_->WaitForText("abgespeichert")) << session_->ScreenText();
+  session_->SendKeys("\r");
+  ASSERT_TRUE(session_->WaitForText("gibt es bereits")) << session_->ScreenText();
+  session_->SendKeys("\r");
+  ASSERT_TRUE(session_->WaitForText("Ihre Eingabe")) << session_->ScreenText();
+  session_->SendKeys("0");
+  ASSERT_TRUE(session_->WaitForExit());
+  EXPECT_TRUE(session_->ExitedWith(0));
+  EXPECT_EQ(tree_.ReadFile('C', "MAX/CALDERN.PAR"),
+            "DOS\r\nC:\\EDIT\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+  ExpectTerminalRestored("after the window was small");
+}
+
+}  // namespace
