@@ -54,10 +54,7 @@ void AskAndWriteSettings() {
   toolkit::WriteAt(2, 14,
                    " Momentchen, ich muß die Dateien noch nach "_cp + parameters.MaxDir +
                        " kopieren .....");
-  toolkit::WriteAt(
-      2, 12,
-      " Daten werden in Datei CALDERN.PAR abgespeichert. <ENTER> für weiter..."_cp);
-  console::ReadLine();
+  shell::ConfirmParameterSave();
   shell::WriteParameterFile(parameters.MaxDir + "\\" + std::string(kParameterFile));
 }
 

@@ -58,12 +58,16 @@ void LoadToolParameters() {
 
 void RunSetupDialog() {
   AskToolParameters();
+  ConfirmParameterSave();
+  WriteParameterFile(kParameterFile);
+  PrepareMaxDirectories();
+}
+
+void ConfirmParameterSave() {
   toolkit::WriteAt(
       2, 12,
       " Daten werden in Datei CALDERN.PAR abgespeichert. <ENTER> für weiter..."_cp);
   platform::console::ReadLine();  // whatever is typed before ENTER is not used
-  WriteParameterFile(kParameterFile);
-  PrepareMaxDirectories();
 }
 
 void WriteParameterFile(std::string_view file_name) {

@@ -31,6 +31,9 @@ void RunSetupDialog();
 void ReadParameterFile(std::string_view file_name);
 // The set-up screen: fills the four fields from the keyboard, upper-cased.
 void AskToolParameters();
+// The confirmation line below the answers ("Daten werden in Datei CALDERN.PAR
+// abgespeichert ...") and the wait for ENTER; what is typed is not used.
+void ConfirmParameterSave();
 // Writes the four lines, each ended by CR LF, under a temporary name and
 // renames it, so the file is never half written.
 void WriteParameterFile(std::string_view file_name);
