@@ -333,3 +333,54 @@ TEST_F(HostileInput, ShellSyntaxInTheEditorRunsNothing) {
 
 }  // namespace
 }  // namespace reliability
+
+namespace reliability {
+namespace {
+
+// The installer's question about a kept "CALDERN.PAR" counts the first
+// character only: no hostile answer but one beginning with J deletes it.
+// The kept file's settings are used and it is copied into MaxDir whole.
+TEST_F(HostileInput, InstallerQuestionKeepsTheFileOnAnyOtherAnswer) {
+  for (const Hostile& hostile : HostileAnswers()) {
+    drives_.WriteFile('C', "DELIVER/CALDERN.PAR", std::string(kParameterFile));
+    drives_.WriteFile('C', "DELIVER/caldern", "program");
+    std::filesystem::remove(drives_.HostPath('C', "MAX/CALDERN.PAR"));
+    const Outcome outcome = RunCaldinst([&] {
+      headless::Keys(hostile.keys + "\r");
+      headless::Line("");  // after "gibt es bereits", or the closing ENTER
+      headless::Line("");
+    });
+    EXPECT_EQ(outcome.kind, Outcome::kEnded) << hostile.what << ": " << outcome;
+    EXPECT_EQ(drives_.ReadFile('C', "DELIVER/CALDERN.PAR"), kParameterFile)
+        << hostile.what;
+    EXPECT_EQ(drives_.ReadFile('C', "MAX/CALDERN.PAR"), kParameterFile) << hostile.what;
+  }
+}
+
+// A hostile burst at the main menu: its first key chooses or is no choice,
+// and a key that is no choice with more keys waiting ends the run, as any
+// typed-ahead key does. Whatever follows, the files stay sound.
+TEST_F(HostileInput, BurstsAtTheMenuEndTheRunSoundly) {
+  drives_.WriteFile('C', "MAX/CALDERN.PAR", std::string(kParameterFile));
+  Track('C', "MAX/filearea.ctl", Shape::kBlocks);
+  Track('C', "MAX/FILE/TOOLS/FILES.BBS", Shape::kLines);
+  for (const Hostile& hostile : HostileAnswers()) {
+    const Outcome outcome = RunCaldern([&] {
+      headless::Keys(hostile.keys);
+      headless::Line("");
+      headless::Line("");
+      headless::Keys("0");
+    });
+    // A burst whose first key chooses a tool answers its prompts with the
+    // rest; the tool may then wait for more, which is sound too.
+    ExpectSoundReport(outcome, hostile.what);
+    ExpectFilesSound(hostile.what);
+    std::error_code ignored;
+    for (const char* made : {"!MAXFILE/20", "!MAXFILE/21", "!MAXFILE/22"})
+      std::filesystem::remove_all(drives_.HostPath('C', made), ignored);
+    Restore();
+  }
+}
+
+}  // namespace
+}  // namespace reliability
