@@ -19,8 +19,10 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-void ReadLine(dos::TextReader& reader, std::string* line) {
-  if (int code = dos::ReadTextLine(reader, kLineLimit, line); code != dos::kOk)
+// A view, not a copy: the look-up reads every line of a file that a BBS
+// with many CD-ROMs fills with hundreds of thousands of them.
+void ReadLine(dos::TextReader& reader, std::string_view* line) {
+  if (int code = dos::ReadTextLineView(reader, kLineLimit, line); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Read", reader.file.path));
 }
 
@@ -57,8 +59,11 @@ bool FindAreaDirectory(int16_t number, std::string* directory) {
   if (int code = dos::OpenText(path, &reader); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Open", path));
   bool found = false;
-  std::string line;
-  while (!dos::TextAtEnd(reader)) {
+  std::string_view line;
+  for (;;) {
+    // A line in which the key does not occur at all cannot hold it.
+    dos::SkipTextLinesWithout(reader, key);
+    if (dos::TextAtEnd(reader)) break;
     ReadLine(reader, &line);
     if (!LineHoldsAreaKey(line, key)) continue;
     for (int i = 0; i < 4; ++i) ReadLine(reader, &line);

@@ -201,10 +201,19 @@ struct TextReader {
   size_t position = 0;
   bool end_of_data = false;  // the host file or a 1Ah byte was reached
   int pending_error = 0;     // a read error met while looking ahead
+  std::string line;          // ReadTextLineView's copy of a line across blocks
 };
 int OpenText(std::string_view path, TextReader* reader);
 // Reads one line, keeping at most `limit` characters.
 int ReadTextLine(TextReader& reader, size_t limit, std::string* line);
+// The same line as a view into the reader, valid until its next read: no
+// copy for a line that lies within one block, for scans of long files.
+int ReadTextLineView(TextReader& reader, size_t limit, std::string_view* line);
+// Passes over the whole lines already read ahead in which `text` does not
+// occur (before any cutting to a field), up to the first line in which it may;
+// it reads nothing from the file. A search for a key through a long file then
+// reads few lines one by one.
+void SkipTextLinesWithout(TextReader& reader, std::string_view text);
 // True when nothing but the end (or a 1Ah byte) is left. A read error while
 // looking ahead counts as the end and is given by the next ReadTextLine or
 // by CloseText.
