@@ -44,26 +44,6 @@ class DescribedFaults : public Scene {
                  long short_bytes = -1) {
     arm_at_menu_ = [=] { dos::InjectFault(operation, host_errno, skip, short_bytes); };
   }
-  static void ImportKeys() {
-    headless::Keys("A");
-    headless::Line("F");
-    headless::Line("20");
-    headless::Line("cd1");
-    headless::Line("");
-    headless::Line("C:\\MAX\\UPLOAD\\");
-  }
-  static void UploadKeys() {
-    headless::Keys("C");
-    headless::Line("f:\\upload.zip");
-    headless::Line("Neu hochgeladen");
-    headless::Line("5");
-  }
-  static void DownloadKeys() {
-    headless::Keys("B");
-    headless::Line("C:\\MAX\\FILE\\TOOLS");
-    headless::Line("TOOL.ZIP");
-    headless::Line("A:");
-  }
   std::string C(const std::string& path) const { return drives_.ReadFile('C', path); }
   bool Exists(char drive, const std::string& path) const {
     return drives_.Exists(drive, path);
@@ -79,7 +59,7 @@ class DescribedFaults : public Scene {
 TEST_F(DescribedFaults, FullDiskDuringTheUploadsCopy) {
   // While the upload waits for ENTER after its message.
   AimAtMenu(dos::Operation::kWrite, ENOSPC, /*skip=*/1, /*short_bytes=*/100);
-  Outcome outcome = RunCaldern(UploadKeys);
+  Outcome outcome = RunCaldern(UploadAnswers);
   ASSERT_EQ(outcome.kind, Outcome::kWaiting) << outcome;
   const std::string message =
       "Ziellaufwerk voll! Unvollständige Kopie gelöscht! <ENTER> für weiter..."_cp;
@@ -89,7 +69,7 @@ TEST_F(DescribedFaults, FullDiskDuringTheUploadsCopy) {
   // And after it: no line added, FB not run, the menu back.
   AimAtMenu(dos::Operation::kWrite, ENOSPC, /*skip=*/1, /*short_bytes=*/100);
   outcome = RunCaldern([] {
-    UploadKeys();
+    UploadAnswers();
     headless::Line("");
     headless::Keys("0");
   });
@@ -114,7 +94,7 @@ TEST_F(DescribedFaults, FullDiskDuringAnAreaBlock) {
     std::filesystem::remove_all(drives_.HostPath('C', "!MAXFILE"));
     drives_.MakeDirectory('C', "!MAXFILE");
     AimAtMenu(dos::Operation::kWrite, ENOSPC, row.skip, /*short_bytes=*/40);
-    const Outcome outcome = RunCaldern(ImportKeys);
+    const Outcome outcome = RunCaldern(ImportAnswers);
     EXPECT_EQ(outcome.report, "Runtime error 101 at Write C:\\MAX\\filearea.ctl")
         << row.what;
     EXPECT_EQ(C("MAX/filearea.ctl"), std::string(kFileAreaCtl) + row.kept)
@@ -125,7 +105,7 @@ TEST_F(DescribedFaults, FullDiskDuringAnAreaBlock) {
 TEST_F(DescribedFaults, FullDiskDuringAFileListLine) {
   // The upload's copy takes three writes; the fourth is the FILES.BBS line.
   AimAtMenu(dos::Operation::kWrite, ENOSPC, /*skip=*/3, /*short_bytes=*/10);
-  const Outcome outcome = RunCaldern(UploadKeys);
+  const Outcome outcome = RunCaldern(UploadAnswers);
   EXPECT_EQ(outcome.report, "Runtime error 101 at Write C:\\MAX\\FILE\\TOOLS\\FILES.BBS");
   EXPECT_EQ(C("MAX/FILE/TOOLS/FILES.BBS"), files_bbs_) << "no half line";
   EXPECT_EQ(C("MAX/FILE/TOOLS/UPLOAD.ZIP"), std::string(2500, 'u'));
@@ -134,10 +114,7 @@ TEST_F(DescribedFaults, FullDiskDuringAFileListLine) {
 TEST_F(DescribedFaults, FullDiskDuringTheParameterFile) {
   std::filesystem::remove(drives_.HostPath('C', "MAX/CALDERN.PAR"));
   arm_ = [] { dos::InjectFault(dos::Operation::kWrite, ENOSPC, 0, 12); };
-  const Outcome outcome = RunCaldern([] {
-    for (const char* answer : {"dos", "c:\\edit", "c:\\max", "c:\\!maxfile", ""})
-      headless::Line(answer);
-  });
+  const Outcome outcome = RunCaldern(SetupAnswers);
   EXPECT_EQ(outcome.report, "Runtime error 101 at Write C:\\MAX\\CALDERN.PAR");
   EXPECT_FALSE(Exists('C', "MAX/CALDERN.PAR")) << "no half parameter file";
   ExpectFilesSound("a full disk under CALDERN.PAR");  // no temporary file either
@@ -147,7 +124,7 @@ TEST_F(DescribedFaults, FullDiskDuringTheParameterFile) {
 
 TEST_F(DescribedFaults, ReadOnlyFloppyEndsTheDownload) {
   AimAtMenu(dos::Operation::kCreate, EROFS, 0);
-  const Outcome outcome = RunCaldern(DownloadKeys);
+  const Outcome outcome = RunCaldern(DownloadAnswers);
   EXPECT_EQ(outcome.report, "Runtime error 5 at Create A:\\TOOL.ZIP");
   EXPECT_FALSE(Exists('A', "TOOL.ZIP"));
 }
@@ -169,7 +146,7 @@ TEST_F(VanishedDirectory, CdListDirGoneDuringTheImport) {
   VanishOnSilt("!MAXFILE");
   const Outcome outcome = RunCaldern([] {
     headless::Keys("9");
-    ImportKeys();
+    ImportAnswers();
   });
   EXPECT_EQ(outcome.report, "Runtime error 3 at ChDir C:\\!MAXFILE");
   // An area's directory is made before its block is written, so no block
@@ -181,7 +158,7 @@ TEST_F(VanishedDirectory, AreaDirectoryGoneBeforeTheUpload) {
   VanishOnSilt("MAX/FILE/TOOLS");
   const Outcome outcome = RunCaldern([] {
     headless::Keys("9");
-    UploadKeys();
+    UploadAnswers();
   });
   EXPECT_EQ(outcome.report, "Runtime error 3 at Create C:\\MAX\\FILE\\TOOLS\\UPLOAD.ZIP");
 }
@@ -213,7 +190,7 @@ TEST_F(DescribedFaults, LockedFilesAgainstReading) {
     std::filesystem::remove(drives_.HostPath('C', "MAX/FILE/TOOLS/UPLOAD.ZIP"));
     AimAtMenu(dos::Operation::kOpen, EACCES, row.skip);
     const Outcome outcome = RunCaldern([] {
-      UploadKeys();
+      UploadAnswers();
       headless::Line("");  // ENTER after the copy's message
       headless::Keys("0");
     });

@@ -101,12 +101,7 @@ TEST_F(FaultSweep, CdRomImport) {
   Sweep(
       [this] {
         return RunCaldern([] {
-          headless::Keys("A");
-          headless::Line("F");
-          headless::Line("20");
-          headless::Line("cd1");
-          headless::Line("");
-          headless::Line("C:\\MAX\\UPLOAD\\");
+          ImportAnswers();
           headless::Line("");  // ENTER after a copy's message, else no choice
           headless::Keys("0");
         });
@@ -123,10 +118,7 @@ TEST_F(FaultSweep, LocalUpload) {
   Sweep(
       [this] {
         return RunCaldern([] {
-          headless::Keys("C");
-          headless::Line("f:\\upload.zip");
-          headless::Line("Neu hochgeladen");
-          headless::Line("5");
+          UploadAnswers();
           headless::Line("");
           headless::Keys("0");
         });
@@ -141,10 +133,7 @@ TEST_F(FaultSweep, LocalDownload) {
   Sweep(
       [this] {
         return RunCaldern([] {
-          headless::Keys("B");
-          headless::Line("C:\\MAX\\FILE\\TOOLS");
-          headless::Line("TOOL.ZIP");
-          headless::Line("A:");
+          DownloadAnswers();
           headless::Line("");
           headless::Keys("0");
         });
@@ -159,11 +148,7 @@ TEST_F(FaultSweep, SetupWritesTheParameterFile) {
   Sweep(
       [this] {
         return RunCaldern([] {
-          headless::Line("dos");
-          headless::Line("c:\\edit");
-          headless::Line("c:\\max");
-          headless::Line("c:\\!maxfile");
-          headless::Line("");  // <ENTER> für weiter
+          SetupAnswers();
           headless::Line("");  // after "gibt es bereits", else no choice
           headless::Keys("0");
         });
@@ -181,11 +166,7 @@ TEST_F(FaultSweep, InstallerReplacesAnEarlierInstallation) {
   Sweep(
       [this] {
         return RunCaldinst([] {
-          headless::Line("dos");
-          headless::Line("c:\\edit");
-          headless::Line("c:\\max");
-          headless::Line("c:\\!maxfile");
-          headless::Line("");  // <ENTER> für weiter
+          SetupAnswers();
           headless::Line("");  // after "gibt es bereits", or the closing ENTER
           headless::Line("");
         });

@@ -155,6 +155,29 @@ class ArmingBackend : public platform::console::Backend {
   std::function<void()> arm_;
 };
 
+// The sysop's answers of one action, from the menu's key on (the scene's
+// BBS, CD and floppy); each answer is one line.
+inline void ImportAnswers() {
+  platform::headless::Keys("A");
+  for (const char* answer : {"F", "20", "cd1", "", "C:\\MAX\\UPLOAD\\"})
+    platform::headless::Line(answer);
+}
+inline void UploadAnswers() {
+  platform::headless::Keys("C");
+  for (const char* answer : {"f:\\upload.zip", "Neu hochgeladen", "5"})
+    platform::headless::Line(answer);
+}
+inline void DownloadAnswers() {
+  platform::headless::Keys("B");
+  for (const char* answer : {"C:\\MAX\\FILE\\TOOLS", "TOOL.ZIP", "A:"})
+    platform::headless::Line(answer);
+}
+// The set-up screen's four answers and the ENTER that has them saved.
+inline void SetupAnswers() {
+  for (const char* answer : {"dos", "c:\\edit", "c:\\max", "c:\\!maxfile", ""})
+    platform::headless::Line(answer);
+}
+
 class Scene : public ::testing::Test {
  protected:
   Scene() : drives_("CFA") {

@@ -80,12 +80,7 @@ TEST_F(SmallDisk, DownloadOntoAFullFloppyIsToldAndLeavesNoPart) {
   LayBbs();
   MountSmallDisk('A', 16);
   drives_.WriteFile('C', "MAX/FILE/TOOLS/TOOL.ZIP", std::string(200 * 1024, 'T'));
-  const Outcome waiting = RunCaldern([] {
-    headless::Keys("B");
-    headless::Line("C:\\MAX\\FILE\\TOOLS");
-    headless::Line("TOOL.ZIP");
-    headless::Line("A:");
-  });
+  const Outcome waiting = RunCaldern(DownloadAnswers);
   ASSERT_EQ(waiting.kind, Outcome::kWaiting) << waiting;
   const std::string message =
       "Ziellaufwerk voll! Unvollständige Kopie gelöscht! <ENTER> für weiter..."_cp;
@@ -103,14 +98,7 @@ TEST_F(SmallDisk, FullDiskUnderFileareaCtlKeepsWholeBlocks) {
                           std::string(kPage - 8 - kFileAreaCtl.size(), ';') + "\r\n";
   drives_.WriteFile('C', "MAX/filearea.ctl", ctl);
   FillUp('C', 1);
-  const Outcome outcome = RunCaldern([] {
-    headless::Keys("A");
-    headless::Line("F");
-    headless::Line("20");
-    headless::Line("cd1");
-    headless::Line("");
-    headless::Line("C:\\MAX\\UPLOAD\\");
-  });
+  const Outcome outcome = RunCaldern(ImportAnswers);
   EXPECT_EQ(outcome.report, "Runtime error 101 at Write C:\\MAX\\filearea.ctl");
   EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl"), ctl) << "half a block was left";
   EXPECT_EQ(drives_.ReadFile('C', "MAX/cdfiles.dat"),
@@ -122,10 +110,7 @@ TEST_F(SmallDisk, FullDiskUnderTheParameterFileKeepsTheOldOne) {
   LayBbs();
   drives_.WriteFile('C', "DELIVER/caldern", "program");
   FillUp('C', 0);
-  const Outcome outcome = RunCaldinst([] {
-    for (const char* answer : {"os2", "c:\\edit", "c:\\max", "c:\\!maxfile", ""})
-      headless::Line(answer);
-  });
+  const Outcome outcome = RunCaldinst(SetupAnswers);
   EXPECT_EQ(outcome.report, "Runtime error 101 at Write C:\\MAX\\CALDERN.PAR");
   EXPECT_EQ(drives_.ReadFile('C', "MAX/CALDERN.PAR"), kParameterFile);
   for (const auto& entry :
@@ -138,12 +123,7 @@ TEST_F(SmallDisk, ReadOnlyFloppyEndsTheDownloadWithError5) {
   LayBbs();
   MountSmallDisk('A', 16);
   MakeReadOnly('A');
-  const Outcome outcome = RunCaldern([] {
-    headless::Keys("B");
-    headless::Line("C:\\MAX\\FILE\\TOOLS");
-    headless::Line("TOOL.ZIP");
-    headless::Line("A:");
-  });
+  const Outcome outcome = RunCaldern(DownloadAnswers);
   EXPECT_EQ(outcome.report, "Runtime error 5 at Create A:\\TOOL.ZIP");
 }
 
@@ -154,12 +134,7 @@ TEST_F(SmallDisk, ImportFromAReadOnlyCd) {
   LayCd();
   MakeReadOnly('F');
   const Outcome outcome = RunCaldern([] {
-    headless::Keys("A");
-    headless::Line("F");
-    headless::Line("20");
-    headless::Line("cd1");
-    headless::Line("");
-    headless::Line("C:\\MAX\\UPLOAD\\");
+    ImportAnswers();
     headless::Keys("0");
   });
   EXPECT_EQ(outcome.kind, Outcome::kEnded) << outcome;
