@@ -18,19 +18,15 @@
 namespace {
 using platform::WholeNumber;
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
+constexpr std::string_view kBlanks = " \t";
 
 // The rule, written again without looking at the parser: digits compared as
 // text against the limits, so no length of number can overflow it.
 WholeNumber Reference(std::string_view line, int* value) {
-  size_t i = 0;
-  while (i < line.size() && IsBlank(line[i])) ++i;
-  if (i == line.size()) return WholeNumber::kBlankLine;
-  size_t end = i;
-  while (end < line.size() && !IsBlank(line[end])) ++end;
-  std::string_view token = line.substr(i, end - i);
+  const size_t start = line.find_first_not_of(kBlanks);
+  if (start == std::string_view::npos) return WholeNumber::kBlankLine;
+  std::string_view token = line.substr(start);
+  token = token.substr(0, token.find_first_of(kBlanks));
   const bool negative = token[0] == '-';
   if (token[0] == '-' || token[0] == '+') token.remove_prefix(1);
   if (token.empty()) return WholeNumber::kNotANumber;
@@ -56,9 +52,7 @@ void CheckParse(std::string_view line) {
     FUZZ_REQUIRE(value == expected, "the number is the token's value", fuzz::Shown(line));
     FUZZ_REQUIRE(value >= -32768 && value <= 32767, "the number fits 16 bits");
     // What follows the first blank after the token is discarded unread.
-    size_t start = 0;
-    while (IsBlank(line[start])) ++start;
-    const size_t blank = line.find_first_of(" \t", start);
+    const size_t blank = line.find_first_of(kBlanks, line.find_first_not_of(kBlanks));
     if (blank != std::string_view::npos) {
       std::string changed(line.substr(0, blank + 1));
       changed += "\x01zz";
