@@ -51,12 +51,12 @@ void RecordMatches(std::string_view directory, std::string_view pattern,
 // One listing of "*.*" with every attribute serves both searches of a
 // directory: the matches of the pattern (every kind of entry, as the search
 // for the pattern alone gives them) and the subdirectories (which a search
-// for "*.*" with the directory bit gives: no hidden or system entries).
-void Walk(const std::string& directory, std::string_view pattern,
+// for "*.*" with the directory bit gives: no hidden or system entries). A
+// subdirectory's identity comes with its entry, so the walk looks at each
+// directory once as an entry and once as the directory it lists.
+void Walk(const std::string& directory, Identity identity, std::string_view pattern,
           std::set<Identity>* visited) {
-  dos::HostIdentity identity;
-  if (dos::DirectoryIdentity(directory, &identity) != dos::kOk) return;
-  if (!visited->insert({identity.device, identity.inode}).second) return;
+  if (!visited->insert(identity).second) return;
 
   std::vector<dos::DirectoryEntry> entries;
   // A directory that cannot be read is skipped, as if it held nothing.
@@ -68,7 +68,7 @@ void Walk(const std::string& directory, std::string_view pattern,
     if (entry.name.empty() || entry.name[0] == '.' || !DosCanName(entry.name)) continue;
     std::string below = directory + entry.name + "\\";
     if (below.size() > kDirectoryLimit) continue;
-    Walk(below, pattern, visited);
+    Walk(below, {entry.device, entry.inode}, pattern, visited);
   }
 }
 
@@ -103,8 +103,11 @@ void EndScanList() {
 }
 
 void ScanTree(std::string_view directory, std::string_view pattern) {
+  const std::string top = Cut(directory, kDirectoryLimit);
+  dos::HostIdentity identity;
+  if (dos::DirectoryIdentity(top, &identity) != dos::kOk) return;
   std::set<Identity> visited;
-  Walk(Cut(directory, kDirectoryLimit), pattern, &visited);
+  Walk(top, {identity.device, identity.inode}, pattern, &visited);
 }
 
 void ScanDirectory(std::string_view directory, std::string_view pattern) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 
 #include "platform/backend.h"
@@ -42,15 +43,12 @@ void FillRow(int y, int left, int right) {
   }
 }
 
+// A row of the window at a time: the CD scan scrolls once per list found.
 void ScrollWindowUp() {
   const Rect& w = state.window;
+  const size_t row_bytes = static_cast<size_t>(w.right - w.left + 1) * 2;
   for (int y = w.top; y < w.bottom; ++y)
-    for (int x = w.left; x <= w.right; ++x) {
-      uint8_t* to = CellAt(x, y);
-      const uint8_t* from = CellAt(x, y + 1);
-      to[0] = from[0];
-      to[1] = from[1];
-    }
+    std::memcpy(CellAt(w.left, y), CellAt(w.left, y + 1), row_bytes);
   FillRow(w.bottom, w.left, w.right);
 }
 

@@ -171,6 +171,10 @@ struct DirectoryEntry {
   std::string name;  // CP437, as the host spells it
   uint8_t attributes;
   int64_t size;
+  // The host identity (after symbolic links) of what the entry names, so
+  // that a walk over a tree needs no look of its own at each directory.
+  uint64_t device = 0;
+  uint64_t inode = 0;
 };
 
 // FindFirst/FindNext over a pattern "X:\DIR\*.*": DOS wildcard rules (`*.*`

@@ -186,20 +186,36 @@ bool WorkingDirectory(std::string* path) {
   return true;
 }
 
-int ListDirectory(const std::string& path, std::vector<HostName>* names) {
+int ListDirectory(const std::string& path, std::vector<HostName>* names, DIR** kept) {
   names->clear();
+  if (kept != nullptr) *kept = nullptr;
   if (Fails(Operation::kSearch)) return -1;
   DIR* dir = ::opendir(path.c_str());
   if (dir == nullptr) return -1;
   errno = 0;
   while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names->push_back({name, entry->d_type});
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+      continue;
+    names->push_back({name, entry->d_type});
   }
   int read_errno = errno;
-  ::closedir(dir);
+  if (kept != nullptr && read_errno == 0)
+    *kept = dir;
+  else
+    ::closedir(dir);
   errno = read_errno;
   return read_errno == 0 ? 0 : -1;
+}
+
+int StatAt(Operation operation, DIR* directory, const std::string& name,
+           struct stat* info) {
+  if (Fails(operation)) return -1;
+  return ::fstatat(::dirfd(directory), name.c_str(), info, 0);
+}
+
+void CloseDirectory(DIR* directory) {
+  if (directory != nullptr) ::closedir(directory);
 }
 
 }  // namespace platform::dos::host

@@ -3,6 +3,11 @@
 #include <errno.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/dos_host.h"
@@ -54,16 +59,33 @@ uint8_t AttributesOf(std::string_view name, const struct stat& info) {
   return attributes;
 }
 
+std::basic_string_view<unsigned char> Bytes(const std::string& s) {
+  return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
+}
+
 // By the name upper-cased (a to z only) byte by byte, exact bytes breaking
-// ties: the order of a CD-ROM's directory.
-bool DirectoryOrder(const DirectoryEntry& a, const DirectoryEntry& b) {
-  auto bytes = [](const std::string& s) {
-    return std::basic_string_view<unsigned char>(
-        reinterpret_cast<const unsigned char*>(s.data()), s.size());
-  };
-  std::string upper_a = cp437::UpperAscii(a.name), upper_b = cp437::UpperAscii(b.name);
-  if (upper_a != upper_b) return bytes(upper_a) < bytes(upper_b);
-  return bytes(a.name) < bytes(b.name);
+// ties: the order of a CD-ROM's directory. The upper-cased names are made
+// once each, not at every comparison, and indices move instead of entries.
+void SortAsCdRom(const std::vector<std::string>& upper,
+                 std::vector<DirectoryEntry>* entries) {
+  std::vector<uint32_t> order(entries->size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    if (int c = Bytes(upper[a]).compare(Bytes(upper[b])); c != 0) return c < 0;
+    return Bytes((*entries)[a].name) < Bytes((*entries)[b].name);
+  });
+  std::vector<DirectoryEntry> sorted;
+  sorted.reserve(order.size());
+  for (uint32_t i : order) sorted.push_back(std::move((*entries)[i]));
+  *entries = std::move(sorted);
+}
+
+// Whether a host name stands for itself in CP437 both ways: printable ASCII
+// does, which spares most names the conversion there and back.
+bool PlainAscii(const std::string& name) {
+  for (char c : name)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
 }
 
 }  // namespace
@@ -106,27 +128,34 @@ int FindEntries(std::string_view pattern, uint8_t attributes,
   if (name_part.empty()) return kOk;
 
   std::vector<host::HostName> names;
-  if (host::ListDirectory(host, &names) != 0)
+  DIR* listing = nullptr;
+  if (host::ListDirectory(host, &names, &listing) != 0)
     return DosErrorOf(Operation::kSearch, errno);
   // Entries with these attributes show only when the mask asks for them.
   constexpr uint8_t kOnRequest = kHidden | kSystem | kDirectory;
+  std::vector<std::string> upper;  // of each entry's name, for the order
   for (const host::HostName& entry : names) {
     std::string name;
     // A name that cannot be written in CP437, or not named back the same
     // way, could not be opened by what the search gives: left out.
-    if (!cp437::FromUtf8(entry.name, &name) || cp437::ToUtf8(name) != entry.name)
+    if (PlainAscii(entry.name))
+      name = entry.name;
+    else if (!cp437::FromUtf8(entry.name, &name) || cp437::ToUtf8(name) != entry.name)
       continue;
     if (!WildcardMatch(name_part, name)) continue;
     struct stat entry_info;
-    if (host::Stat(Operation::kSearch, internal::Child(host, entry.name), &entry_info) !=
-        0)
+    if (host::StatAt(Operation::kSearch, listing, entry.name, &entry_info) != 0)
       continue;  // a dangling link, or gone since readdir
     uint8_t entry_attributes = AttributesOf(name, entry_info);
     if ((entry_attributes & kOnRequest & ~attributes) != 0) continue;
     int64_t size = S_ISREG(entry_info.st_mode) ? entry_info.st_size : 0;
-    entries->push_back({name, entry_attributes, size});
+    upper.push_back(cp437::UpperAscii(name));
+    entries->push_back({std::move(name), entry_attributes, size,
+                        static_cast<uint64_t>(entry_info.st_dev),
+                        static_cast<uint64_t>(entry_info.st_ino)});
   }
-  std::sort(entries->begin(), entries->end(), DirectoryOrder);
+  host::CloseDirectory(listing);
+  SortAsCdRom(upper, entries);
   return kOk;
 }
 
