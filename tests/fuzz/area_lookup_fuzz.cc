@@ -106,17 +106,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_REQUIRE(found_after == Model(after, number, &expected) && expected == directory,
                "the lookup follows the rule after an append", fuzz::Shown(directory));
   const std::string key = "Area " + std::to_string(number);
+  // The block's values hold no control character: they stand as blanks.
+  const auto blanked = [](std::string text) {
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return text;
+  };
   const std::string upload_line =
-      "         Upload          " + upload_path.substr(0, 255);
+      "         Upload          " + blanked(upload_path.substr(0, 255));
   // An end mark before the last 128 bytes hides the rest of the file from
   // every reader, as on DOS; the append goes behind it all the same.
   const bool hidden = ctl.find('\x1A') < (ctl.size() > 128 ? ctl.size() - 128 : 0);
   if (!expected_found && !hidden && !Holds(upload_line.substr(0, 79), key)) {
     FUZZ_REQUIRE(found_after, "an appended area is found", shown);
-    std::string list_column = " " + list_path.substr(0, 54);
-    for (char& c : list_column)
-      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    FUZZ_REQUIRE(directory == "C:\\MAX\\" + list_column,
+    FUZZ_REQUIRE(directory == "C:\\MAX\\ " + blanked(list_path.substr(0, 54)),
                  "an appended area's directory is its FileList column",
                  fuzz::Shown(directory));
   }
