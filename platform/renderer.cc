@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -159,6 +161,36 @@ void AppendCell(uint16_t cell, Pen* pen, std::string* out) {
   *out += Glyphs()[cell & 0xFF];
 }
 
+// The cells as the terminal is to show them: the buffer with the pointer.
+void WantedCells(const console::Frame& frame, std::array<uint16_t, kCells>* wanted) {
+  for (int i = 0; i < kCells; ++i)
+    (*wanted)[i] =
+        static_cast<uint16_t>((*frame.cells)[2 * i] | (*frame.cells)[2 * i + 1] << 8);
+  if (frame.pointer_visible && frame.pointer_column >= 1 &&
+      frame.pointer_column <= console::kColumns && frame.pointer_row >= 1 &&
+      frame.pointer_row <= console::kRows) {
+    uint16_t& cell =
+        (*wanted)[(frame.pointer_row - 1) * console::kColumns + frame.pointer_column - 1];
+    cell = static_cast<uint16_t>((cell & 0xFF) | PointerAttribute(cell >> 8) << 8);
+  }
+}
+
+bool IsBlank(uint16_t cell) {
+  return (cell & 0xFF) == ' ' || (cell & 0xFF) == 0;
+}
+
+// Whether an erased cell shows exactly as a blank written in this pen: only
+// the colours reach an erased cell, never blink, bold or inverse.
+bool Erasable(uint8_t attribute, bool monochrome) {
+  if (!monochrome) return !Blinks(attribute);
+  Mono mono = MonoOf(attribute);
+  return !mono.bold && !mono.inverse && !mono.blink;
+}
+
+// Below this many blanks, writing them costs no more than erasing them and
+// moving the cursor over them.
+constexpr int kShortestErase = 9;
+
 }  // namespace
 
 std::string PenSequence(uint8_t attribute, bool monochrome) {
@@ -169,19 +201,43 @@ std::string PenSequence(uint8_t attribute, bool monochrome) {
 
 void Render(const console::Frame& frame, bool monochrome, Shown* shown,
             std::string* out) {
-  std::array<uint16_t, kCells> wanted;
-  for (int i = 0; i < kCells; ++i)
-    wanted[i] =
-        static_cast<uint16_t>((*frame.cells)[2 * i] | (*frame.cells)[2 * i + 1] << 8);
-  if (frame.pointer_visible && frame.pointer_column >= 1 &&
-      frame.pointer_column <= console::kColumns && frame.pointer_row >= 1 &&
-      frame.pointer_row <= console::kRows) {
-    uint16_t& cell =
-        wanted[(frame.pointer_row - 1) * console::kColumns + frame.pointer_column - 1];
-    cell = static_cast<uint16_t>((cell & 0xFF) | PointerAttribute(cell >> 8) << 8);
-  }
+  Render(frame, Capabilities{monochrome, false}, shown, out);
+}
 
+bool SameCells(const console::Frame& frame, const Shown& shown) {
+  if (!shown.valid) return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    // A shown cell is laid out as the buffer's two bytes are, character
+    // first: one memcmp around the pointer's cell tells, without a copy.
+    // Every wait for a key asks this once, so it is kept cheap.
+    const uint8_t* buffer = frame.cells->data();
+    const uint8_t* cells = reinterpret_cast<const uint8_t*>(shown.cells.data());
+    const bool pointer = frame.pointer_visible && frame.pointer_column >= 1 &&
+                         frame.pointer_column <= console::kColumns &&
+                         frame.pointer_row >= 1 && frame.pointer_row <= console::kRows;
+    if (!pointer) return std::memcmp(buffer, cells, console::kBufferBytes) == 0;
+    const size_t at =
+        2 * static_cast<size_t>((frame.pointer_row - 1) * console::kColumns +
+                                frame.pointer_column - 1);
+    return std::memcmp(buffer, cells, at) == 0 &&
+           std::memcmp(buffer + at + 2, cells + at + 2, console::kBufferBytes - at - 2) ==
+               0 &&
+           cells[at] == buffer[at] && cells[at + 1] == PointerAttribute(buffer[at + 1]);
+  } else {
+    std::array<uint16_t, kCells> wanted;
+    WantedCells(frame, &wanted);
+    return wanted == shown.cells;
+  }
+}
+
+void Render(const console::Frame& frame, const Capabilities& terminal, Shown* shown,
+            std::string* out) {
+  const bool monochrome = terminal.monochrome;
   bool all = !shown->valid;
+  // The frame at a wait is most often the one shown: then only the cursor.
+  const bool unchanged = SameCells(frame, *shown);
+  std::array<uint16_t, kCells> wanted;
+  if (!unchanged) WantedCells(frame, &wanted);
   Pen pen{shown->pen, monochrome};
   int column = shown->cursor_column, row = shown->cursor_row;
   if (all) {
@@ -192,7 +248,7 @@ void Render(const console::Frame& frame, bool monochrome, Shown* shown,
     column = row = 0;
   }
 
-  for (int y = 1; y <= console::kRows; ++y) {
+  for (int y = 1; y <= console::kRows && !unchanged; ++y) {
     for (int x = 1; x <= console::kColumns; ++x) {
       int index = (y - 1) * console::kColumns + x - 1;
       if (!all && shown->cells[index] == wanted[index]) continue;
@@ -212,6 +268,24 @@ void Render(const console::Frame& frame, bool monochrome, Shown* shown,
           }
         }
         *out += move;
+      }
+      const uint8_t attribute = static_cast<uint8_t>(wanted[index] >> 8);
+      int run = 1;
+      if (terminal.erase_in_pen && IsBlank(wanted[index]) &&
+          Erasable(attribute, monochrome))
+        while (x + run <= console::kColumns && IsBlank(wanted[index + run]) &&
+               wanted[index + run] >> 8 == attribute)
+          ++run;
+      if (run >= kShortestErase) {
+        // The cursor stays at the run's first cell.
+        AppendPenChange(pen.attribute, attribute, monochrome, out);
+        if (!SamePen(pen.attribute, attribute, monochrome)) pen.attribute = attribute;
+        *out += "\x1b[" + Number(run) + "X";
+        std::copy_n(&wanted[index], run, &shown->cells[index]);
+        row = y;
+        column = x;
+        x += run - 1;
+        continue;
       }
       AppendCell(wanted[index], &pen, out);
       shown->cells[index] = wanted[index];

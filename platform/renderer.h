@@ -36,9 +36,27 @@ struct Shown {
   int cursor_visible = -1;  // -1 unknown
 };
 
+// What the renderer may ask of the terminal beyond writing cells.
+struct Capabilities {
+  bool monochrome = false;
+  // The terminal fills erased cells with the background of the pen in force
+  // (terminfo's "bce", as xterm, rxvt and the Linux console do): a run of
+  // blanks in one pen is then erased in place (ECH, which never moves the
+  // cursor nor touches a cell beyond the run) instead of written out. Most
+  // of a menu frame is such runs.
+  bool erase_in_pen = false;
+};
+
 // Appends to *out what brings the terminal from *shown to the frame, and
 // makes *shown the frame.
+void Render(const console::Frame& frame, const Capabilities& terminal, Shown* shown,
+            std::string* out);
+// The same for a terminal that is only written to.
 void Render(const console::Frame& frame, bool monochrome, Shown* shown, std::string* out);
+
+// Whether the frame's cells (the mouse pointer included) are those shown:
+// then only the cursor could change.
+bool SameCells(const console::Frame& frame, const Shown& shown);
 
 // The SGR sequence that sets the pen for an attribute from scratch.
 std::string PenSequence(uint8_t attribute, bool monochrome);

@@ -30,7 +30,7 @@ struct State {
   bool started = false;
   bool suspended = false;
   bool with_mouse = false;
-  bool monochrome = false;
+  renderer::Capabilities capabilities;
   bool too_small = false;
   int columns = console::kColumns;
   int rows = console::kRows;
@@ -45,7 +45,7 @@ State state;
 
 void WriteFrame(const console::Frame& frame) {
   std::string bytes;
-  renderer::Render(frame, state.monochrome, &state.shown, &bytes);
+  renderer::Render(frame, state.capabilities, &state.shown, &bytes);
   state.frame_pending = false;
   if (bytes.empty()) return;
   tty::Write(bytes);
@@ -147,7 +147,11 @@ class TerminalBackend : public console::Backend {
     HandleSignals();
     state.last_frame = frame;
     if (state.too_small) return;
-    if (!forced && Clock::now() - state.last_write < kFrameInterval) {
+    // Between the waits only changed cells are worth showing: a cursor that
+    // moves while texts are written over themselves (the menu after a key
+    // that is no choice) shows where it ends, at the next wait.
+    if (!forced && (Clock::now() - state.last_write < kFrameInterval ||
+                    renderer::SameCells(frame, state.shown))) {
       state.frame_pending = true;
       return;
     }
@@ -226,9 +230,10 @@ bool Start(bool with_mouse, std::string* error) {
   state.with_mouse = with_mouse;
   key_decoder::SetEscapeDelay(
       key_decoder::ParseEscapeDelay(GetEnvironment("CALDERN_ESCDELAY").value_or("")));
-  state.monochrome = WantsMonochrome(GetEnvironment("NO_COLOR"), GetEnvironment("TERM"),
-                                     GetEnvironment("COLORTERM"));
-  console::SetMonochrome(state.monochrome);
+  state.capabilities.monochrome = WantsMonochrome(
+      GetEnvironment("NO_COLOR"), GetEnvironment("TERM"), GetEnvironment("COLORTERM"));
+  state.capabilities.erase_in_pen = ErasesInPenColour(GetEnvironment("TERM"));
+  console::SetMonochrome(state.capabilities.monochrome);
 
   signals::InstallHandlers();
   signals::SetEmergencyRestore(&tty::EmergencyRestore);

@@ -1,6 +1,7 @@
 #include "platform/terminal_modes.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform::terminal {
 
@@ -33,6 +34,18 @@ bool WantsMonochrome(const std::optional<std::string>& no_color,
   if (name.find("-mono") != std::string::npos) return true;
   if (name.size() >= 2 && name.compare(name.size() - 2, 2, "-m") == 0) return true;
   if (name.find("-m-") != std::string::npos) return true;
+  return false;
+}
+
+bool ErasesInPenColour(const std::optional<std::string>& term) {
+  if (!term) return false;
+  static constexpr std::string_view kFamilies[] = {"xterm",     "linux",   "rxvt",  "vte",
+                                                   "gnome",     "konsole", "putty", "st",
+                                                   "alacritty", "foot"};
+  const std::string_view name = *term;
+  const std::string_view family = name.substr(0, name.find('-'));
+  for (std::string_view known : kFamilies)
+    if (family == known) return true;
   return false;
 }
 

@@ -26,6 +26,13 @@ bool WantsMonochrome(const std::optional<std::string>& no_color,
                      const std::optional<std::string>& term,
                      const std::optional<std::string>& colorterm);
 
+// Whether the terminal fills erased cells with the background colour in
+// force (terminfo's "bce"): the families that do, by TERM's first part
+// (xterm and its imitators' xterm-*, the Linux console, rxvt, VTE, Konsole,
+// PuTTY, st, Alacritty, foot). screen and tmux describe themselves without
+// it, and an unknown terminal is not trusted with it.
+bool ErasesInPenColour(const std::optional<std::string>& term);
+
 // The notice lines (UTF-8) for a window of the given size, each cut to the
 // window's width, as many as fit.
 std::vector<std::string> TooSmallNotice(int columns, int rows);

@@ -24,14 +24,15 @@ constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // knowledge of it, driven frame by frame.
 class RoundTrip {
  public:
-  explicit RoundTrip(bool monochrome)
-      : screen_(kColumns, kRows), monochrome_(monochrome) {
+  explicit RoundTrip(bool monochrome) : RoundTrip(renderer::Capabilities{monochrome}) {}
+  explicit RoundTrip(renderer::Capabilities terminal, int columns = kColumns)
+      : screen_(columns, kRows), terminal_(terminal) {
     screen_.Feed("\x1b[?7l");
   }
   // Renders the frame, feeds the bytes to the terminal, gives the bytes.
   std::string Show(const Frame& frame) {
     std::string bytes;
-    renderer::Render(frame, monochrome_, &shown_, &bytes);
+    renderer::Render(frame, terminal_, &shown_, &bytes);
     screen_.Feed(bytes);
     return bytes;
   }
@@ -41,7 +42,7 @@ class RoundTrip {
  private:
   VtermScreen screen_;
   renderer::Shown shown_;
-  bool monochrome_;
+  renderer::Capabilities terminal_;
 };
 
 Frame FrameOf(const VideoBuffer& buffer, int cursor_column = 1, int cursor_row = 1,
@@ -104,8 +105,10 @@ TEST(Renderer, FirstFrameComesBackCellForCell) {
   EXPECT_TRUE(trip.Screen().CursorVisible());
 }
 
-TEST(Renderer, ChangedFramesComeBackCellForCell) {
-  RoundTrip trip(false);
+// Random changes of the kinds the programs make, each frame checked cell
+// for cell on the terminal.
+void ChangeAndCompare(renderer::Capabilities terminal) {
+  RoundTrip trip(terminal);
   VideoBuffer buffer;
   for (size_t i = 0; i < buffer.size(); i += 2) buffer[i] = ' ', buffer[i + 1] = 0x07;
   trip.Show(FrameOf(buffer));
@@ -116,23 +119,77 @@ TEST(Renderer, ChangedFramesComeBackCellForCell) {
   for (int step = 0; step < 300; ++step) {
     // A few changes of the kinds the programs make: single cells, runs of
     // text in one colour, an attribute alone, a whole row.
+    // A run of blanks (a cleared line or window) as often as anything else.
     for (int change = pick(0, 6); change > 0; --change) {
       int column = pick(1, kColumns), row = pick(1, kRows);
       int length = pick(0, 3) == 0 ? pick(1, 160) : pick(1, 4);
       uint8_t attribute = static_cast<uint8_t>(pick(0, 255));
       bool attribute_only = pick(0, 4) == 0;
+      bool blanks = pick(0, 2) == 0;
       for (int i = 0; i < length; ++i) {
         int cell = ((row - 1) * kColumns + column - 1 + i) % (kColumns * kRows);
-        if (!attribute_only) buffer[2 * cell] = static_cast<uint8_t>(pick(0, 255));
+        if (!attribute_only)
+          buffer[2 * cell] =
+              blanks ? (pick(0, 5) == 0 ? 0 : ' ') : static_cast<uint8_t>(pick(0, 255));
         buffer[2 * cell + 1] = attribute;
       }
     }
     bool visible = pick(0, 3) != 0;
-    trip.Show(FrameOf(buffer, pick(1, kColumns), pick(1, kRows), visible));
+    int cursor_column = pick(1, kColumns), cursor_row = pick(1, kRows);
+    trip.Show(FrameOf(buffer, cursor_column, cursor_row, visible));
     std::string when = "step " + std::to_string(step);
     ExpectColourCells(trip.Screen(), buffer, when);
-    if (HasFailure()) return;
+    if (::testing::Test::HasFailure()) return;
     EXPECT_EQ(trip.Screen().CursorVisible(), visible) << when;
+    if (visible) {
+      EXPECT_EQ(trip.Screen().CursorColumn(), cursor_column) << when;
+      EXPECT_EQ(trip.Screen().CursorRow(), cursor_row) << when;
+    }
+  }
+}
+
+TEST(Renderer, ChangedFramesComeBackCellForCell) {
+  ChangeAndCompare(renderer::Capabilities{});
+}
+
+// On a terminal that erases in the pen's colour, runs of blanks are erased
+// in place: the cells and the cursor come out the same.
+TEST(Renderer, ErasedBlanksComeBackCellForCell) {
+  ChangeAndCompare(renderer::Capabilities{.erase_in_pen = true});
+}
+
+TEST(Renderer, BlankRunsAreErasedInPlaceOnlyWhereTheTerminalErasesInColour) {
+  // The menu's kind of frame: white on blue, a frame line, a few texts.
+  VideoBuffer buffer;
+  for (size_t i = 0; i < buffer.size(); i += 2) buffer[i] = ' ', buffer[i + 1] = 0x1F;
+  for (int column = 1; column <= kColumns; ++column) Put(buffer, column, 1, 205, 0x1F);
+  for (int column = 1; column <= kColumns; ++column) Put(buffer, column, 25, ' ', 0x07);
+  const std::string text = "Ihre Eingabe";
+  for (size_t i = 0; i < text.size(); ++i)
+    Put(buffer, 4 + static_cast<int>(i), 22, static_cast<uint8_t>(text[i]), 0x1F);
+
+  // A window wider than 80 columns: what lies beyond stays the terminal's.
+  RoundTrip erasing(renderer::Capabilities{.erase_in_pen = true}, kColumns + 20);
+  RoundTrip writing(renderer::Capabilities{}, kColumns + 20);
+  const std::string erased = erasing.Show(FrameOf(buffer, 22, 22));
+  const std::string written = writing.Show(FrameOf(buffer, 22, 22));
+  ExpectColourCells(erasing.Screen(), buffer, "erasing");
+  EXPECT_LT(erased.size() * 3, written.size()) << "blanks cost a few bytes a run";
+  for (int row = 1; row <= kRows; ++row)
+    EXPECT_EQ(erasing.Screen().Cell(kColumns + 1, row).background, -1)
+        << "row " << row << ": nothing is erased past column 80";
+
+  // Monochrome: a plain pen is erased, an inverse one written, since
+  // terminals differ in what an erased cell of an inverse pen shows.
+  RoundTrip mono(renderer::Capabilities{.monochrome = true, .erase_in_pen = true});
+  for (size_t i = 0; i < buffer.size(); i += 2) buffer[i] = ' ', buffer[i + 1] = 0x07;
+  for (int column = 1; column <= kColumns; ++column) Put(buffer, column, 2, ' ', 0x70);
+  const std::string mono_bytes = mono.Show(FrameOf(buffer));
+  EXPECT_NE(mono_bytes.find("\x1b[7m" + std::string(kColumns, ' ')), std::string::npos)
+      << "the inverse row is written out";
+  for (int column = 1; column <= kColumns; ++column) {
+    EXPECT_FALSE(mono.Screen().Cell(column, 1).reverse) << "column " << column;
+    EXPECT_TRUE(mono.Screen().Cell(column, 2).reverse) << "column " << column;
   }
 }
 

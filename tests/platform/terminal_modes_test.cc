@@ -8,6 +8,7 @@
 namespace {
 
 using platform::terminal::EnterSequence;
+using platform::terminal::ErasesInPenColour;
 using platform::terminal::LeaveSequence;
 using platform::terminal::TooSmallNotice;
 using platform::terminal::WantsMonochrome;
@@ -38,6 +39,33 @@ TEST(TerminalModes, MonochromeFromTheEnvironment) {
   for (const Row& row : rows)
     EXPECT_EQ(WantsMonochrome(row.no_color, row.term, row.colorterm), row.monochrome)
         << row.what;
+}
+
+TEST(TerminalModes, ErasingInThePenColourByTerminalFamily) {
+  struct Row {
+    std::optional<std::string> term;
+    bool erases;
+    const char* what;
+  };
+  const Row rows[] = {
+      {"xterm-256color", true, "xterm"},
+      {"xterm", true, "plain xterm"},
+      {"xterm-kitty", true, "an xterm imitator"},
+      {"linux", true, "the Linux console"},
+      {"rxvt-unicode-256color", true, "rxvt"},
+      {"vte-256color", true, "VTE"},
+      {"st-256color", true, "st"},
+      {"screen-256color", false, "screen describes itself without it"},
+      {"tmux-256color", false, "tmux likewise"},
+      {"screen.xterm-256color", false, "a screen entry named after xterm"},
+      {"vt100", false, "a VT100 erases in the default colours"},
+      {"dumb", false, "a dumb terminal"},
+      {"", false, "an empty TERM"},
+      {std::nullopt, false, "no TERM"},
+      {"stterm", false, "only the family's own name counts"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(ErasesInPenColour(row.term), row.erases) << row.what;
 }
 
 TEST(TerminalModes, LeavingUndoesEnteringInReverseOrder) {
