@@ -81,6 +81,7 @@ Tree& TheTree() {
 
 void BM_ResolveDosPath(benchmark::State& state) {
   Tree& tree = TheTree();
+  state.SetLabel("report");
   size_t i = 0;
   std::string host;
   for (auto _ : state) {
@@ -94,6 +95,7 @@ BENCHMARK(BM_ResolveDosPath)->Iterations(kPaths)->UseRealTime();
 
 void BM_ResolveDosPathReferenceStat(benchmark::State& state) {
   Tree& tree = TheTree();
+  state.SetLabel("stat() of the host path");
   size_t i = 0;
   struct stat info;
   for (auto _ : state) {

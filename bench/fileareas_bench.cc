@@ -86,8 +86,9 @@ Scene& TheScene() {
   return scene;
 }
 
-// Runs a reference tool with its output thrown away and waits for it.
-void Run(const std::vector<std::string>& arguments) {
+// Runs a reference tool with its output thrown away and waits for it;
+// false when the tool cannot be started (not installed).
+bool Run(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -95,15 +96,29 @@ void Run(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-    std::abort();
+  const bool started =
+      posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   int status;
-  waitpid(pid, &status, 0);
+  return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) != 127;
+}
+
+// A reference benchmark's loop: the tool each iteration; a tool that is not
+// there ends the benchmark with that said, instead of a figure.
+void RunEach(benchmark::State& state, const std::vector<std::string>& arguments,
+             const std::string& what) {
+  state.SetLabel(what);
+  for (auto _ : state)
+    if (!Run(arguments)) {
+      state.SkipWithError((arguments[0] + " not installed").c_str());
+      break;
+    }
 }
 
 void BM_ScanTree(benchmark::State& state) {
   TheScene();
+  state.SetLabel("ratio <= 1.2");
   for (auto _ : state) {
     fileareas::StartScanList();
     fileareas::ScanTree("F:\\", "files.bbs");
@@ -113,13 +128,14 @@ void BM_ScanTree(benchmark::State& state) {
 BENCHMARK(BM_ScanTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScanTreeReferenceFind(benchmark::State& state) {
-  const std::string root = TheScene().f_root;
-  for (auto _ : state) Run({"find", root, "-iname", "files.bbs"});
+  RunEach(state, {"find", TheScene().f_root, "-iname", "files.bbs"},
+          "find DIR -iname files.bbs");
 }
 BENCHMARK(BM_ScanTreeReferenceFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FindAreaDirectory(benchmark::State& state) {
   TheScene();
+  state.SetLabel("ratio <= 1.5");
   std::string directory;
   for (auto _ : state) {
     if (!fileareas::FindAreaDirectory(kAreas, &directory)) std::abort();
@@ -129,8 +145,10 @@ void BM_FindAreaDirectory(benchmark::State& state) {
 BENCHMARK(BM_FindAreaDirectory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FindAreaDirectoryReferenceGrep(benchmark::State& state) {
-  const std::string ctl = TheScene().c_root + "/MAX/filearea.ctl";
-  for (auto _ : state) Run({"grep", "-c", "Area " + std::to_string(kAreas), ctl});
+  RunEach(state,
+          {"grep", "-c", "Area " + std::to_string(kAreas),
+           TheScene().c_root + "/MAX/filearea.ctl"},
+          "grep -c KEY filearea.ctl");
 }
 BENCHMARK(BM_FindAreaDirectoryReferenceGrep)
     ->Unit(benchmark::kMillisecond)
@@ -138,6 +156,7 @@ BENCHMARK(BM_FindAreaDirectoryReferenceGrep)
 
 void BM_CopyFile(benchmark::State& state) {
   TheScene();
+  state.SetLabel("report");
   for (auto _ : state) fileareas::CopyFile("C:\\BIG.ZIP", "C:\\DL\\BIG.ZIP");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
 }
@@ -145,8 +164,7 @@ BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyFileReferenceCp(benchmark::State& state) {
   const Scene& scene = TheScene();
-  for (auto _ : state)
-    Run({"cp", scene.c_root + "/BIG.ZIP", scene.c_root + "/DL/CP.ZIP"});
+  RunEach(state, {"cp", scene.c_root + "/BIG.ZIP", scene.c_root + "/DL/CP.ZIP"}, "cp");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
 }
 BENCHMARK(BM_CopyFileReferenceCp)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,182 +1,107 @@
-// Bytes the terminal gets for CALDERN's main menu: the first frame, the
-// redraw after a key that is no choice, and the redraw after an action that
-// started a child program (a full repaint, since the child may have drawn).
-//
-// The menu runs in this process on the real console, toolkit and shell, with
-// a backend that renders each frame presented at a wait for input, a child
-// start or the end, exactly as the terminal backend does, and counts the
-// bytes. Presentations between those waits are left out: on the terminal the
-// 1/30 s interval merges them into the next one when the program draws fast,
-// as the menu does. A second figure runs the built program in a pseudo-
-// terminal and counts everything it writes up to the menu's first wait.
+// Bytes the terminal gets from CALDERN's main menu, counted in an 80x25
+// pseudo-terminal on xterm-256color as the built program writes them:
+//   - up to the first complete frame, set-up sequences included, beside
+//     whiptail --menu and dialog --menu with the same fifteen entries (their
+//     set-up included likewise);
+//   - for a key that is no choice (the screen stays as it is, so the limit
+//     is nothing at all);
+//   - after an action (FB, through a COMSPEC that ends at once) returns and
+//     the menu is drawn anew, beside the first frame.
+// The two last come from the probe build of the program, which marks when
+// a key has been handled (bench/menu_key_probe.cc), so the count waits for
+// a state, not for a time.
 //
 // Output: one line per figure, tab-separated: name, value, unit, reference,
-// aim (bench/run-bench reads it).
-#include <stdlib.h>
-
+// aim, what the reference is (bench/run-bench reads it).
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/renderer.h"
-#include "shell/main_menu.h"
-#include "toolkit/screen_stack.h"
-
-#ifdef CALDERN_PTY_FIGURES
-#include "tests/support/pty_session.h"
-#endif
+#include "bench/pty_menu.h"
+#include "platform/terminal_modes.h"
 
 namespace {
 
-namespace console = platform::console;
-namespace fs = std::filesystem;
+constexpr int kNoChoiceKeys = 3;
 
-// A terminal that renders what the console presents at its waits, and
-// plays keys one entry per wait.
-class CountingBackend : public console::Backend {
- public:
-  explicit CountingBackend(std::vector<std::string> script)
-      : script_(std::move(script)) {}
-
-  void Present(const console::Frame& frame, bool forced) override {
-    last_frame_ = frame;
-    if (!forced) return;
-    std::string bytes;
-    platform::renderer::Render(frame, false, &shown_, &bytes);
-    written_ += bytes.size();
-  }
-  void Poll(bool block) override {
-    // As a person's next key comes after the program has looked once and
-    // found none: the first wait closes a figure, the next lets in an entry.
-    if (!block && !waited_) {
-      waited_ = true;
-      if (marks_.empty() && last_frame_.cells != nullptr)
-        first_screen_ = *last_frame_.cells;
-      marks_.push_back(written_);
-      return;
-    }
-    waited_ = false;
-    if (next_ >= script_.size()) {
-      if (block) {
-        std::fprintf(stderr, "terminal_figures: the menu asks for more input\n");
-        std::exit(1);
-      }
-      return;
-    }
-    console::QueueKeys(script_[next_++]);
-  }
-  void Beep() override {}
-  void Suspend() override {}
-  void Resume() override {
-    // The terminal repaints the whole frame when it gets the screen back.
-    shown_ = platform::renderer::Shown{};
-    Present(last_frame_, true);
-  }
-  void Shutdown() override {}
-
-  // Bytes written before the n-th wait for input.
-  size_t Mark(size_t n) const { return n < marks_.size() ? marks_[n] : written_; }
-  // The screen at the first wait.
-  const console::VideoBuffer& FirstScreen() const { return first_screen_; }
-
- private:
-  std::vector<std::string> script_;
-  size_t next_ = 0;
-  bool waited_ = false;
-  platform::renderer::Shown shown_;
-  console::Frame last_frame_{};
-  size_t written_ = 0;
-  std::vector<size_t> marks_;
-  console::VideoBuffer first_screen_{};
+struct FirstFrame {
+  bool installed = false, shown = false;
+  double bytes = 0;
 };
 
-struct Tree {
-  std::string top;
-  Tree() {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr ? tmp : "/tmp") + "/caldern-terminal-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    top = pattern;
-    fs::create_directories(top + "/MAX");
-    fs::create_directories(top + "/CDLIST");
-    std::ofstream(top + "/MAX/CALDERN.PAR", std::ios::binary)
-        << "DOS\r\nC:\\EDIT\r\nC:\\MAX\r\nC:\\CDLIST\r\n";
-  }
-  ~Tree() {
-    std::error_code ignored;
-    fs::remove_all(top, ignored);
-  }
-};
-
-void Figure(const std::string& name, double value, const std::string& unit,
-            double reference, const std::string& aim) {
-  std::printf("%s\t%.0f\t%s\t%.0f\t%s\n", name.c_str(), value, unit.c_str(), reference,
-              aim.c_str());
+FirstFrame FirstFrameOf(const std::string& program, test_support::PtyOptions options,
+                        bool (*complete)(const test_support::PtySession&)) {
+  FirstFrame frame;
+  frame.installed = !program.empty();
+  if (!frame.installed) return frame;
+  options.program = program;
+  test_support::PtySession session(options);
+  frame.shown = session.WaitUntil([&] { return complete(session); });
+  frame.bytes = static_cast<double>(session.BytesWritten());
+  return frame;
 }
 
-// The bytes of the screen's text alone, as UTF-8: what a frame costs
-// without any cursor move or colour.
-size_t TextBytes(const console::VideoBuffer& buffer) {
-  std::string text;
-  for (size_t i = 0; i < buffer.size(); i += 2)
-    text.push_back(static_cast<char>(buffer[i]));
-  return platform::cp437::ToUtf8(text).size();
+// What the program writes for one key, up to the probe's mark that the menu
+// waits again.
+double BytesForKey(test_support::PtySession& session, const std::string& marks,
+                   const std::string& key, size_t handled) {
+  session.Pump(0);
+  session.ResetByteCount();
+  session.SendKeys(key);
+  if (!bench::WaitForLines(session, marks, handled)) {
+    std::fprintf(stderr, "terminal_figures: the key %s was not handled\n", key.c_str());
+    std::exit(1);
+  }
+  // The writes came before the mark; the pty may take a moment to pass them.
+  session.Pump(100);
+  return static_cast<double>(session.BytesWritten());
 }
 
 }  // namespace
 
 int main() {
-  Tree tree;
-  std::string error;
-  platform::dos::Reset();
-  if (!platform::dos::ConfigureDrives("C=" + tree.top, &error) ||
-      platform::dos::ChangeDirectory("C:\\MAX") != 0) {
-    std::fprintf(stderr, "terminal_figures: %s\n", error.c_str());
+  bench::Tree tree;
+  const FirstFrame ours = FirstFrameOf(CALDERN_PROGRAM, bench::CaldernOptions("", tree),
+                                       bench::CaldernComplete);
+  if (!ours.shown) {
+    std::fprintf(stderr, "terminal_figures: CALDERN showed no menu\n");
     return 1;
   }
-  setenv("COMSPEC", "/bin/true", 1);
+  const FirstFrame whiptail = FirstFrameOf(bench::Installed("whiptail"),
+                                           bench::ToolOptions(""), bench::ToolComplete);
+  const FirstFrame dialog = FirstFrameOf(bench::Installed("dialog"),
+                                         bench::ToolOptions(""), bench::ToolComplete);
 
-  // Wait 0: the first frame; then "f", no choice; then "E", FB through the
-  // command interpreter; then "0" ends the menu.
-  CountingBackend backend({"f", "E", "0"});
-  console::Reset();
-  console::InstallBackend(&backend);
-  toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
-  shell::RunCaldern();
-  console::InstallBackend(nullptr);
+  std::string note;
+  std::optional<double> reference = bench::Reference(
+      whiptail.installed, whiptail.shown, whiptail.bytes, "whiptail --menu", &note);
+  bench::Figure("terminal_first_frame", ours.bytes, "bytes", reference, "<= 2600", note);
+  reference = bench::Reference(dialog.installed, dialog.shown, dialog.bytes,
+                               "dialog --menu", &note);
+  bench::Figure("terminal_first_frame_beside_dialog", ours.bytes, "bytes", reference, "",
+                note);
 
-  double first = static_cast<double>(backend.Mark(0));
-  double no_choice = static_cast<double>(backend.Mark(1) - backend.Mark(0));
-  double after_action = static_cast<double>(backend.Mark(2) - backend.Mark(1));
-  Figure("terminal_menu_first_frame", first, "bytes",
-         static_cast<double>(TextBytes(backend.FirstScreen())), "");
-  Figure("terminal_menu_redraw_after_no_choice", no_choice, "bytes", first, "<= 16");
-  Figure("terminal_menu_redraw_after_action", after_action, "bytes", first,
-         "<= reference");
+  const std::string marks = tree.top + "/handled";
+  test_support::PtyOptions options = bench::CaldernOptions(MENU_KEY_PROBE, tree);
+  options.environment.push_back({"CALDERN_PROBE_MARKS", marks});
+  test_support::PtySession probe(options);
+  if (!probe.WaitUntil([&] { return bench::CaldernComplete(probe); })) {
+    std::fprintf(stderr, "terminal_figures: the probe showed no menu\n");
+    return 1;
+  }
+  double no_choice = 0;
+  for (int key = 1; key <= kNoChoiceKeys; ++key)
+    no_choice = std::max(no_choice, BytesForKey(probe, marks, "f", key));
+  bench::Figure("terminal_redraw_after_no_choice", no_choice, "bytes", std::nullopt,
+                "<= 16", "none: nothing on the screen changes");
 
-#ifdef CALDERN_PTY_FIGURES
-  test_support::PtyOptions options;
-  options.program = CALDERN_PROGRAM;
-  options.environment = {{"CALDERN_DRIVES", "C=" + tree.top}, {"COMSPEC", "/bin/true"}};
-  options.unset = {"NO_COLOR", "COLORTERM"};
-  options.directory = tree.top + "/MAX";
-  test_support::PtySession session(options);
-  bool shown = session.WaitUntil([&] {
-    return session.RowContains(22, "Ihre Eingabe") &&
-           session.Screen().CursorColumn() == 22 && session.Screen().CursorRow() == 22;
-  });
-  if (shown)
-    Figure("terminal_pty_menu_start", static_cast<double>(session.BytesWritten()),
-           "bytes", first, "");
-  else
-    std::fprintf(stderr, "terminal_figures: the menu did not show in the pty\n");
-#endif
+  // What comes after the action returns: the terminal taken back and the
+  // menu drawn anew; the hand-over before the child is left out.
+  const double action =
+      BytesForKey(probe, marks, "E", kNoChoiceKeys + 1) -
+      static_cast<double>(platform::terminal::LeaveSequence(true).size());
+  bench::Figure("terminal_redraw_after_action", action, "bytes", ours.bytes,
+                "<= reference", "our first frame");
+  probe.SendKeys("0");
+  probe.WaitForExit();
   return 0;
 }

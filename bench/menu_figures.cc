@@ -1,0 +1,136 @@
+// CALDERN's main menu in an 80x25 pseudo-terminal beside the tools a sysop
+// would otherwise build such a menu with, `whiptail --menu` and
+// `dialog --menu` with the same fifteen entries, measured in the same run:
+//   - the time from the start to the first complete menu frame, the median
+//     of several starts, the programs taking turns so that a busy moment of
+//     the machine falls on all of them alike;
+//   - the peak resident memory (VmHWM) with the menu on the screen;
+// and, under callgrind, the CPU instructions of one key that is no choice
+// (bench/menu_key_probe.cc marks them off).
+//
+// Output: one line per figure, tab-separated: name, value, unit, reference,
+// aim, what the reference is (bench/run-bench reads it).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/pty_menu.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStarts = 15;
+constexpr int kCountedKeys = 3;  // the last one's count is given
+
+struct Program {
+  Program(std::string program, test_support::PtyOptions start,
+          bool (*drawn)(const test_support::PtySession&))
+      : path(std::move(program)), options(std::move(start)), complete(drawn) {}
+
+  std::string path;
+  test_support::PtyOptions options;
+  bool (*complete)(const test_support::PtySession&);
+  bool shown = false;
+  double peak_kb = 0;
+  std::vector<double> milliseconds;
+
+  // One start until the menu is drawn whole.
+  void StartOnce() {
+    if (path.empty()) return;
+    options.program = path;
+    const Clock::time_point begin = Clock::now();
+    test_support::PtySession session(options);
+    if (!session.WaitUntil([&] { return complete(session); })) {
+      std::fprintf(stderr, "menu_figures: %s showed no complete menu:\n%s\n",
+                   path.c_str(), session.ScreenText().c_str());
+      return;
+    }
+    milliseconds.push_back(
+        std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    peak_kb = std::max(peak_kb, bench::PeakResidentKb(session.Pid()).value_or(0));
+    shown = true;
+  }
+  double Median() const {
+    std::vector<double> sorted = milliseconds;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+  }
+};
+
+// The instructions of one key that is no choice, from the probe's dumps.
+std::optional<double> KeyInstructions(const bench::Tree& tree, std::string* note) {
+  const std::string valgrind = bench::Installed("valgrind");
+  if (valgrind.empty()) {
+    *note = "valgrind not installed";
+    return std::nullopt;
+  }
+  const std::string out = tree.top + "/callgrind.out";
+  const std::string marks = tree.top + "/counted";
+  test_support::PtyOptions options = bench::CaldernOptions(valgrind, tree);
+  options.arguments = {"--tool=callgrind", "-q", "--callgrind-out-file=" + out,
+                       MENU_KEY_PROBE};
+  options.environment.push_back({"CALDERN_PROBE_MARKS", marks});
+  test_support::PtySession session(options);
+  if (!session.WaitUntil([&] { return bench::CaldernComplete(session); },
+                         std::chrono::seconds(120))) {
+    *note = "the probe showed no menu under valgrind";
+    return std::nullopt;
+  }
+  for (int key = 1; key <= kCountedKeys; ++key) {
+    session.SendKeys("f");
+    if (!bench::WaitForLines(session, marks, key)) {
+      *note = "the probe did not handle the key under valgrind";
+      return std::nullopt;
+    }
+  }
+  session.SendKeys("0");
+  session.WaitForExit(std::chrono::seconds(120));
+  std::ifstream dump(out + "." + std::to_string(kCountedKeys));
+  std::string line;
+  while (std::getline(dump, line))
+    if (line.rfind("summary:", 0) == 0) {
+      *note = "callgrind, the last of " + std::to_string(kCountedKeys) + " keys";
+      return std::stod(line.substr(8));
+    }
+  *note = "callgrind wrote no count";
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main() {
+  bench::Tree tree;
+  Program caldern(CALDERN_PROGRAM, bench::CaldernOptions("", tree),
+                  bench::CaldernComplete);
+  Program whiptail(bench::Installed("whiptail"), bench::ToolOptions(""),
+                   bench::ToolComplete);
+  Program dialog(bench::Installed("dialog"), bench::ToolOptions(""), bench::ToolComplete);
+  for (int i = 0; i < kStarts; ++i)
+    for (Program* program : {&caldern, &whiptail, &dialog}) program->StartOnce();
+  if (!caldern.shown) return 1;
+
+  std::string note;
+  std::optional<double> reference =
+      bench::Reference(!whiptail.path.empty(), whiptail.shown, whiptail.Median(),
+                       "whiptail --menu, median of starts", &note);
+  bench::Figure("menu_start_to_first_frame", caldern.Median(), "ms", reference,
+                "<= reference", note);
+  reference = bench::Reference(!dialog.path.empty(), dialog.shown, dialog.peak_kb,
+                               "dialog --menu", &note);
+  bench::Figure("menu_peak_resident", caldern.peak_kb, "kB", reference, "<= 1536", note);
+  reference = bench::Reference(!whiptail.path.empty(), whiptail.shown, whiptail.peak_kb,
+                               "whiptail --menu", &note);
+  bench::Figure("menu_peak_resident_beside_whiptail", caldern.peak_kb, "kB", reference,
+                "<= 1536", note);
+
+  const std::optional<double> instructions = KeyInstructions(tree, &note);
+  bench::Figure("menu_key_no_choice_instructions", instructions, "instr", std::nullopt,
+                "report", note);
+  return 0;
+}
