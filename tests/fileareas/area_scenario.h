@@ -18,10 +18,13 @@
 #include "platform/program_end.h"
 #include "shell/tool_parameters.h"
 #include "tests/support/drive_tree.h"
+#include "tests/support/program_end_capture.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
 namespace fileareas {
+
+using test_support::EndOf;
 
 class AreaScenario : public ::testing::Test {
  protected:
@@ -59,17 +62,6 @@ class AreaScenario : public ::testing::Test {
   // The text at the start of a window row (window columns from 1).
   static std::string WindowRow(int row, size_t length) {
     return platform::headless::RowText(row + 1, 2, 1 + static_cast<int>(length));
-  }
-
-  // Runs an action that must end the program, and gives how it ended.
-  platform::ProgramEnded EndOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const platform::ProgramEnded& ended) {
-      return ended;
-    }
-    ADD_FAILURE() << "the program went on";
-    return {};
   }
 
   // The tools' row as the sysop sees it, from its first column on.

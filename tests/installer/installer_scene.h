@@ -19,11 +19,14 @@
 #include "platform/program_end.h"
 #include "shell/tool_parameters.h"
 #include "tests/support/drive_tree.h"
+#include "tests/support/program_end_capture.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
 namespace installer_test {
+
+using test_support::EndOf;
 
 namespace headless = platform::headless;
 using namespace std::literals;
@@ -89,16 +92,6 @@ class InstallerScene : public ::testing::Test {
   // script: the screen then is what the sysop sees at that wait.
   static void InstallUntilWait() {
     EXPECT_THROW(installer::RunCaldinst(), headless::HeadlessInputExhausted);
-  }
-  // Runs something that must end the program, and gives how it ended.
-  static platform::ProgramEnded EndOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const platform::ProgramEnded& ended) {
-      return ended;
-    }
-    ADD_FAILURE() << "the program went on";
-    return {};
   }
 
   std::string C(std::string_view relative) const {

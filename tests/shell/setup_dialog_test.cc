@@ -11,6 +11,7 @@ namespace dos = platform::dos;
 namespace headless = platform::headless;
 using namespace platform::literals;
 using setup_test::SetupScene;
+using test_support::EndOf;
 
 // Screen positions of the inner window's column and row (window 1 opens at
 // screen column 2, row 2; its inside starts one cell further in).

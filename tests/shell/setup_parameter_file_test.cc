@@ -7,6 +7,7 @@ namespace {
 
 namespace dos = platform::dos;
 using setup_test::SetupScene;
+using test_support::EndOf;
 
 struct Settings {
   std::string platform, editor, max_dir, list_dir;

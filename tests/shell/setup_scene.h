@@ -10,11 +10,14 @@
 #include "platform/program_end.h"
 #include "shell/tool_parameters.h"
 #include "tests/support/drive_tree.h"
+#include "tests/support/program_end_capture.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
 namespace setup_test {
+
+using test_support::EndOf;
 
 class SetupScene : public ::testing::Test {
  protected:
@@ -38,18 +41,6 @@ class SetupScene : public ::testing::Test {
     for (std::string_view line :
          {platform, editor, max_dir, list_dir, std::string_view()})
       platform::headless::Line(line);
-  }
-
-  // Runs a step that ends the program; the way it ended.
-  template <typename Step>
-  static platform::ProgramEnded EndOf(Step step) {
-    try {
-      step();
-    } catch (const platform::ProgramEnded& ended) {
-      return ended;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return {};
   }
 
   test_support::DriveTree drives_;

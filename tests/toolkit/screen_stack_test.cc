@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
+#include "tests/support/program_end_capture.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/screen_stack.h"
 
@@ -20,17 +21,7 @@ using toolkit::PushScreen;
 
 using ScreenStackTest = ToolkitTest;
 
-// Runs `step`, which must end the program, and gives how it ended.
-template <typename Step>
-platform::ProgramEnded EndOf(Step step) {
-  try {
-    step();
-  } catch (const platform::ProgramEnded& ended) {
-    return ended;
-  }
-  ADD_FAILURE() << "the program did not end";
-  return {-1, ""};
-}
+using test_support::EndOf;
 
 TEST_F(ScreenStackTest, PushWriteAndPopGiveBackEveryCellAndTheCursor) {
   StartToolkit();
