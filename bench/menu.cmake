@@ -6,7 +6,7 @@ if(TARGET caldern_test_support AND TARGET caldern)
   add_executable(menu_key_probe ${CMAKE_CURRENT_LIST_DIR}/menu_key_probe.cc)
   target_link_libraries(menu_key_probe PRIVATE caldern_shell)
   # Linked as the program is, so that what it counts is the program's.
-  if(CALDERN_STATIC_PROGRAMS AND NOT CALDERN_SANITIZE)
+  if(CALDERN_LINK_STATIC)
     target_link_options(menu_key_probe PRIVATE -static -Wl,--gc-sections)
   endif()
 
