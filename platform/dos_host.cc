@@ -186,36 +186,51 @@ bool WorkingDirectory(std::string* path) {
   return true;
 }
 
-int ListDirectory(const std::string& path, std::vector<HostName>* names, DIR** kept) {
+// getdents64 on a descriptor of our own rather than opendir: the C
+// library's directory stream costs a stat and a 32 KB buffer per directory,
+// which a walk over a CD of twenty thousand directories feels.
+int ListDirectory(const std::string& path, std::vector<HostName>* names, int* kept) {
   names->clear();
-  if (kept != nullptr) *kept = nullptr;
+  if (kept != nullptr) *kept = -1;
   if (Fails(Operation::kSearch)) return -1;
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return -1;
-  errno = 0;
-  while (dirent* entry = ::readdir(dir)) {
-    const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-      continue;
-    names->push_back({name, entry->d_type});
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  alignas(dirent64) static char buffer[16384];
+  int read_errno = 0;
+  for (;;) {
+    ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      read_errno = got < 0 ? errno : 0;
+      break;
+    }
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+        continue;
+      names->push_back({name, entry->d_type});
+    }
   }
-  int read_errno = errno;
   if (kept != nullptr && read_errno == 0)
-    *kept = dir;
+    *kept = fd;
   else
-    ::closedir(dir);
+    ::close(fd);
   errno = read_errno;
   return read_errno == 0 ? 0 : -1;
 }
 
-int StatAt(Operation operation, DIR* directory, const std::string& name,
+int StatAt(Operation operation, int directory, const std::string& name,
            struct stat* info) {
   if (Fails(operation)) return -1;
-  return ::fstatat(::dirfd(directory), name.c_str(), info, 0);
+  return ::fstatat(directory, name.c_str(), info, 0);
 }
 
-void CloseDirectory(DIR* directory) {
-  if (directory != nullptr) ::closedir(directory);
+void CloseDirectory(int directory) {
+  if (directory >= 0) ::close(directory);
 }
 
 }  // namespace platform::dos::host

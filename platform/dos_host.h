@@ -41,14 +41,15 @@ struct HostName {
   unsigned char type;  // d_type: DT_DIR, DT_REG, DT_LNK, DT_UNKNOWN ...
 };
 // The names of a directory without "." and "..", in the host's order. With
-// `kept` the directory stays open after a good listing, for StatAt, until
-// CloseDirectory: a look at an entry by name spares the host a walk along
-// the whole path, which a tree walk pays once for every entry.
+// `kept` the directory stays open after a good listing (its descriptor in
+// *kept, else -1), for StatAt, until CloseDirectory: a look at an entry by
+// name spares the host a walk along the whole path, which a tree walk pays
+// once for every entry.
 int ListDirectory(const std::string& path, std::vector<HostName>* names,
-                  DIR** kept = nullptr);
+                  int* kept = nullptr);
 // stat of an entry of a kept directory, as Stat of its whole path does.
-int StatAt(Operation operation, DIR* directory, const std::string& name,
+int StatAt(Operation operation, int directory, const std::string& name,
            struct stat* info);
-void CloseDirectory(DIR* directory);
+void CloseDirectory(int directory);
 
 }  // namespace platform::dos::host

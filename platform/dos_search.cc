@@ -128,7 +128,7 @@ int FindEntries(std::string_view pattern, uint8_t attributes,
   if (name_part.empty()) return kOk;
 
   std::vector<host::HostName> names;
-  DIR* listing = nullptr;
+  int listing = -1;
   if (host::ListDirectory(host, &names, &listing) != 0)
     return DosErrorOf(Operation::kSearch, errno);
   // Entries with these attributes show only when the mask asks for them.
