@@ -11,6 +11,9 @@ CMAKE_ARGS ?=
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
            groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev
 
+# What the benchmarks' references need besides.
+BENCH_PACKAGES = whiptail dialog hyperfine
+
 .PHONY: all deps build check check-normal check-asan demo bench fuzz install clean
 
 all: build
@@ -37,6 +40,7 @@ demo: deps build
 	demo/run-demo $(BUILD)
 
 bench: deps
+	@scripts/ensure-packages $(BENCH_PACKAGES)
 	cmake -S . -B $(BUILD) -DCALDERN_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	bench/run-bench $(BUILD)

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <string>
 
@@ -43,12 +44,16 @@ int OpenExisting(std::string_view path, int flags, File* file) {
 off_t AppendPosition(int fd, bool* line_open) {
   off_t end = host::Seek(fd, 0, SEEK_END);
   if (end < 0) return -1;
-  off_t start = end > 128 ? end - 128 : 0;
-  char tail[128];
+  // The end mark is looked for in the last 128 bytes; the two bytes before
+  // them are read too, so that a mark at the window's first byte still tells
+  // whether a line ends just before it.
+  off_t window = end > 128 ? end - 128 : 0;
+  off_t start = window > 2 ? window - 2 : 0;
+  char tail[130];
   if (host::Seek(fd, start, SEEK_SET) < 0) return -1;
   ssize_t got = host::Read(fd, tail, static_cast<size_t>(end - start));
   if (got < 0) return -1;
-  ssize_t at = 0;
+  ssize_t at = std::min<ssize_t>(window - start, got);
   while (at < got && tail[at] != 0x1A) ++at;
   // A LF alone ends no line for the old runtime's reader (a CR does).
   const bool ended = at > 0 && (tail[at - 1] == '\r' ||

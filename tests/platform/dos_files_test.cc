@@ -159,6 +159,19 @@ TEST(DosFiles, AppendGoesOverAnEndMark) {
   EXPECT_EQ(dos::OpenForAppend("C:\\NEW.CTL", &file), dos::kFileNotFound);
 }
 
+// An end mark at the first byte of the last 128 still lets the block start
+// on a line of its own when the text before the mark ends no line.
+TEST(DosFiles, AppendOverAnEndMarkAtTheWindowsStartKeepsLinesApart) {
+  DriveTree tree;
+  const std::string open_line(100, 'x');
+  tree.WriteFile('C', "AREA.CTL", open_line + "\x1A" + std::string(127, ' '));
+  dos::File file;
+  ASSERT_EQ(dos::OpenForAppend("C:\\AREA.CTL", &file), dos::kOk);
+  EXPECT_EQ(dos::AppendBlock(file, "Area 2\r\n"), dos::kOk);
+  dos::Close(file);
+  EXPECT_EQ(tree.ReadFile('C', "AREA.CTL"), open_line + "\r\nArea 2\r\n");
+}
+
 TEST(DosFiles, ReplaceFileNeverLeavesHalfAFile) {
   DriveTree tree;
   tree.WriteFile('C', "Max/caldern.par", "OLD\r\n");
