@@ -12,7 +12,7 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev libvterm-dev 
            groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev
 
 # What the benchmarks' references need besides.
-BENCH_PACKAGES = whiptail dialog hyperfine
+BENCH_PACKAGES = whiptail dialog
 
 .PHONY: all deps build check check-normal check-asan demo bench fuzz install clean
 
