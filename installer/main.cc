@@ -1,36 +1,14 @@
-// CALDINST's entry: the drive table and the start directory, checked before
-// the screen is taken, then the terminal without the mouse, a screen stack
-// with room for all 25 screens, and the run. Arguments are ignored, as the
-// DOS program took none. The program ends in MaxDir; on the host that is
-// only the DOS side's current directory, the shell's stays where it was.
-#include <cstdio>
-#include <string>
-
+// CALDINST's entry: the shared start without the mouse, a screen stack with
+// room for all 25 screens, and the run. Arguments are ignored, as the DOS
+// program took none. The program ends in MaxDir; on the host that is only the
+// DOS side's current directory, the shell's stays where it was.
 #include "installer/caldinst.h"
-#include "platform/dos.h"
 #include "platform/program_end.h"
-#include "platform/terminal.h"
+#include "platform/program_start.h"
 #include "toolkit/screen_stack.h"
 
-namespace {
-
-// Before the terminal is set up a message goes plainly to standard error
-// (stdio, not iostream: the stream library's locale set-up would be most
-// of the statically linked program).
-int Refuse(const std::string& message, int status) {
-  std::fprintf(stderr, "caldinst: %s\n", message.c_str());
-  return status;
-}
-
-}  // namespace
-
 int main() {
-  std::string error;
-  if (!platform::dos::ConfigureDrivesFromEnvironment(&error)) return Refuse(error, 1);
-  // No drive holds the working directory: DOS's "invalid drive".
-  if (!platform::dos::StartInHostDirectory(&error))
-    return Refuse(error, platform::dos::kInvalidDrive);
-  if (!platform::terminal::Start(/*with_mouse=*/false, &error)) return Refuse(error, 1);
+  platform::StartProgram("caldinst", /*with_mouse=*/false);
   toolkit::ResetScreenStack(toolkit::kScreenStackLimit * toolkit::kScreenBytes);
   installer::RunCaldinst();
   platform::EndProgram(0);
