@@ -46,6 +46,25 @@ const std::vector<PageContents> kPages = {
       "Programm nicht gefunden"}},
 };
 
+// What the programs do and the pages once said otherwise: each page must
+// say the first phrase and must not say the second (either may be empty).
+struct PageFact {
+  const char* page;
+  std::string says;
+  std::string must_not_say;
+};
+const std::vector<PageFact> kFacts = {
+    // The installer opens its sources for reading and writing: from a
+    // directory of root's such as /usr/bin a sysop copies nothing.
+    {"caldinst.1", "cd /srv/bbs/DELIVERY && caldinst", "cd /usr/bin && caldinst"},
+    {"caldinst.1", "owned by another user", ""},
+    // A working directory CP437 cannot name ends the start with 15 as well.
+    {"caldinst.1", "or its name cannot be written in code page 437", ""},
+    {"caldern.1", "or its name cannot be written in code page 437", ""},
+    // Z: is DOSBox's own drive: caldern-comspec mounts no drive Z there.
+    {"caldern-comspec.1", "under its own letter except Z:", ""},
+};
+
 TEST(ManPages, GroffReadsThemWithoutWarnings) {
   for (const PageContents& page : kPages) {
     auto result = RunChild({"groff", "-man", "-ww", "-z", kManDirectory + page.page});
@@ -66,6 +85,22 @@ TEST(ManPages, EachPageSaysWhatItsReaderLooksFor) {
     for (const std::string& phrase : page.required)
       EXPECT_NE(result.out.find(phrase), std::string::npos)
           << page.page << " does not mention \"" << phrase << "\"";
+  }
+}
+
+TEST(ManPages, SayWhatTheProgramsDo) {
+  for (const PageFact& fact : kFacts) {
+    auto result = RunChild({"groff", "-man", "-ww", "-Tutf8", "-P-cbou", "-rLL=200n",
+                            kManDirectory + fact.page});
+    ASSERT_EQ(result.status, 0) << fact.page << ": " << result.err;
+    if (!fact.says.empty()) {
+      EXPECT_NE(result.out.find(fact.says), std::string::npos)
+          << fact.page << " does not say \"" << fact.says << "\"";
+    }
+    if (!fact.must_not_say.empty()) {
+      EXPECT_EQ(result.out.find(fact.must_not_say), std::string::npos)
+          << fact.page << " still says \"" << fact.must_not_say << "\"";
+    }
   }
 }
 
