@@ -64,6 +64,11 @@ const std::vector<PageFact> kFacts = {
     // A copy of the download or upload onto a full disk has its own
     // message; it is no run-time error 101.
     {"caldern.1", "fills up gives Ziellaufwerk voll!", ""},
+    // Headless DOSBox output is DOS's standard output redirected to a
+    // file; long host names appear in DOSBox as 8.3 short names.
+    {"caldern-comspec.1",
+     "Only what the program writes to DOS's standard output is shown", ""},
+    {"caldern-comspec.1", "does not fit DOS's 8.3 form", ""},
     // Z: is DOSBox's own drive: caldern-comspec mounts no drive Z there.
     {"caldern-comspec.1", "under its own letter except Z:", ""},
 };
