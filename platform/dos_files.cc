@@ -30,6 +30,10 @@ int OpenExisting(std::string_view path, int flags, File* file) {
   struct stat info;
   int error = ResolveFile(path, &host, &info);
   if (error != kOk) return error;
+  // A file without its owner's write bit carries DOS's read-only attribute:
+  // opening it for writing is refused, for root as well, as DOS refused it.
+  if ((flags & O_ACCMODE) != O_RDONLY && (info.st_mode & S_IWUSR) == 0)
+    return kAccessDenied;
   int fd = host::Open(Operation::kOpen, host, flags);
   if (fd < 0) return DosErrorOf(Operation::kOpen, errno);
   file->fd = fd;

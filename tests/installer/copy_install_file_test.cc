@@ -64,6 +64,12 @@ TEST_F(CopyInstallFileTest, ASourceThatCannotBeOpenedIsSkippedInSilence) {
   dos::InjectFault(dos::Operation::kOpen, EACCES);
   CopyInstallFile("RUN.EXE", "C:\\MAX\\RUN.EXE");
   EXPECT_EQ(C("MAX/RUN.EXE"), "earlier");
+  // Carrying the read-only attribute (no owner write bit), refused for
+  // root too: the earlier destination is not touched.
+  std::filesystem::permissions(drives_.HostPath('C', "DELIVERY/RUN.EXE"),
+                               std::filesystem::perms::owner_read);
+  CopyInstallFile("RUN.EXE", "C:\\MAX\\RUN.EXE");
+  EXPECT_EQ(C("MAX/RUN.EXE"), "earlier");
   // On a read-only medium.
   dos::InjectFault(dos::Operation::kOpen, EROFS);
   CopyInstallFile("RUN.EXE", "C:\\MAX\\NEW.EXE");
