@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/cp437.h"
+#include "platform/environment.h"
 
 namespace platform::programs {
 namespace {
@@ -151,9 +152,9 @@ void EndBySignal(int signal_number) {
 }
 
 bool MakeScratchDirectory(std::string* host_path) {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                        "/caldern-comspec-XXXXXX";
+  const std::string base = GetEnvironment("TMPDIR").value_or("");
+  std::string pattern =
+      (base.empty() ? std::string("/tmp") : base) + "/caldern-comspec-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return false;
   *host_path = pattern;
   return true;
