@@ -15,6 +15,8 @@ char32_t ToUnicode(uint8_t byte);
 // characters (U+0000-U+001F, U+007F) have none.
 int FromUnicode(char32_t code_point);
 
+// Appends a code point's UTF-8 bytes.
+void AppendUtf8(char32_t code_point, std::string* out);
 std::string ToUtf8(std::string_view cp437);
 // False when the text is not valid UTF-8 or holds a character CP437 lacks.
 // ASCII, control characters included, passes as itself.

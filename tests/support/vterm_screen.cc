@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace test_support {
 
 struct VtermScreenCallbacks {
@@ -54,24 +56,6 @@ int ColourIndex(const VTermColor& colour, bool foreground) {
     return -1;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
   return -2;  // a direct colour, which our programs never send
-}
-
-void AppendUtf8(char32_t cp, std::string* out) {
-  if (cp < 0x80) {
-    out->push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 }  // namespace
@@ -157,7 +141,7 @@ ScreenCell VtermScreen::Cell(int column, int row) const {
 std::string VtermScreen::RowText(int row) const {
   std::string text;
   for (int column = 1; column <= columns_; ++column)
-    AppendUtf8(Cell(column, row).glyph, &text);
+    platform::cp437::AppendUtf8(Cell(column, row).glyph, &text);
   return text;
 }
 
