@@ -50,15 +50,19 @@ TEST_F(LauncherE2e, TheEditorGetsTheControlFileAndTheTerminal) {
 }
 
 TEST_F(LauncherE2e, SiltRunsInTheMaximusDirectory) {
+  // The stand-in waits for ENTER after its line, as the real SILT's output
+  // would otherwise be gone again under the repainted menu before it is read.
   WriteScript("MAX/silt",
               "#!/bin/sh\n"
               "printf '%s|%s\\n' \"$*\" \"$(pwd)\" > '" +
                   LogPath("silt.log") +
                   "'\n"
-                  "echo SILT RAN\n");
+                  "echo SILT RAN\n"
+                  "read key\n");
   Start();
   session_->SendKeys("9");
   ASSERT_TRUE(session_->WaitForText("SILT RAN")) << session_->ScreenText();
+  session_->SendKeys("\r");
   ASSERT_TRUE(MenuBack()) << session_->ScreenText();
   EXPECT_EQ(Log("silt.log"), "MAX|" + tree_.HostPath('C', "MAX") + "\n");
   EndWithZero();
