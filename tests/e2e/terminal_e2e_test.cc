@@ -54,6 +54,17 @@ class ProbeTest : public ::testing::Test {
     ASSERT_TRUE(session_->Started()) << session_->StartError();
     ASSERT_TRUE(session_->WaitForText("Probe bereit", 1)) << session_->ScreenText();
   }
+  // Starts the probe with a shell script as its child program (key "c"
+  // starts it), then starts the child and waits for its first line.
+  void StartChild(const std::string& script) {
+    tree_.WriteFile('C', "child.sh", script);
+    PtyOptions options = ProbeOptions();
+    options.environment = {{"PROBE_COMSPEC", "/bin/sh"},
+                           {"PROBE_TAIL", tree_.HostPath('C', "child.sh")}};
+    StartProbe(options);
+    session_->SendKeys("c");
+    ASSERT_TRUE(session_->WaitForText("Kind hier")) << session_->ScreenText();
+  }
   // Waits until the key row shows exactly these DOS key values.
   void ExpectKeys(const std::string& values) {
     EXPECT_TRUE(session_->WaitUntil([&] {
@@ -64,6 +75,7 @@ class ProbeTest : public ::testing::Test {
         << session_->ScreenText();
   }
   std::unique_ptr<PtySession> session_;
+  test_support::DriveTree tree_;  // where a child's script lies
 };
 
 TEST_F(ProbeTest, SetsUpTheTerminalAndPutsItBackAtTheEnd) {
@@ -245,14 +257,7 @@ TEST_F(ProbeTest, StoppedAndContinuedTakesTheTerminalBack) {
 }
 
 TEST_F(ProbeTest, ChildProgramGetsTheTerminalAndGivesItBack) {
-  test_support::DriveTree tree;
-  tree.WriteFile('C', "child.sh", "echo Kind hier\nread line\necho \"gelesen: $line\"\n");
-  PtyOptions options = ProbeOptions();
-  options.environment = {{"PROBE_COMSPEC", "/bin/sh"},
-                         {"PROBE_TAIL", tree.HostPath('C', "child.sh")}};
-  StartProbe(options);
-  session_->SendKeys("c");
-  ASSERT_TRUE(session_->WaitForText("Kind hier")) << session_->ScreenText();
+  StartChild("echo Kind hier\nread line\necho \"gelesen: $line\"\n");
   ASSERT_TRUE(session_->WaitUntil([&] { return session_->SettingsRestored(nullptr); }))
       << "the child has the terminal as we found it";
   EXPECT_FALSE(session_->AltScreen());
@@ -267,15 +272,8 @@ TEST_F(ProbeTest, ChildProgramGetsTheTerminalAndGivesItBack) {
 }
 
 TEST_F(ProbeTest, TerminationWhileAChildRunsEndsBoth) {
-  test_support::DriveTree tree;
   // The child leaves the terminal in raw mode when it is ended.
-  tree.WriteFile('C', "child.sh", "stty raw -echo\necho Kind hier\nread line\n");
-  PtyOptions options = ProbeOptions();
-  options.environment = {{"PROBE_COMSPEC", "/bin/sh"},
-                         {"PROBE_TAIL", tree.HostPath('C', "child.sh")}};
-  StartProbe(options);
-  session_->SendKeys("c");
-  ASSERT_TRUE(session_->WaitForText("Kind hier")) << session_->ScreenText();
+  StartChild("stty raw -echo\necho Kind hier\nread line\n");
   session_->Signal(SIGTERM);
   ASSERT_TRUE(session_->WaitForExit()) << session_->ScreenText();
   EXPECT_TRUE(session_->KilledBy(SIGTERM)) << "wait status " << session_->WaitStatus();
