@@ -112,6 +112,9 @@ struct File {
   // Set by OpenForAppend when the file's last line has no line end: the
   // next block then begins with CR LF, so that it is not glued to that line.
   bool line_open = false;
+  // The line end AppendBlock writes: set by OpenForAppend to the first line
+  // end in the file, CR LF for a file that has none yet and for a new one.
+  std::string_view line_end = "\r\n";
 };
 
 // Opening existing files: only regular files are files to DOS; a directory,
@@ -133,8 +136,10 @@ int Write(File& file, const void* data, size_t size, size_t* put);
 int Close(File& file);
 
 // Appends a block of lines in one write(), so a killed program never leaves
-// half a block. After a last line without line end (a file edited by hand)
-// the block begins with CR LF. A write that fails or comes up short cuts the
+// half a block. The block's lines are given ended by CR LF and go out with
+// the file's own line end (File::line_end): a LF file stays a LF file.
+// After a last line without line end (a file edited by hand) the block
+// begins with a line end. A write that fails or comes up short cuts the
 // file back to its length before the block and gives the error (101 for a
 // short write).
 int AppendBlock(File& file, std::string_view bytes);
@@ -195,10 +200,10 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // ---- Text files ----------------------------------------------------------
 
-// Reading follows the old runtime: a line ends at CR (a following LF belongs
-// to it), a byte 1Ah ends the file, a field keeps as many leading characters
-// as it holds and the rest of the line is skipped, reading past the end
-// gives empty lines.
+// Reading follows the old runtime, with every line end a sysop's files
+// have: a line ends at CR LF, at CR alone or at LF alone, a byte 1Ah ends
+// the file, a field keeps as many leading characters as it holds and the
+// rest of the line is skipped, reading past the end gives empty lines.
 struct TextReader {
   File file;
   std::string buffer;
@@ -206,6 +211,9 @@ struct TextReader {
   bool end_of_data = false;  // the host file or a 1Ah byte was reached
   int pending_error = 0;     // a read error met while looking ahead
   std::string line;          // ReadTextLineView's copy of a line across blocks
+  // Offsets of the next CR and LF in the block, -1 when not yet looked for.
+  long next_cr = -1;
+  long next_lf = -1;
 };
 int OpenText(std::string_view path, TextReader* reader);
 // Reads one line, keeping at most `limit` characters.

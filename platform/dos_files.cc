@@ -59,11 +59,47 @@ off_t AppendPosition(int fd, bool* line_open) {
   if (got < 0) return -1;
   ssize_t at = std::min<ssize_t>(window - start, got);
   while (at < got && tail[at] != 0x1A) ++at;
-  // A LF alone ends no line for the old runtime's reader (a CR does).
-  const bool ended = at > 0 && (tail[at - 1] == '\r' ||
-                                (tail[at - 1] == '\n' && at > 1 && tail[at - 2] == '\r'));
+  // CR and LF each end a line for the reader.
+  const bool ended = at > 0 && (tail[at - 1] == '\r' || tail[at - 1] == '\n');
   *line_open = at > 0 && !ended;
   return start + at;
+}
+
+// The line end a file already uses: its first one, looked for before the
+// append position. A Linux sysop's files are LF files, and a CR LF block in
+// one would leave a CR in every value for the BBS's Unix port; a file
+// without any line end yet gets CR LF, as a new one does. -1 with errno on
+// a read error.
+int FirstLineEnd(int fd, off_t before, std::string_view* line_end) {
+  *line_end = "\r\n";
+  char chunk[4096];
+  for (off_t at = 0; at < before;) {
+    if (host::Seek(fd, at, SEEK_SET) < 0) return -1;
+    const size_t want = static_cast<size_t>(std::min<off_t>(sizeof chunk, before - at));
+    const ssize_t got = host::Read(fd, chunk, want);
+    if (got < 0) return -1;
+    if (got == 0) break;
+    const std::string_view bytes(chunk, static_cast<size_t>(got));
+    const size_t end = bytes.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+      at += got;
+      continue;
+    }
+    if (bytes[end] == '\n') {
+      *line_end = "\n";
+    } else if (end + 1 < bytes.size() || at + got >= before) {
+      if (end + 1 == bytes.size() || bytes[end + 1] != '\n') *line_end = "\r";
+    } else {
+      // The CR ends the chunk: its LF, if any, is the next chunk's first byte.
+      char next;
+      if (host::Seek(fd, at + got, SEEK_SET) < 0) return -1;
+      const ssize_t more = host::Read(fd, &next, 1);
+      if (more < 0) return -1;
+      if (more == 0 || next != '\n') *line_end = "\r";
+    }
+    break;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -91,7 +127,8 @@ int OpenForAppend(std::string_view path, File* file) {
   int error = OpenExisting(path, O_RDWR, file);
   if (error != kOk) return error;
   off_t position = AppendPosition(file->fd, &file->line_open);
-  if (position < 0 || host::Seek(file->fd, position, SEEK_SET) < 0) {
+  if (position < 0 || FirstLineEnd(file->fd, position, &file->line_end) < 0 ||
+      host::Seek(file->fd, position, SEEK_SET) < 0) {
     error = DosErrorOf(Operation::kRead, errno);
     host::Close(file->fd);
     file->fd = -1;
@@ -145,11 +182,19 @@ int AppendBlock(File& file, std::string_view bytes) {
   // A block glued to a last line without line end would not begin a line
   // of its own (an area line "Area 5" read as part of a comment).
   std::string block;
-  if (file.line_open) {
-    block = "\r\n";
+  if (file.line_open) block = file.line_end;
+  if (file.line_end == "\r\n") {
     block += bytes;
-    bytes = block;
+  } else {
+    for (size_t at = 0; at < bytes.size();) {
+      const size_t end = bytes.find("\r\n", at);
+      block += bytes.substr(at, end - at);
+      if (end == std::string_view::npos) break;
+      block += file.line_end;
+      at = end + 2;
+    }
   }
+  bytes = block;
   ssize_t put = host::Write(file.fd, bytes.data(), bytes.size());
   if (put == static_cast<ssize_t>(bytes.size())) {
     file.line_open = false;

@@ -1,13 +1,15 @@
-// Reading text files as the old runtime's ReadLn did.
+// Reading text files: the old runtime's ReadLn, with every line end a
+// sysop's files have.
 //
-// Only CR ends a line (a LF right after it belongs to the line end; a LF
-// alone is an ordinary character), 1Ah ends the file wherever it stands,
-// and a line longer than the field keeps its leading characters while the
-// rest is read over. The file is read in blocks, so a line of a megabyte
-// costs no more memory than a short one. A block is cut after its first end
-// mark when it is read, so that a line is then taken a stretch at a time up
-// to its CR (memchr), not byte by byte: the upload's look-up reads all of
-// filearea.ctl, some hundred thousand lines on a BBS with many CD-ROMs.
+// A line ends at CR LF, at CR alone or at LF alone (a Linux sysop's control
+// files and lists are LF files, a DOS editor's CR LF ones), 1Ah ends the
+// file wherever it stands, and a line longer than the field keeps its
+// leading characters while the rest is read over. The file is read in
+// blocks, so a line of a megabyte costs no more memory than a short one. A
+// block is cut after its first end mark when it is read, so that a line is
+// then taken a stretch at a time up to its line end (memchr), not byte by
+// byte: the upload's look-up reads all of filearea.ctl, some hundred
+// thousand lines on a BBS with many CD-ROMs.
 #include <algorithm>
 #include <cstring>
 
@@ -27,6 +29,7 @@ bool ReadBlock(TextReader& reader) {
   int error = Read(reader.file, reader.buffer.data(), kBlock, &got);
   reader.buffer.resize(error == kOk ? got : 0);
   reader.position = 0;
+  reader.next_cr = reader.next_lf = -1;
   if (error != kOk) {
     reader.pending_error = error;
     return false;
@@ -61,6 +64,37 @@ bool Peek(TextReader& reader, char* c) {
   return true;
 }
 
+// The offset of the next CR or LF at or after the reader's position in its
+// block, or the block's size when there is none. Where the next CR and the
+// next LF lie is kept from line to line: a LF file has no CR, and looking
+// for one afresh at every line would read the rest of the block each time.
+size_t NextLineEnd(TextReader& reader) {
+  const auto find = [&](char c) -> long {
+    const char* begin = reader.buffer.data() + reader.position;
+    const size_t left = reader.buffer.size() - reader.position;
+    const void* at = std::memchr(begin, c, left);
+    return static_cast<long>(at == nullptr
+                                 ? reader.buffer.size()
+                                 : static_cast<const char*>(at) - reader.buffer.data());
+  };
+  const long position = static_cast<long>(reader.position);
+  if (reader.next_cr < position) reader.next_cr = find('\r');
+  if (reader.next_lf < position) reader.next_lf = find('\n');
+  return static_cast<size_t>(std::min(reader.next_cr, reader.next_lf));
+}
+
+// Steps over the line end at the reader's position: CR LF as one, also when
+// the LF is the first byte of the next block.
+void PassLineEnd(TextReader& reader) {
+  const char first = reader.buffer[reader.position++];
+  if (first != '\r') return;
+  if (reader.position < reader.buffer.size()) {
+    if (reader.buffer[reader.position] == '\n') ++reader.position;
+  } else if (char c; Peek(reader, &c) && c == '\n') {
+    ++reader.position;
+  }
+}
+
 }  // namespace
 
 int OpenText(std::string_view path, TextReader* reader) {
@@ -73,24 +107,19 @@ int ReadTextLine(TextReader& reader, size_t limit, std::string* line) {
   if (reader.file.fd < 0) return kInvalidHandle;
   while (Fill(reader)) {
     const char* begin = reader.buffer.data() + reader.position;
-    size_t left = reader.buffer.size() - reader.position;
-    const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
-    // An end mark can only be the block's last byte, after any CR in it.
-    const bool mark = cr == nullptr && reader.buffer.back() == kEndMark;
-    const size_t taken = cr != nullptr ? static_cast<size_t>(cr - begin) : left - mark;
+    const size_t end = NextLineEnd(reader);
+    const bool found = end < reader.buffer.size();
+    // An end mark can only be the block's last byte, after any line end in it.
+    const bool mark = !found && reader.buffer.back() == kEndMark;
+    const size_t taken = end - reader.position - mark;
     if (line->size() < limit) line->append(begin, std::min(taken, limit - line->size()));
     reader.position += taken;
     if (mark) {
       reader.end_of_data = true;
       break;
     }
-    if (cr == nullptr) continue;  // the line goes on in the next block
-    ++reader.position;
-    if (reader.position < reader.buffer.size()) {
-      if (reader.buffer[reader.position] == '\n') ++reader.position;
-    } else if (char c; Peek(reader, &c) && c == '\n') {
-      ++reader.position;
-    }
+    if (!found) continue;  // the line goes on in the next block
+    PassLineEnd(reader);
     break;
   }
   return reader.pending_error;
@@ -98,16 +127,15 @@ int ReadTextLine(TextReader& reader, size_t limit, std::string* line) {
 
 int ReadTextLineView(TextReader& reader, size_t limit, std::string_view* line) {
   if (reader.file.fd >= 0 && Fill(reader)) {
-    const char* begin = reader.buffer.data() + reader.position;
-    const size_t left = reader.buffer.size() - reader.position;
-    const char* cr = static_cast<const char*>(std::memchr(begin, '\r', left));
-    // A line whose CR and following byte are both in the block is shown
-    // where it lies; any other goes through the copying read.
-    if (cr != nullptr && static_cast<size_t>(cr - begin) + 1 < left) {
-      const size_t taken = static_cast<size_t>(cr - begin);
-      *line = std::string_view(begin, std::min(taken, limit));
-      reader.position += taken + 1;
-      if (cr[1] == '\n') ++reader.position;
+    const size_t end = NextLineEnd(reader);
+    // A line whose line end and following byte are both in the block is
+    // shown where it lies; any other goes through the copying read.
+    if (end + 1 < reader.buffer.size()) {
+      const size_t taken = end - reader.position;
+      *line = std::string_view(reader.buffer.data() + reader.position,
+                               std::min(taken, limit));
+      reader.position = end;
+      PassLineEnd(reader);
       return kOk;
     }
   }
@@ -121,16 +149,17 @@ void SkipTextLinesWithout(TextReader& reader, std::string_view text) {
   const std::string_view ahead = std::string_view(reader.buffer).substr(reader.position);
   const size_t first = ahead.find(text);
   if (first == 0) return;
-  // The last CR before the first occurrence ends the last line passed over.
-  size_t cr = ahead.rfind('\r', first == std::string_view::npos ? first : first - 1);
+  // The last line end before the first occurrence ends the last line passed
+  // over.
+  size_t end =
+      ahead.find_last_of("\r\n", first == std::string_view::npos ? first : first - 1);
   // A CR that ends the block may have its LF in the next one: the line
   // before it is the last one passed over.
-  if (cr != std::string_view::npos && cr + 1 == ahead.size())
-    cr = cr == 0 ? std::string_view::npos : ahead.rfind('\r', cr - 1);
-  if (cr == std::string_view::npos) return;
-  size_t next = cr + 1;
-  if (ahead[next] == '\n') ++next;
-  reader.position += next;
+  if (end != std::string_view::npos && end + 1 == ahead.size() && ahead[end] == '\r')
+    end = end == 0 ? std::string_view::npos : ahead.find_last_of("\r\n", end - 1);
+  if (end == std::string_view::npos) return;
+  reader.position += end;
+  PassLineEnd(reader);
 }
 
 bool TextAtEnd(TextReader& reader) {

@@ -1,7 +1,8 @@
 // The four settings and the parameter file "CALDERN.PAR": loading at
 // start-up, the main program's set-up, the writer and the directory steps.
 //
-// The file is four lines, each ended by CR LF. A file of fewer lines leaves
+// The file is four lines, each written ended by CR LF and read ended by
+// CR LF, CR or LF. A file of fewer lines leaves
 // the settings of the missing lines empty; lines after the fourth carry no
 // setting and are not read (ReadParameterFile).
 #include "shell/tool_parameters.h"

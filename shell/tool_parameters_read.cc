@@ -1,5 +1,6 @@
-// Reading a parameter file into ToolParameters, by the old runtime's text
-// rules (a line ends at CR, 1Ah ends the file, a field keeps its leading
+// Reading a parameter file into ToolParameters, by the text rules of every
+// reader (a line ends at CR LF, CR or LF, so a file written with printf or a
+// Linux editor loads too; 1Ah ends the file; a field keeps its leading
 // characters and skips the rest of the line).
 #include <array>
 

@@ -94,8 +94,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ctl.substr(0, ctl.find('\x1A', ctl.size() > 128 ? ctl.size() - 128 : 0));
   FUZZ_REQUIRE(after.compare(0, kept.size(), kept) == 0,
                "appending keeps the file before the end mark", shown);
-  FUZZ_REQUIRE(after.size() > kept.size() + 9 * 2 &&
-                   after.compare(after.size() - 12, 12, "End Area\r\n\r\n") == 0,
+  // The block goes out with the file's first line end, CR LF where it has none.
+  const size_t first_end = kept.find_first_of("\r\n");
+  std::string line_end = "\r\n";
+  if (first_end != std::string::npos && kept[first_end] == '\n') line_end = "\n";
+  if (first_end != std::string::npos && kept[first_end] == '\r' &&
+      kept.compare(first_end, 2, "\r\n") != 0)
+    line_end = "\r";
+  const std::string block_end = "End Area" + line_end + line_end;
+  FUZZ_REQUIRE(after.size() > kept.size() + 9 * line_end.size() &&
+                   after.compare(after.size() - block_end.size(), block_end.size(),
+                                 block_end) == 0,
                "the block is appended whole", fuzz::Shown(after.substr(kept.size())));
 
   // The lookup follows the rule over the longer file too; and where no line

@@ -61,11 +61,12 @@ std::vector<std::string> TextLines(std::string_view bytes, size_t limit) {
   std::vector<std::string> lines;
   size_t i = 0;
   while (i < bytes.size()) {
-    size_t end = bytes.find('\r', i);
+    size_t end = bytes.find_first_of("\r\n", i);
     if (end == std::string_view::npos) end = bytes.size();
     lines.emplace_back(bytes.substr(i, std::min(end - i, limit)));
     i = end + 1;
-    if (i < bytes.size() && bytes[i] == '\n') ++i;
+    if (end < bytes.size() && bytes[end] == '\r' && i < bytes.size() && bytes[i] == '\n')
+      ++i;
   }
   return lines;
 }

@@ -46,8 +46,8 @@ class Input {
 std::string Shown(std::string_view bytes);
 
 // The lines of a text file by the old runtime's rule, written from the rule
-// for the targets to compare against: up to the first 1Ah, split at CR (a LF
-// right after it belonging to the line end), each cut to `limit`.
+// for the targets to compare against: up to the first 1Ah, split at CR LF,
+// at CR alone and at LF alone, each cut to `limit`.
 std::vector<std::string> TextLines(std::string_view bytes, size_t limit);
 
 // A drive tree under the temporary directory: drives C and F, made once per

@@ -2,9 +2,8 @@
 // control file, list and parameter file the program reads goes through this.
 //
 // Properties: the lines are the file's bytes up to its first 1Ah, split at
-// CR (a LF right after a CR belonging to it), each cut to its field's limit
-// with the rest of the line skipped; reading past the end gives empty
-// lines; a read error is never taken for the end of the file: the reader
+// CR LF, CR or LF, each cut to its field's limit with the rest of the line
+// skipped; reading past the end gives empty lines; a read error is never taken for the end of the file: the reader
 // or its closing gives it.
 #include <errno.h>
 

@@ -146,6 +146,37 @@ TEST(DosFiles, AppendBlockIsWholeOrNothing) {
   EXPECT_EQ(tree.ReadFile('C', "AREA.CTL"), "Area 1\r\nArea 2\r\nArea 4\r\n");
 }
 
+// An appended block takes the line end the file already uses, its first
+// one: a Linux sysop's LF file stays a LF file for the BBS's Unix port.
+TEST(DosFiles, AppendKeepsTheFilesLineEnd) {
+  struct Row {
+    const char* comment;
+    std::string before, after;
+  } rows[] = {
+      {"CR LF", "Area 1\r\n", "Area 1\r\nArea 2\r\nEnd\r\n"},
+      {"LF", "Area 1\n", "Area 1\nArea 2\nEnd\n"},
+      {"CR alone", "Area 1\r", "Area 1\rArea 2\rEnd\r"},
+      {"the first line end counts", "A\nB\r\n", "A\nB\r\nArea 2\nEnd\n"},
+      {"a last line without line end", "A\nB", "A\nB\nArea 2\nEnd\n"},
+      {"no line end yet: CR LF", "A", "A\r\nArea 2\r\nEnd\r\n"},
+      {"an empty file: CR LF", "", "Area 2\r\nEnd\r\n"},
+      {"a LF file over its end mark", "A\n\x1A", "A\nArea 2\nEnd\n"},
+      {"a CR LF pair across the first 4096 bytes", std::string(4095, 'x') + "\r\n",
+       std::string(4095, 'x') + "\r\nArea 2\r\nEnd\r\n"},
+      {"a CR ending the first 4096 bytes", std::string(4095, 'x') + "\rA\n",
+       std::string(4095, 'x') + "\rA\nArea 2\rEnd\r"},
+  };
+  DriveTree tree;
+  for (const Row& row : rows) {
+    tree.WriteFile('C', "AREA.CTL", row.before);
+    dos::File file;
+    ASSERT_EQ(dos::OpenForAppend("C:\\AREA.CTL", &file), dos::kOk) << row.comment;
+    EXPECT_EQ(dos::AppendBlock(file, "Area 2\r\nEnd\r\n"), dos::kOk) << row.comment;
+    dos::Close(file);
+    EXPECT_EQ(tree.ReadFile('C', "AREA.CTL"), row.after) << row.comment;
+  }
+}
+
 // A file a DOS editor closed with an end mark gets its additions where the
 // mark stood, or a reader would never see them.
 TEST(DosFiles, AppendGoesOverAnEndMark) {

@@ -1,4 +1,5 @@
-// Reading text lines by the old runtime's rules.
+// Reading text lines by the old runtime's rules, with every line end a
+// sysop's files have.
 #include <errno.h>
 #include <gtest/gtest.h>
 
@@ -37,8 +38,17 @@ TEST(DosText, LinesAsTheOldRuntimeReadThem) {
   } rows[] = {
       {"CR LF", "DOS\r\nC:\\EDIT\r\n", 255, {"DOS", "C:\\EDIT"}},
       {"CR alone", "a\rb\r", 255, {"a", "b"}},
-      {"LF alone is part of the line", "a\nb\nc\n", 255, {"a\nb\nc\n"}},
-      {"LF CR: the LF stays, the CR ends", "a\n\rb", 255, {"a\n", "b"}},
+      {"LF alone, a Linux file", "a\nb\nc\n", 255, {"a", "b", "c"}},
+      {"LF CR is two line ends", "a\n\rb", 255, {"a", "", "b"}},
+      {"mixed line ends in one file",
+       "a\r\nb\nc\rd\n\ne",
+       255,
+       {"a", "b", "c", "d", "", "e"}},
+      {"a blank LF line is an empty line", "a\n\n", 255, {"a", ""}},
+      {"a long LF line is cut, the next one kept",
+       "OS2-Version\nnext\n",
+       3,
+       {"OS2", "nex"}},
       {"1Ah ends the file",
        "a\r\n\x1A"
        "b\r\n",
