@@ -1,9 +1,13 @@
 # A thin wrapper around CMake. `make check` builds and runs every test twice:
 # a normal build in build/ and an AddressSanitizer + UndefinedBehaviorSanitizer
-# build in build-asan/.
+# build in build-asan/, both with warnings as errors, and builds (without
+# running) the Release configuration in build-release/, as packagers build it.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+RELEASE_BUILD ?= build-release
+# Warnings as errors: on under `make check`, where our compiler is used.
+WERROR     ?= OFF
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
@@ -14,7 +18,7 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev libvterm-dev 
 # What the benchmarks' references need besides.
 BENCH_PACKAGES = whiptail dialog
 
-.PHONY: all deps build check check-normal check-asan demo bench fuzz install clean
+.PHONY: all deps build check check-normal check-asan check-release demo bench fuzz install clean
 
 all: build
 
@@ -22,19 +26,25 @@ deps:
 	@scripts/ensure-packages $(PACKAGES)
 
 build:
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCALDERN_WERROR=$(WERROR) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-check: deps check-normal check-asan
+check: WERROR = ON
+check: deps check-normal check-asan check-release
 
 check-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 check-asan:
-	cmake -S . -B $(ASAN_BUILD) -DCALDERN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_ARGS)
+	cmake -S . -B $(ASAN_BUILD) -DCALDERN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+	  -DCALDERN_WERROR=$(WERROR) $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+check-release:
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCALDERN_WERROR=$(WERROR) $(CMAKE_ARGS)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 demo: deps build
 	demo/run-demo $(BUILD)
@@ -52,4 +62,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)

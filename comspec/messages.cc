@@ -20,8 +20,10 @@ int Fail(const std::string& cp437_message) {
 }
 
 void WaitForEnter() {
-  platform::programs::WriteStandardOutput(
-      "\n" + platform::cp437::ToUtf8("--- Weiter mit ENTER ---"_cp) + " ");
+  std::string prompt = "\n";
+  prompt += platform::cp437::ToUtf8("--- Weiter mit ENTER ---"_cp);
+  prompt += ' ';
+  platform::programs::WriteStandardOutput(prompt);
   platform::programs::WaitForLine();
 }
 

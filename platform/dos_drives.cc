@@ -34,7 +34,10 @@ char Upper(char letter) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 // One entry "X=/host/dir" checked and turned into a drive.

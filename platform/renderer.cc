@@ -115,15 +115,25 @@ std::string Number(int n) {
   return std::to_string(n);
 }
 
+// ESC [ count final. Built by appending: g++ 12 takes "literal" + string
+// in a Release build for an overlapping copy (-Wrestrict, a false alarm).
+std::string Csi(int count, char final) {
+  std::string sequence = "\x1b[";
+  sequence += Number(count);
+  sequence += final;
+  return sequence;
+}
+
 // Cursor movement. Positions are 1-based; a column or row of 0 is unknown.
 
 std::string Horizontal(int from, int to) {
   if (from == to) return "";
   if (to == 1) return "\r";
-  if (to > from) return to - from == 1 ? "\x1b[C" : "\x1b[" + Number(to - from) + "C";
+  if (to > from) return to - from == 1 ? "\x1b[C" : Csi(to - from, 'C');
   if (from - to == 1) return "\b";
-  std::string back = "\x1b[" + Number(from - to) + "D";
-  std::string again = "\r" + Horizontal(1, to);
+  std::string back = Csi(from - to, 'D');
+  std::string again = "\r";
+  again += Horizontal(1, to);
   return again.size() < back.size() ? again : back;
 }
 
@@ -133,16 +143,19 @@ std::string Vertical(int from, int to) {
     // LF moves straight down: the tty adds no CR in raw mode, and the rows
     // stay above the bottom margin, so nothing scrolls.
     int rows = to - from;
-    std::string down = "\x1b[" + Number(rows) + "B";
+    std::string down = Csi(rows, 'B');
     return rows <= static_cast<int>(down.size()) ? std::string(rows, '\n') : down;
   }
-  return from - to == 1 ? "\x1b[A" : "\x1b[" + Number(from - to) + "A";
+  return from - to == 1 ? "\x1b[A" : Csi(from - to, 'A');
 }
 
 std::string Move(int from_column, int from_row, int to_column, int to_row) {
   std::string absolute = "\x1b[";
   if (to_row != 1 || to_column != 1) absolute += Number(to_row);
-  if (to_column != 1) absolute += ";" + Number(to_column);
+  if (to_column != 1) {
+    absolute += ';';
+    absolute += Number(to_column);
+  }
   absolute += "H";
   if (from_column == 0 || from_row == 0) return absolute;
   std::string relative = Vertical(from_row, to_row) + Horizontal(from_column, to_column);
@@ -280,7 +293,7 @@ void Render(const console::Frame& frame, const Capabilities& terminal, Shown* sh
         // The cursor stays at the run's first cell.
         AppendPenChange(pen.attribute, attribute, monochrome, out);
         if (!SamePen(pen.attribute, attribute, monochrome)) pen.attribute = attribute;
-        *out += "\x1b[" + Number(run) + "X";
+        *out += Csi(run, 'X');
         std::copy_n(&wanted[index], run, &shown->cells[index]);
         row = y;
         column = x;

@@ -30,7 +30,7 @@ class DosboxProgram : public ::testing::Test {
     launch.working_directory = tree_.HostPath('C', directory);
     launch.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}};
     launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
-    launch.input = "\n";  // the ENTER the output waits for
+    launch.input = std::string("\n");  // the ENTER the output waits for
     return RunChild(launch);
   }
 
@@ -85,7 +85,7 @@ TEST_F(DosboxProgram, AProgramWaitingForAKeyEndsByASignal) {
     launch.working_directory = tree_.Root('C');
     launch.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}, {"TMPDIR", scratch}};
     launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
-    launch.input = "\n";
+    launch.input = std::string("\n");
     RunningChild child = StartChild(launch);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!tree_.Exists('C', "WAITING.TXT") &&

@@ -37,7 +37,7 @@ TEST(DosboxArguments, HeadlessRedirectsIntoTheScratchDrive) {
   DosboxJob job = SiltJob();
   job.headless = true;
   job.batch = true;
-  job.current_directory = "\\";
+  job.current_directory = std::string("\\");
   job.command = "GO.BAT A";
   std::vector<std::string> arguments;
   std::string refusal;

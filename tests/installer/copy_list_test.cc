@@ -63,7 +63,7 @@ TEST_F(DeliveredNameTest, FindsTheListedNameOrTheProgramWithoutExtension) {
   int case_number = 0;
   for (const Row& row : rows) {
     // Each row in a directory of its own, made current.
-    const std::string directory = "D" + std::to_string(++case_number);
+    const std::string directory = std::string("D") + std::to_string(++case_number);
     drives_.MakeDirectory('C', directory);
     for (std::string_view name : row.present) {
       if (name.ends_with('/'))

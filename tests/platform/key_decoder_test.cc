@@ -215,7 +215,7 @@ TEST(KeyDecoder, AltWithCharacters) {
       {"\x1b\xc3\xa4", "", "Alt+ä: no PC key"},
       {"\x1b\x01", "", "Ctrl+Alt+A: no PC key"},
       {"\x1b\x1b", "\x1b\x1b", "two ESCs in one read are two ESC keys"},
-      {"\x1b\x1b\x1b[A", "\x1b" + Ext(152), "ESC, then Alt+Up"},
+      {"\x1b\x1b\x1b[A", std::string("\x1b") + Ext(152), "ESC, then Alt+Up"},
   });
 }
 

@@ -60,7 +60,7 @@ class HostileInput : public Scene {
   }
   // Runs the set-up with the answers, then the menu's 0; gives the lines
   // of the CALDERN.PAR it wrote.
-  std::string Setup(const std::vector<std::string>& answers) {
+  std::string SavedSetup(const std::vector<std::string>& answers) {
     std::filesystem::remove(drives_.HostPath('C', "MAX/CALDERN.PAR"));
     const Outcome outcome = RunCaldern([&] {
       for (const std::string& answer : answers) headless::Keys(answer + "\r");
@@ -84,7 +84,7 @@ TEST_F(HostileInput, SetupAnswersKeepTheirLeadingCharacters) {
     for (size_t field = 0; field < 4; ++field) {
       std::vector<std::string> answers = sound;
       answers[field] = hostile.keys;
-      const std::string file = Setup(answers);
+      const std::string file = SavedSetup(answers);
       std::vector<std::string> expected;
       std::string lines;
       for (size_t i = 0; i < 4; ++i) {
