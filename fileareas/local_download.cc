@@ -1,9 +1,12 @@
 // The local download of menu choice B: one file copied out of a file area
 // (any directory) to another place, typically a floppy disk. It touches no
 // Maximus file.
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "fileareas/file_area_files.h"
+#include "fileareas/path_answers.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/tools.h"
@@ -12,26 +15,53 @@
 namespace fileareas {
 namespace console = platform::console;
 
+namespace {
+
+const std::string kBlanks(69, ' ');  // columns 3 to 71 of the row
+
+// One question of the row: the prompt, the answer cut to its field, and
+// the question again while `problem` finds the answer cannot be used.
+// nullopt when ESC leaves.
+std::optional<std::string> Ask(
+    std::string_view prompt, size_t limit,
+    const std::function<std::string(const std::string&)>& problem) {
+  for (;;) {
+    WriteOnPromptRow(kBlanks);
+    WriteOnPromptRow(prompt);
+    const std::optional<std::string> answer = console::ReadAnswer();
+    if (!answer) return std::nullopt;
+    std::string field = Cut(*answer, limit);
+    const std::string message = problem(field);
+    if (message.empty()) return field;
+    if (!TellAndWait(message)) return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void LocalDownload() {
-  const std::string blanks(69, ' ');  // columns 3 to 71 of the row
-  WriteOnPromptRow("Welche AREA (z.B. C:\\MAX\\FILE\\TOOLS )? : ");
-  const std::string area = Cut(console::ReadLine(), 255);
-  WriteOnPromptRow(blanks);
-  WriteOnPromptRow("Welches File    ( z.B. Sonstwas.zip )? : ");
-  const std::string file_name = Cut(console::ReadLine(), 12);
-  WriteOnPromptRow(blanks);
-  WriteOnPromptRow("Wohin kopieren            ( z.B. A: )? : ");
-  const std::string target_directory = Cut(console::ReadLine(), 255);
-  WriteOnPromptRow(blanks);
+  // ESC at any question leaves with nothing copied.
+  SetCopyFailed(false);
+  const std::optional<std::string> area =
+      Ask("Welche AREA (z.B. C:\\MAX\\FILE\\TOOLS )? : ", 255, DirectoryProblem);
+  if (!area) return;
+  const std::optional<std::string> file_name = Ask(
+      "Welches File    ( z.B. Sonstwas.zip )? : ", 12, [&area](const std::string& name) {
+        return FileProblem(*area + "\\" + name, name);
+      });
+  if (!file_name) return;
+  const std::optional<std::string> target_directory =
+      Ask("Wohin kopieren            ( z.B. A: )? : ", 255, DirectoryProblem);
+  if (!target_directory) return;
+  WriteOnPromptRow(kBlanks);
 
   // Paths are used as built: a directory typed with a closing backslash
   // gives a doubled one, which DOS folds.
-  const std::string source = Cut(area + "\\" + file_name, 255);
-  const std::string target = Cut(target_directory + "\\" + file_name, 255);
+  const std::string source = Cut(*area + "\\" + *file_name, 255);
+  const std::string target = Cut(*target_directory + "\\" + *file_name, 255);
   WriteOnPromptRow("Kopieren von " + source + " nach " + target + " !");
-  // A source that cannot be opened gets the copy's own message and wait;
-  // a second message naming the file would only make the sysop press
-  // ENTER twice for one mistake.
+  // A source that was found but cannot be opened now gets the copy's own
+  // message and wait.
   CopyFile(source, target);
   SetCopyFailed(false);
 }

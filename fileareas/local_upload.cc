@@ -1,15 +1,18 @@
 // The local upload of menu choice C: a file copied into a file area chosen
 // by its number and recorded in the area's FILES.BBS. Its result is
 // CopyFailed, which tells the menu whether FB runs.
+#include <optional>
 #include <string>
 
 #include "fileareas/file_area_files.h"
+#include "fileareas/path_answers.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/tools.h"
 #include "fileareas/upload_name.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "toolkit/number_question.h"
 
 namespace fileareas {
 namespace console = platform::console;
@@ -25,18 +28,52 @@ std::string UploadFileName(std::string_view source_path) {
   return Cut(name.substr(0, dot), 8) + Cut(name.substr(dot), 4);
 }
 
+namespace {
+
+// The source asked until it names a file that can be read.
+std::optional<std::string> AskSource() {
+  for (bool again = false;; again = true) {
+    if (again) ClearPromptRow();
+    WriteOnPromptRow("Welches File kopieren (z.B.: A:\\MAXIMUS.ZIP) : ");
+    const std::optional<std::string> answer = console::ReadAnswer();
+    if (!answer) return std::nullopt;
+    std::string source = platform::cp437::UpperAscii(Cut(*answer, 79));
+    const std::string problem = FileProblem(source, source);
+    if (problem.empty()) return source;
+    if (!TellAndWait(problem)) return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void LocalUpload() {
-  WriteOnPromptRow("Welches File kopieren (z.B.: A:\\MAXIMUS.ZIP) : ");
-  const std::string source = platform::cp437::UpperAscii(Cut(console::ReadLine(), 79));
-  const std::string file_name = UploadFileName(source);
+  // ESC at any question leaves with nothing copied or written; CopyFailed
+  // then reads true, so the menu runs no FB for it.
+  SetCopyFailed(true);
+  const std::optional<std::string> source = AskSource();
+  if (!source) return;
+  const std::string file_name = UploadFileName(*source);
 
   WriteOnPromptRow(std::string(67, ' '));
   WriteOnPromptRow("Beschreib.: ");
-  const std::string description = Cut(console::ReadLine(), 255);
+  const std::optional<std::string> described = console::ReadAnswer();
+  if (!described) return;
+  const std::string description = Cut(*described, 255);
   // Written over the row without clearing it: the end of a long description
-  // stays visible behind the prompt.
-  WriteOnPromptRow("In welche Filearea soll das File  (z.B.: 3 ) : ");
-  const int16_t area = console::ReadWholeNumber("Read file area number");
+  // stays visible behind the prompt. Asked again after a message, the row
+  // is cleared first.
+  bool again = false;
+  const std::optional<int> number = toolkit::AskWholeNumber({
+      .ask =
+          [&again] {
+            if (again) ClearPromptRow();
+            again = true;
+            WriteOnPromptRow("In welche Filearea soll das File  (z.B.: 3 ) : ");
+          },
+      .tell = ShowOnClearedRow,
+  });
+  if (!number) return;
+  const int16_t area = static_cast<int16_t>(*number);
 
   std::string directory;
   if (!FindAreaDirectory(area, &directory)) {
@@ -48,7 +85,7 @@ void LocalUpload() {
     SetCopyFailed(true);
     return;
   }
-  CopyFile(source, directory + file_name);
+  CopyFile(*source, directory + file_name);
   if (!CopyFailed()) AddFileListEntry(directory, file_name, description);
 }
 

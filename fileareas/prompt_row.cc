@@ -1,5 +1,7 @@
 #include "fileareas/prompt_row.h"
 
+#include <string>
+
 #include "platform/console.h"
 #include "toolkit/text_output.h"
 
@@ -12,6 +14,22 @@ void WriteOnPromptRow(std::string_view text) {
 void ShowAndWaitForEnter(std::string_view message) {
   WriteOnPromptRow(message);
   platform::console::ReadLine();
+}
+
+void ClearPromptRow() {
+  const platform::console::Rect window = platform::console::Window();
+  WriteOnPromptRow(
+      std::string(window.right - window.left + 1 - (kPromptColumn - 1), ' '));
+}
+
+void ShowOnClearedRow(std::string_view message) {
+  ClearPromptRow();
+  WriteOnPromptRow(message);
+}
+
+bool TellAndWait(std::string_view message) {
+  ShowOnClearedRow(message);
+  return platform::console::ReadAnswer().has_value();
 }
 
 }  // namespace fileareas

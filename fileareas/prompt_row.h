@@ -16,4 +16,13 @@ void WriteOnPromptRow(std::string_view text);
 // was typed is discarded.
 void ShowAndWaitForEnter(std::string_view message);
 
+// Blanks the row from column 3 to the window's right edge.
+void ClearPromptRow();
+// The row cleared, then the message written from column 3.
+void ShowOnClearedRow(std::string_view message);
+// A message about an answer that cannot be used: the row cleared, the
+// message, and the wait for ENTER before the question comes again. False
+// when the sysop leaves the dialogue with ESC instead.
+bool TellAndWait(std::string_view message);
+
 }  // namespace fileareas

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 
 #include "platform/backend.h"
 #include "platform/mouse_driver.h"
@@ -241,7 +242,17 @@ uint8_t ReadKey() {
   return key;
 }
 
-std::string ReadLine() {
+namespace {
+
+constexpr uint8_t kEscape = 27;
+constexpr uint8_t kBackspace = 8;
+
+// The line editor under ReadLine and ReadAnswer. Keys that are no character
+// of an answer (an extended key, Ctrl+C, every other control code) never
+// reach the line: a control code in a stored answer would split a line of a
+// file Maximus reads, or end it (1Ah). ESC leaves the line when the caller
+// lets it; elsewhere it is one more key that is no character.
+std::optional<std::string> EditLine(bool escape_leaves) {
   std::string line;
   for (;;) {
     uint8_t key = ReadKey();
@@ -257,7 +268,8 @@ std::string ReadLine() {
       NewLine();
       return line;
     }
-    if (key == 8) {
+    if (key == kEscape && escape_leaves) return std::nullopt;
+    if (key == kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
       // Take the echo back, also across a row the answer wrapped onto.
@@ -272,6 +284,10 @@ std::string ReadLine() {
       cell[1] = state.attribute;
       continue;
     }
+    // TAB, as pasted text brings it between words, is the blank it stood
+    // for; every other control code is dropped.
+    if (key == 9) key = kBlank;
+    if (key < 0x20) continue;
     if (line.size() >= kLineLimit) {
       if (backend != nullptr) backend->Beep();
       continue;
@@ -279,6 +295,16 @@ std::string ReadLine() {
     line.push_back(static_cast<char>(key));
     PutGlyph(key);
   }
+}
+
+}  // namespace
+
+std::string ReadLine() {
+  return *EditLine(false);
+}
+
+std::optional<std::string> ReadAnswer() {
+  return EditLine(true);
 }
 
 int16_t ReadWholeNumber(std::string_view place) {

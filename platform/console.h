@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -90,11 +91,17 @@ uint8_t ReadKey();
 // One answer typed and ended by ENTER, echoed at the cursor in the current
 // attribute. Backspace takes back the last character; extended keys are
 // ignored; at most 255 characters, a further key is refused with a beep.
-// ENTER (CR, or LF as pasted text brings it) ends the line and moves the
-// cursor to the start of the next row; a LF queued right behind the CR
-// belongs to that line end (pasted CR LF text). Shares the key queue with
-// ReadKey.
+// Control codes are never stored: TAB becomes a blank, Ctrl+C (3), ESC and
+// the other codes below 20h are dropped. ENTER (CR, or LF as pasted text brings it) ends
+// the line and moves the cursor to the start of the next row; a LF queued
+// right behind the CR belongs to that line end (pasted CR LF text). Shares
+// the key queue with ReadKey.
 std::string ReadLine();
+
+// The same line editor for a question that can be left: ESC ends it at once
+// with no answer (nullopt), the cursor left where it stood and what was
+// typed of the line dropped.
+std::optional<std::string> ReadAnswer();
 
 // A whole number typed at a prompt, as the old runtime's Read of an Integer:
 // lines of only blanks are skipped, leading blanks skipped, the number runs

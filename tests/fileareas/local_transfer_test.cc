@@ -100,16 +100,6 @@ TEST_F(LocalUploadTest, LineIsCutTo255AndKeepsHighBytes) {
   EXPECT_EQ(FilesBbs(), "MAXIMUS.ZIP   " + std::string(255 - 14, '\x84') + "\r\n");
 }
 
-TEST_F(LocalUploadTest, MissingSourceAddsNoLine) {
-  Answers("f:\\fehlt.zip", "Nichts", "5");
-  headless::Line("");
-  LocalUpload();
-  EXPECT_TRUE(headless::ScriptUsedUp());
-  EXPECT_TRUE(CopyFailed());
-  EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/FILES.BBS"));
-  EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/FEHLT.ZIP"));
-}
-
 // No area of that number: nothing is copied or written, the sysop is told
 // on row 21, and the flag reads true so that FB is not run.
 TEST_F(LocalUploadTest, UnknownAreaCopiesNothing) {
@@ -142,7 +132,6 @@ TEST_F(LocalUploadTest, FailuresThatEndTheProgram) {
     const char* report;
   };
   const Case cases[] = {
-      {"area answer no whole number", "fuenf", "Runtime error 106 at "},
       {"area directory missing (area 50)", "50",
        "Runtime error 3 at Create C:\\MAX\\FILE\\FIFTY\\MAXIMUS.ZIP"},
   };
@@ -261,23 +250,15 @@ TEST_F(LocalDownloadTest, AnswersAsTyped) {
   }
 }
 
-TEST_F(LocalDownloadTest, MissingSourceIsToldOnceAndFlagCleared) {
-  headless::Line("C:\\MAX\\FILE\\TOOLS");
-  headless::Line("FEHLT.ZIP");
-  headless::Line("F:");
-  headless::Line("");  // one ENTER after the copy's message, no second message
-  LocalDownload();
-  EXPECT_TRUE(headless::ScriptUsedUp());
-  EXPECT_FALSE(CopyFailed());
-  EXPECT_FALSE(drives_.Exists('F', "FEHLT.ZIP"));
-}
-
-TEST_F(LocalDownloadTest, TargetThatCannotBeCreatedEndsTheProgram) {
+// A target directory that exists but that the disk refuses to write in is a
+// fault of the disk, not of the answer: the run-time error report.
+TEST_F(LocalDownloadTest, TargetTheDiskRefusesEndsTheProgram) {
   headless::Line("C:\\MAX\\FILE\\TOOLS");
   headless::Line("SONSTWAS.ZIP");
-  headless::Line("F:\\KEIN\\ORDNER");
+  headless::Line("F:");
+  dos::InjectFault(dos::Operation::kCreate, EROFS);
   EXPECT_EQ(EndOf([] { LocalDownload(); }).report,
-            "Runtime error 3 at Create F:\\KEIN\\ORDNER\\SONSTWAS.ZIP");
+            "Runtime error 5 at Create F:\\SONSTWAS.ZIP");
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 //
 // Properties: each answer is what the keys make of it by the line editor's
 // rules (an extended key ignored, Backspace taking back one character, CR or
-// LF ending the answer, CR LF as one) and holds at most 255 characters, a key beyond them
-// refused with a beep; the answer never holds a line end or a zero; the
+// LF ending the answer, CR LF as one, ESC leaving the question with no
+// answer, TAB a blank, every other control code dropped) and holds at most
+// 255 characters, a key beyond them refused with a beep; the answer never
+// holds a control code; the
 // echo writes inside the window only and the cursor stays in it; a field
 // cut to its limit keeps the answer's leading characters.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +23,11 @@ namespace {
 namespace console = platform::console;
 namespace headless = platform::headless;
 
+using Answer = std::optional<std::string>;
+
 struct Typed {
-  std::vector<std::string> lines;  // the answers ended by ENTER
-  int refused = 0;                 // keys beyond 255 characters
+  std::vector<Answer> lines;  // the answers ended by ENTER, or left by ESC
+  int refused = 0;            // keys beyond 255 characters
 };
 
 // The line editor's rules, written from its contract.
@@ -38,12 +43,17 @@ Typed Model(std::string_view keys) {
       line.clear();
       // A LF right behind the CR belongs to its line end (pasted CR LF).
       if (key == 13 && i + 1 < keys.size() && keys[i + 1] == '\n') ++i;
+    } else if (key == 27) {
+      typed.lines.push_back(std::nullopt);
+      line.clear();
     } else if (key == 8) {
       if (!line.empty()) line.pop_back();
+    } else if (key < 0x20 && key != 9) {
+      // dropped
     } else if (line.size() >= 255) {
       ++typed.refused;
     } else {
-      line.push_back(static_cast<char>(key));
+      line.push_back(key == 9 ? ' ' : static_cast<char>(key));
     }
   }
   return typed;
@@ -74,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const console::Rect window = console::Window();
   headless::Keys(keys);
 
-  std::vector<std::string> lines;
+  std::vector<Answer> lines;
   try {
-    for (;;) lines.push_back(console::ReadLine());
+    for (;;) lines.push_back(console::ReadAnswer());
   } catch (const headless::HeadlessInputExhausted&) {
     // the keys are used up
   }
@@ -87,10 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_REQUIRE(headless::Beeps() == expected.refused,
                "each key beyond 255 characters is refused with a beep",
                fuzz::Shown(keys));
-  for (const std::string& line : lines) {
+  for (const Answer& answer : lines) {
+    if (!answer) continue;
+    const std::string& line = *answer;
     FUZZ_REQUIRE(line.size() <= 255, "an answer holds at most 255 characters");
-    FUZZ_REQUIRE(line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos,
-                 "an answer holds no line end and no zero", fuzz::Shown(line));
+    FUZZ_REQUIRE(std::none_of(line.begin(), line.end(),
+                              [](char c) { return static_cast<uint8_t>(c) < 0x20; }),
+                 "an answer holds no control code", fuzz::Shown(line));
     for (size_t limit : {1, 3, 12, 15, 20, 79, 80}) {
       const std::string field = line.substr(0, limit);
       FUZZ_REQUIRE(field.size() <= limit && line.compare(0, field.size(), field) == 0,

@@ -69,9 +69,11 @@ void CheckParse(std::string_view line) {
 void CheckPrompt(std::string_view input) {
   std::string lines;
   for (char c : input) {
-    // Keys the line editor acts on (ENTER, Backspace, an extended key's
-    // zero, LF that pasting brings) would change the line; keep them out.
-    if (c == '\n' || c == '\b' || c == '\0') continue;
+    // Keys the line editor acts on (Backspace, an extended key's zero, LF
+    // that pasting brings, the control codes it drops) would change the
+    // line; keep them out. TAB is typed as the blank it becomes.
+    if (c == '\t') c = ' ';
+    if (c != '\r' && static_cast<uint8_t>(c) < 0x20) continue;
     lines.push_back(c);
   }
   if (lines.empty() || lines.back() != '\r') lines.push_back('\r');

@@ -2,6 +2,9 @@
 // headless backend.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/mouse_driver.h"
@@ -85,6 +88,43 @@ TEST_F(ConsoleTest, ReadLineHoldsAtMost255CharactersAndBeepsBeyond) {
   headless::Keys(std::string(300, 'x') + "\n");
   EXPECT_EQ(console::ReadLine(), std::string(255, 'x'));
   EXPECT_EQ(headless::Beeps(), 45);
+}
+
+// What a line keeps of the keys typed into it, and where ESC leaves an
+// answer that can be left.
+TEST_F(ConsoleTest, ALineStoresNoControlCharacter) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string line;                   // ReadLine
+    std::optional<std::string> answer;  // ReadAnswer over the same keys
+  };
+  const Case cases[] = {
+      {"Ctrl+C dropped",
+       "dr\x03"
+       "ei\r",
+       "drei", "drei"},
+      {"ESC leaves an answer, not a line",
+       "ab\x1b"
+       "c\r",
+       "abc", std::nullopt},
+      {"TAB a blank", "5\tx\r", "5 x", "5 x"},
+      {"other control codes dropped",
+       "a\x01\x07\x1a\x1f"
+       "b\r",
+       "ab", "ab"},
+      {"ESC alone", "\x1b", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::Start();
+    headless::Keys(c.keys + (c.keys.back() == '\r' ? "" : "\r"));
+    EXPECT_EQ(console::ReadLine(), c.line);
+    EXPECT_EQ(headless::RowText(1, 1, static_cast<int>(c.line.size()) + 1), c.line + " ");
+    headless::Start();
+    headless::Keys(c.keys);
+    EXPECT_EQ(console::ReadAnswer(), c.answer);
+  }
 }
 
 TEST_F(ConsoleTest, KeysTypedAheadOfALineAreKeptForTheNextRead) {

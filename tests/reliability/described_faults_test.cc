@@ -175,14 +175,16 @@ TEST_F(VanishedDirectory, StartDirectoryGoneBeforeTheEnd) {
 
 TEST_F(DescribedFaults, LockedFilesAgainstReading) {
   struct Row {
-    int skip;  // opens once the menu waits: filearea.ctl, the source, FILES.BBS
+    int skip;  // opens once the menu waits: the source's test, filearea.ctl,
+               // the source, FILES.BBS
     const char* report;
     const char* what;
   };
   const Row rows[] = {
-      {0, "Runtime error 5 at Open C:\\MAX\\filearea.ctl", "filearea.ctl"},
-      {1, "", "the upload's source: the copy's message, no line, no FB"},
-      {2, "Runtime error 5 at Open C:\\MAX\\FILE\\TOOLS\\FILES.BBS",
+      {0, "", "the upload's source at its question: told as missing, asked again"},
+      {1, "Runtime error 5 at Open C:\\MAX\\filearea.ctl", "filearea.ctl"},
+      {2, "", "the upload's source at the copy: the copy's message, no line, no FB"},
+      {3, "Runtime error 5 at Open C:\\MAX\\FILE\\TOOLS\\FILES.BBS",
        "FILES.BBS: reported, not created anew over the sysop's list"},
   };
   for (const Row& row : rows) {
@@ -191,7 +193,8 @@ TEST_F(DescribedFaults, LockedFilesAgainstReading) {
     AimAtMenu(dos::Operation::kOpen, EACCES, row.skip);
     const Outcome outcome = RunCaldern([] {
       UploadAnswers();
-      headless::Line("");  // ENTER after the copy's message
+      headless::Line("");      // ENTER after the message
+      headless::Keys("\x1b");  // leaves the question asked again, else no choice
       headless::Keys("0");
     });
     EXPECT_EQ(outcome.report, row.report) << row.what;

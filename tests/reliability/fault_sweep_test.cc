@@ -119,7 +119,8 @@ TEST_F(FaultSweep, LocalUpload) {
       [this] {
         return RunCaldern([] {
           UploadAnswers();
-          headless::Line("");
+          headless::Line("");      // ENTER after a message
+          headless::Keys("\x1b");  // leaves a question asked again
           headless::Keys("0");
         });
       },
@@ -134,7 +135,8 @@ TEST_F(FaultSweep, LocalDownload) {
       [this] {
         return RunCaldern([] {
           DownloadAnswers();
-          headless::Line("");
+          headless::Line("");      // ENTER after a message
+          headless::Keys("\x1b");  // leaves a question asked again
           headless::Keys("0");
         });
       },

@@ -47,9 +47,24 @@ const std::vector<Hostile>& HostileAnswers() {
 }
 
 // What the console's line keeps of a burst: the characters before the
-// first line end, at most 255.
+// first line end, TAB as a blank and no other control character, at most
+// 255.
 std::string Typed(const std::string& keys) {
-  return keys.substr(0, std::min<size_t>(keys.find_first_of("\r\n"), 255));
+  std::string line;
+  for (char c : keys) {
+    if (c == '\r' || c == '\n') break;
+    if (c == '\t') c = ' ';
+    if (static_cast<unsigned char>(c) < 0x20) continue;
+    if (line.size() < 255) line.push_back(c);
+  }
+  return line;
+}
+
+// Whether the burst holds ESC before its first line end: at a question that
+// can be left it leaves.
+bool Leaves(const std::string& keys) {
+  const size_t escape = keys.find('\x1b');
+  return escape != std::string::npos && escape < keys.find_first_of("\r\n");
 }
 
 class HostileInput : public Scene {
@@ -88,10 +103,7 @@ TEST_F(HostileInput, SetupAnswersKeepTheirLeadingCharacters) {
       std::vector<std::string> expected;
       std::string lines;
       for (size_t i = 0; i < 4; ++i) {
-        std::string value = cp437::UpperAscii(Typed(answers[i]).substr(0, limits[i]));
-        // A Ctrl+Z would end the file for the loader: it is kept as a blank.
-        std::replace(value.begin(), value.end(), '\x1A', ' ');
-        expected.push_back(value);
+        expected.push_back(cp437::UpperAscii(Typed(answers[i]).substr(0, limits[i])));
         lines += expected.back() + "\r\n";
       }
       const std::string when =
@@ -164,7 +176,8 @@ class HostileToolInput : public Scene {
         const std::string& answer = i == at ? hostile : prompts.keys[i];
         headless::Keys(i == 0 ? answer : answer + "\r");
       }
-      headless::Line("");  // ENTER after a message, else no choice
+      headless::Line("");      // ENTER after a message, else no choice
+      headless::Keys("\x1b");  // leaves a question asked again, else no choice
       headless::Line("");
       headless::Keys("0");
     });
@@ -219,43 +232,53 @@ TEST_F(HostileToolInput, FieldsReachTheFilesCutToTheirLimits) {
           << hostile.what << " as " << keyword;
       Clean();
     }
-    // The upload's description: the line is cut to 255 as a whole.
+    // The upload's description: the line is cut to 255 as a whole; ESC in
+    // the burst leaves the upload with nothing written.
     const Outcome outcome = Run(ToolPrompts()[1], 2, hostile.keys);
     EXPECT_EQ(outcome.kind, Outcome::kEnded) << hostile.what << ": " << outcome;
     EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/TOOLS/FILES.BBS"),
               "TOOL.ZIP   Ein Werkzeug\r\n" +
-                  Blanked(("UPLOAD.ZIP   " + typed).substr(0, 255)) + "\r\n")
+                  (Leaves(hostile.keys)
+                       ? ""
+                       : Blanked(("UPLOAD.ZIP   " + typed).substr(0, 255)) + "\r\n"))
         << hostile.what;
     Clean();
   }
 }
 
-// A whole number prompt meets a burst that is no number: error 106 before
-// anything is written; 10,000 digits are the 255 the line holds: 201.
-TEST_F(HostileToolInput, NumberPromptsEndWith106Or201) {
+// A whole number prompt meets a burst that is no number. The import's first
+// area ends with 106 or 201 before anything is written; the upload's area
+// is told and asked again, and the ESC behind it leaves with nothing
+// copied. 10,000 digits are the 255 the line holds: out of range.
+TEST_F(HostileToolInput, NumberPromptsWriteNothingForABadNumber) {
   struct Row {
     std::string keys;
-    const char* report;
+    const char* import_report;
+    bool number;  // the answer is a number in range
   };
   const Row rows[] = {
-      {std::string(10000, 'q'), "Runtime error 106 at "},
-      {std::string(10000, '9'), "Runtime error 201 at "},
-      {"\x01\x1A" + std::string(300, '5'), "Runtime error 106 at "},
-      {Bytes(0x80, 0xFF), "Runtime error 106 at "},
-      {"20" + std::string(9998, ' ') + "x", ""},  // a number, the rest discarded
+      {std::string(10000, 'q'), "Runtime error 106 at ", false},
+      {std::string(10000, '9'), "Runtime error 201 at ", false},
+      {"\x01\x1A" + std::string(300, '5'), "Runtime error 201 at ", false},
+      {Bytes(0x80, 0xFF), "Runtime error 106 at ", false},
+      {"20" + std::string(9998, ' ') + "x", "", true},  // a number, the rest discarded
   };
   for (const Row& row : rows) {
-    for (size_t tool : {0, 1}) {
-      const size_t at = tool == 0 ? 2 : 3;
-      const Outcome outcome = Run(ToolPrompts()[tool], at, row.keys);
-      EXPECT_EQ(outcome.report.substr(0, std::string(row.report).size()), row.report)
-          << ToolPrompts()[tool].tool << ": " << outcome;
-      if (row.report[0] != '\0') {
-        EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl"), kFileAreaCtl);
-        EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/UPLOAD.ZIP"));
-      }
-      Clean();
+    const Outcome imported = Run(ToolPrompts()[0], 2, row.keys);
+    EXPECT_EQ(imported.report.substr(0, std::string(row.import_report).size()),
+              row.import_report)
+        << imported;
+    if (!row.number) {
+      EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl"), kFileAreaCtl);
     }
+    Clean();
+
+    const Outcome uploaded = Run(ToolPrompts()[1], 3, row.keys);
+    EXPECT_EQ(uploaded.kind, Outcome::kEnded) << uploaded;
+    if (!row.number) {
+      EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/UPLOAD.ZIP"));
+    }
+    Clean();
   }
 }
 

@@ -398,12 +398,12 @@ TEST_F(UploadChoiceTest, AnUploadThatCopiedStartsFb) {
   ExpectMenuShown();
 }
 
-TEST_F(UploadChoiceTest, AnUploadWhoseCopyFailedStartsNothing) {
+// An upload left with ESC copied nothing: no FB, the menu drawn anew.
+TEST_F(UploadChoiceTest, AnUploadLeftWithEscapeStartsNothing) {
   headless::Keys("C");
-  headless::Line("F:\\FEHLT.ZIP");
-  headless::Line("Gibt es nicht");
-  headless::Line("5");
-  headless::Line("");  // ENTER after the copy's message
+  headless::Line("F:\\TOOL.ZIP");
+  headless::Line("Werkzeug");
+  headless::Keys("5\x1b");
   RunUntilWaiting();
   EXPECT_TRUE(Calls().empty());
   ExpectMenuShown();

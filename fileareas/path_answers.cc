@@ -1,0 +1,53 @@
+#include "fileareas/path_answers.h"
+
+#include <vector>
+
+#include "fileareas/text_fields.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "shell/file_checks.h"
+
+namespace fileareas {
+namespace dos = platform::dos;
+using namespace platform::literals;
+
+namespace {
+
+// Long answers are shown by their start, so that the whole message with its
+// wait for ENTER stays on the row.
+constexpr size_t kShownPath = 25;
+
+// The drive message when the path's drive names no drive, else empty.
+std::string DriveProblem(std::string_view path) {
+  std::string absolute;
+  if (dos::Normalise(path, &absolute)) return "";
+  const std::string drive = path.size() >= 2 && path[1] == ':'
+                                ? platform::cp437::UpperAscii(path.substr(0, 2))
+                                : std::string(Cut(path, 2));
+  return "Laufwerk " + drive + " gibt es nicht! <ENTER> für weiter..."_cp;
+}
+
+}  // namespace
+
+std::string DirectoryProblem(std::string_view directory) {
+  if (std::string problem = DriveProblem(directory); !problem.empty()) return problem;
+  // The search of the directory's entries is DOS's own test for a
+  // directory: a missing one, or a file, is error 3. The pattern joins the
+  // answer as the tools join it to a file name, with a backslash of their
+  // own (a doubled one folds): "A:" is the root of drive A.
+  std::vector<dos::DirectoryEntry> entries;
+  if (dos::FindEntries(std::string(directory) + "\\*.*", dos::kDirectory, &entries) ==
+      dos::kOk)
+    return "";
+  return "Directory \"" + Cut(directory, kShownPath) +
+         "\" gibt es nicht! <ENTER> für weiter..."_cp;
+}
+
+std::string FileProblem(std::string_view path, std::string_view shown) {
+  if (std::string problem = DriveProblem(path); !problem.empty()) return problem;
+  if (shell::FileExists(path)) return "";
+  return "Die Datei \"" + Cut(shown, kShownPath) +
+         "\" gibt es nicht! <ENTER> für weiter..."_cp;
+}
+
+}  // namespace fileareas
