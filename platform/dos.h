@@ -224,8 +224,8 @@ int ReadTextLineView(TextReader& reader, size_t limit, std::string_view* line);
 // Passes over the whole lines already read ahead in which `text` does not
 // occur (before any cutting to a field), up to the first line in which it may;
 // it reads nothing from the file. A search for a key through a long file then
-// reads few lines one by one.
-void SkipTextLinesWithout(TextReader& reader, std::string_view text);
+// reads few lines one by one. Gives the number of lines passed over.
+size_t SkipTextLinesWithout(TextReader& reader, std::string_view text);
 // True when nothing but the end (or a 1Ah byte) is left. A read error while
 // looking ahead counts as the end and is given by the next ReadTextLine or
 // by CloseText.

@@ -144,11 +144,11 @@ int ReadTextLineView(TextReader& reader, size_t limit, std::string_view* line) {
   return code;
 }
 
-void SkipTextLinesWithout(TextReader& reader, std::string_view text) {
-  if (reader.end_of_data || reader.pending_error != kOk || text.empty()) return;
+size_t SkipTextLinesWithout(TextReader& reader, std::string_view text) {
+  if (reader.end_of_data || reader.pending_error != kOk || text.empty()) return 0;
   const std::string_view ahead = std::string_view(reader.buffer).substr(reader.position);
   const size_t first = ahead.find(text);
-  if (first == 0) return;
+  if (first == 0) return 0;
   // The last line end before the first occurrence ends the last line passed
   // over.
   size_t end =
@@ -157,9 +157,17 @@ void SkipTextLinesWithout(TextReader& reader, std::string_view text) {
   // before it is the last one passed over.
   if (end != std::string_view::npos && end + 1 == ahead.size() && ahead[end] == '\r')
     end = end == 0 ? std::string_view::npos : ahead.find_last_of("\r\n", end - 1);
-  if (end == std::string_view::npos) return;
+  if (end == std::string_view::npos) return 0;
+  // Every LF ends a line, and every CR that no LF follows: a CR LF pair is
+  // one line end. The CR at the stretch's end ends one line whatever follows.
+  const std::string_view passed = ahead.substr(0, end + 1);
+  size_t lines = static_cast<size_t>(std::count(passed.begin(), passed.end(), '\n'));
+  for (size_t cr = passed.find('\r'); cr != std::string_view::npos;
+       cr = passed.find('\r', cr + 1))
+    if (cr + 1 == passed.size() || passed[cr + 1] != '\n') ++lines;
   reader.position += end;
   PassLineEnd(reader);
+  return lines;
 }
 
 bool TextAtEnd(TextReader& reader) {

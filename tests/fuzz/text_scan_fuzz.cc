@@ -10,8 +10,8 @@
 //
 // Properties: every line read is the old runtime's next line, also across
 // the reader's blocks; a bulk pass never passes over a line in which the
-// text occurs and never stops inside a line; the reading ends where the
-// file's lines end.
+// text occurs, never stops inside a line and tells how many lines it passed
+// over; the reading ends where the file's lines end.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -49,16 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(step <= static_cast<int>(bytes.size()) + 1, "the reading ends");
     const int way = (ways >> (2 * (step % 4))) & 3;
     if ((way & 2) != 0) {
-      dos::SkipTextLinesWithout(reader, text);
+      const size_t passed = dos::SkipTextLinesWithout(reader, text);
       std::set<size_t> could;
       for (size_t line : at) {
-        for (size_t next = line; next <= whole.size(); ++next) {
-          could.insert(next);
+        for (size_t next = line; next <= whole.size() && next <= line + passed; ++next) {
+          if (next == line + passed) could.insert(next);
           if (next == whole.size() || text.empty() ||
               whole[next].find(text) != std::string::npos)
             break;
         }
       }
+      FUZZ_REQUIRE(!could.empty(), "a bulk pass passes over as many lines as it says",
+                   std::to_string(passed) + " in " + fuzz::Shown(bytes.substr(0, 200)));
       at = could;
     }
     if (dos::TextAtEnd(reader)) break;
