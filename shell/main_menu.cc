@@ -127,6 +127,8 @@ constexpr std::array<DispatchRow, 14> kDispatchTable = {{
 }};
 
 constexpr uint8_t kEndChoice = '0';
+// What the wait gives for an extended key: its zero, the scan code read.
+constexpr uint8_t kExtendedKey = 0;
 
 bool IsChoice(uint8_t key) {
   return key == kEndChoice ||
@@ -179,6 +181,10 @@ uint8_t WaitForChoice() {
     if (console::KeyPressed()) {
       // Only a to z are turned into capitals, as the old UpCase did.
       const uint8_t key = console::ReadKey();
+      if (key == kExtendedKey) {
+        console::ReadKey();  // its scan code: the two codes are one key
+        return kExtendedKey;
+      }
       return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key;
     }
   }
@@ -196,10 +202,12 @@ void MainMenu() {
     OpenMenu();
     uint8_t choice = WaitForChoice();
     while (!IsChoice(choice)) {
-      // A key that is no choice with another one already behind it ends the
-      // menu (an extended key's scan code is such a key); alone, it only
-      // brings the texts back over whatever is on the screen.
-      if (console::KeyPressed()) return;
+      // An ordinary key that is no choice with another one already behind
+      // it ends the menu; alone, it only brings the texts back over whatever
+      // is on the screen. A cursor, function or editing key is one key of
+      // two codes, and one that is no choice: the texts again, never the
+      // end, however many of them a held key sends.
+      if (choice != kExtendedKey && console::KeyPressed()) return;
       SetTitleColours();
       WriteMenuTexts();
       choice = WaitForChoice();

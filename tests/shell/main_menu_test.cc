@@ -23,6 +23,7 @@
 #include "shell/tool_parameters.h"
 #include "tests/support/drive_tree.h"
 #include "tests/support/screen_cells.h"
+#include "toolkit/key_codes.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/text_output.h"
@@ -353,8 +354,7 @@ TEST_F(MainMenuTest, AKeyThatIsNoChoiceWithAnotherTypedAheadEndsTheMenu) {
   } cases[] = {
       {"f0", '0', "the second key stays unread"},
       {"x1", '1', "even a choice typed ahead"},
-      {std::string{'\0', 59}, 59, "F1: a zero and then its scan code"},
-      {std::string{'\0', 72}, 72, "the cursor key Up"},
+      {std::string{'\0', 59} + "x1", '1', "F1 is one key: x then ends with 1 behind it"},
   };
   for (const Case& c : cases) {
     headless::Start();
@@ -367,6 +367,30 @@ TEST_F(MainMenuTest, AKeyThatIsNoChoiceWithAnotherTypedAheadEndsTheMenu) {
     EXPECT_EQ(console::ReadKey(), c.left_unread) << c.why;
     // The menu is left as it stood; the end of the program resets it.
     EXPECT_EQ(headless::RowText(13, 51, 62), " 0 - ABBRUCH") << c.why;
+  }
+}
+
+// Every extended key of the key table, and those the PC had without an
+// entry there (F11, F12, Shift+Tab, Ctrl+PgUp), alone or held down so that
+// several arrive in one read: the texts again, the menu still waiting.
+TEST_F(MainMenuTest, CursorAndFunctionKeysAreOneKeyThatIsNoChoice) {
+  std::vector<uint8_t> scan_codes = {133, 134, 15, 132};
+  for (int scan = 1; scan < 256; ++scan)
+    if (toolkit::KeyCodeOfScanCode(static_cast<uint8_t>(scan)) != 0)
+      scan_codes.push_back(static_cast<uint8_t>(scan));
+  for (uint8_t scan : scan_codes) {
+    SCOPED_TRACE(testing::Message() << "scan code " << int{scan});
+    const std::string key{'\0', static_cast<char>(scan)};
+    for (const std::string& keys : {key, key + key + key}) {
+      headless::Start();
+      toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
+      headless::Mouse(30, 15, 0);
+      headless::Keys(keys);
+      RunUntilWaiting();
+      EXPECT_TRUE(Calls().empty());
+      EXPECT_EQ(headless::RowText(22, 4, 21), "   Ihre Eingabe : ");
+      EXPECT_EQ(headless::RowText(13, 51, 62), " 0 - ABBRUCH");
+    }
   }
 }
 
