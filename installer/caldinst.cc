@@ -3,6 +3,7 @@
 // steps and the closing lines.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "installer/caldinst.h"
 #include "platform/console.h"
@@ -58,14 +59,52 @@ void AskAndWriteSettings() {
   shell::WriteParameterFile(parameters.MaxDir + "\\" + std::string(kParameterFile));
 }
 
-// Source from the current directory, destination in MaxDir under the same
-// name, joined as they stand (a MaxDir ending in a backslash keeps it).
+// Whether a directory below MaxDir is there to take the copies: the Unix
+// port's bin directory belongs to Maximus's own installation, and the
+// installer makes none of its directories.
+bool HasDirectory(const std::string& directory) {
+  std::vector<dos::DirectoryEntry> entries;
+  return dos::FindEntries(directory + "\\*.*", 0, &entries) == dos::kOk;
+}
+
+// Source from the current directory, destination in MaxDir (or the listed
+// directory below it) under the same name, joined as they stand (a MaxDir
+// ending in a backslash keeps it).
 void CopyDeliveredFiles() {
   const shell::ToolParameterSet& parameters = shell::ToolParameters();
+  std::string missing;  // told once, however many files it was to take
   for (std::string_view listed : CopyListFor(parameters.Platform)) {
-    const std::string name = DeliveredName(listed);
-    CopyInstallFile(name, parameters.MaxDir + "\\" + name);
+    const size_t separator = listed.rfind('\\');
+    std::string target = parameters.MaxDir;
+    if (separator != std::string_view::npos) {
+      target += "\\" + std::string(listed.substr(0, separator));
+      if (target == missing) continue;
+      if (!HasDirectory(target)) {
+        missing = target;
+        toolkit::WriteAt(3, 21,
+                         "Directory "_cp + target +
+                             " fehlt! Nichts hineinkopiert. ENTER für weiter ..."_cp);
+        console::ReadLine();
+        continue;
+      }
+    }
+    const std::string name = DeliveredName(listed.substr(separator + 1));
+    CopyInstallFile(name, target + "\\" + name);
   }
+}
+
+// The Unix port's menu is started at a shell: in the Maximus directory,
+// where it finds CALDERN.PAR, with the command interpreter copied beside it
+// named by a host path that stays valid whatever directory is current.
+void ShowUnixStart() {
+  const std::string& max_dir = shell::ToolParameters().MaxDir;
+  std::string host, shown;
+  if (dos::Resolve(max_dir, &host) != dos::kOk ||
+      !platform::cp437::FromUtf8(host, &shown))
+    shown = max_dir;
+  toolkit::WriteAt(4, 13, " Unter Linux im Maximus-Verzeichnis starten:");
+  toolkit::WriteAt(4, 14, "   cd " + shown);
+  toolkit::WriteAt(4, 15, "   COMSPEC=$PWD/bin/caldern-comspec bin/caldern");
 }
 
 void ShowClosingLines() {
@@ -77,6 +116,7 @@ void ShowClosingLines() {
   }};
   console::ClearWindow();
   for (const ScreenLine& line : lines) toolkit::WriteAt(4, line.row, line.text);
+  if (shell::ToolParameters().Platform == "UNX") ShowUnixStart();
 }
 
 }  // namespace

@@ -20,9 +20,10 @@ namespace installer {
 // program with a run-time error report.
 void RunCaldinst();
 
-// The files delivered for a platform, in the order they are copied. The
-// platform is compared exactly, letter case included; any value but "OS2"
-// and "DOS" copies nothing.
+// The files delivered for a platform, in the order they are copied, each
+// with the directory below MaxDir it goes into in front of its name
+// (bin\caldern for the Unix port). The platform is compared exactly,
+// letter case included; any value but "OS2", "DOS" and "UNX" copies nothing.
 std::span<const std::string_view> CopyListFor(std::string_view platform);
 
 // The name under which a file of the copy list stands in the current

@@ -15,6 +15,10 @@ namespace dos = platform::dos;
 constexpr std::array<std::string_view, 4> kOs2Files = {"RUN.EXE", "RUN160.DOC",
                                                        "CALDERN.EXE", "CALDERN.PAR"};
 constexpr std::array<std::string_view, 2> kDosFiles = {"CALDERN.EXE", "CALDERN.PAR"};
+// The Unix port keeps its programs in the prefix's bin directory, where
+// the menu and its command interpreter go beside silt, fb and max.
+constexpr std::array<std::string_view, 3> kUnixFiles = {
+    "bin\\caldern", "bin\\caldern-comspec", "CALDERN.PAR"};
 
 struct CopyListRow {
   std::string_view platform;
@@ -23,9 +27,10 @@ struct CopyListRow {
 
 // "CALDERN.PAR" comes last, so that a parameter file kept in the delivery
 // directory is what MaxDir ends up with.
-constexpr std::array<CopyListRow, 2> kCopyList = {{
+constexpr std::array<CopyListRow, 3> kCopyList = {{
     {"OS2", kOs2Files},
     {"DOS", kDosFiles},
+    {"UNX", kUnixFiles},
 }};
 
 // The extensions under which DOS finds a program, and caldern-comspec also

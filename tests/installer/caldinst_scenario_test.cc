@@ -220,6 +220,63 @@ INSTANTIATE_TEST_SUITE_P(
                                   "DOS\r\nC:\\EDIT.EXE\r\nC:\\MAX\\\r\nC:\\!MAXFILE\r\n",
                                   {"caldern"}}));
 
+// The Unix port: the menu and its command interpreter go into the prefix's
+// bin directory beside Maximus's own programs, run bits kept; the closing
+// lines tell how to start the menu at a shell.
+TEST_F(CaldinstScenario, ForTheUnixPortTheProgramsGoIntoBinWithTheirRunBits) {
+  Deliver();
+  Put("DELIVERY/caldern-comspec",
+      "\x7f"
+      "ELF comspec",
+      true);
+  Put("DELIVERY/RUN.EXE", kRun);
+  drives_.MakeDirectory('C', "MAX/bin");
+  Put("MAX/bin/silt", "silt of the BBS", true);
+  AnswerSetup("unx");
+  Type({""});
+  Install();
+
+  EXPECT_EQ(C("MAX/CALDERN.PAR"), "UNX\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+  EXPECT_EQ(C("MAX/bin/caldern"), kProgram);
+  EXPECT_EQ(C("MAX/bin/caldern-comspec"),
+            "\x7f"
+            "ELF comspec");
+  EXPECT_TRUE(Executable("MAX/bin/caldern"));
+  EXPECT_TRUE(Executable("MAX/bin/caldern-comspec"));
+  EXPECT_EQ(C("MAX/bin/silt"), "silt of the BBS");
+  EXPECT_FALSE(Exists("MAX/caldern"));
+  EXPECT_FALSE(Exists("MAX/bin/RUN.EXE"));
+  ExpectClosingLines(kInnerLeft, kInnerTop, kWhiteOnBlue);
+  EXPECT_EQ(TextAt(kInnerLeft, kInnerTop, 4, 14, 7), "   cd /");
+  const std::string host_max = drives_.HostPath('C', "MAX");
+  EXPECT_EQ(TextAt(kInnerLeft, kInnerTop, 10, 14, host_max.size()), host_max);
+  const std::string start = "   COMSPEC=$PWD/bin/caldern-comspec bin/caldern";
+  EXPECT_EQ(TextAt(kInnerLeft, kInnerTop, 4, 15, start.size()), start);
+}
+
+// A prefix without its bin directory is told about once; nothing is made
+// there or copied elsewhere, and the settings are written all the same.
+TEST_F(CaldinstScenario, ForTheUnixPortAMissingBinIsToldAndNothingCopied) {
+  Deliver();
+  Put("DELIVERY/caldern-comspec", "comspec", true);
+  AnswerSetup("unx");
+  Type({"", ""});  // the message's ENTER, then the closing lines'
+  Install();
+  EXPECT_FALSE(Exists("MAX/bin"));
+  EXPECT_FALSE(Exists("MAX/caldern"));
+  EXPECT_EQ(C("MAX/CALDERN.PAR"), "UNX\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+  ExpectClosingLines(kInnerLeft, kInnerTop, kWhiteOnBlue);
+}
+
+TEST_F(CaldinstScenario, ForTheUnixPortTheMissingBinMessageStandsOnRow21) {
+  Deliver();
+  AnswerSetup("unx");
+  InstallUntilWait();
+  const std::string message =
+      "Directory C:\\MAX\\bin fehlt! Nichts hineinkopiert. ENTER für weiter ..."_cp;
+  EXPECT_EQ(TextAt(kInnerLeft, kInnerTop, 3, 21, message.size()), message);
+}
+
 TEST_F(CaldinstScenario, AMissingRunExeIsSkippedWithoutAMessage) {
   Deliver();
   std::filesystem::remove(drives_.HostPath('C', "DELIVERY/RUN.EXE"));

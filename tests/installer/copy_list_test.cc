@@ -19,6 +19,9 @@ TEST(CopyList, GivesTheFilesOfAPlatformInTheirOrder) {
       // RUN.EXE first: the starter and its document before the program.
       {"OS2", {"RUN.EXE", "RUN160.DOC", "CALDERN.EXE", "CALDERN.PAR"}},
       {"DOS", {"CALDERN.EXE", "CALDERN.PAR"}},
+      // The Unix port: both programs into MaxDir's bin, the settings beside it.
+      {"UNX", {"bin\\caldern", "bin\\caldern-comspec", "CALDERN.PAR"}},
+      {"unx", {}},
       // Compared exactly: a platform loaded in small letters copies nothing.
       {"os2", {}},
       {"Dos", {}},
