@@ -43,11 +43,6 @@ class SignalsE2e : public ::testing::Test {
     tree_.WriteFile('C', "MAX/FILE/TOOLS/FILES.BBS", kFilesBbs);
     tree_.WriteFile('F', "UPLOAD.ZIP", std::string(4000, 'u'));
   }
-  void SetUp() override {
-    if (!std::filesystem::exists(kCaldern) || !std::filesystem::exists(kComspec))
-      GTEST_SKIP() << "caldern and caldern-comspec are not built";
-  }
-
   void WriteParameters() { tree_.WriteFile('C', "MAX/CALDERN.PAR", kParameters); }
   void WriteScript(const std::string& relative, const std::string& text) {
     tree_.WriteFile('C', relative, text);
@@ -193,8 +188,13 @@ TEST_F(SignalsE2e, CtrlCAtTheMenuIsNoChoice) {
   Start("Ihre Eingabe");
   session_->SendKeys("\x03");
   ASSERT_TRUE(InputTaken()) << "Ctrl+C was not read";
+  // The notice of a small window is drawn only once the program waits again
+  // after the Ctrl+C: had the key ended it, the notice would never come.
+  session_->Resize(60, 20);
+  EXPECT_TRUE(session_->WaitForText("Fenster zu klein")) << session_->ScreenText();
   EXPECT_FALSE(session_->Exited()) << "Ctrl+C ended the program";
   session_->Resize(80, 25);
+  ASSERT_TRUE(session_->WaitForText("Ihre Eingabe")) << session_->ScreenText();
   session_->SendKeys("0");
   ASSERT_TRUE(session_->WaitForExit());
   EXPECT_TRUE(session_->ExitedWith(0)) << session_->WaitStatus();

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "tests/support/drive_tree.h"
 #include "tests/support/pty_session.h"
@@ -106,10 +107,24 @@ TEST_F(ProbeTest, TerminalKeysArriveAsDosKeys) {
   ExpectKeys("97 0 72 0 59 132 8 3 0 45 0 133 0 132");
 }
 
+// With a delay of 400 ms: a sequence whose rest comes 100 ms after its ESC
+// is still one key; a lone ESC is the ESC key, but not before the delay.
 TEST_F(ProbeTest, LoneEscArrivesAfterTheDelay) {
-  StartProbe();
+  PtyOptions options = ProbeOptions();
+  options.environment = {{"CALDERN_ESCDELAY", "400"}};
+  StartProbe(options);
   session_->SendKeys("\x1b");
-  ExpectKeys("27");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  session_->SendKeys("[A");
+  ExpectKeys("0 72");
+  session_->SendKeys("x");
+  ExpectKeys("120");
+  const auto sent = std::chrono::steady_clock::now();
+  session_->SendKeys("\x1b");
+  ExpectKeys("120 27");
+  // Not long before the 400 ms: a poll's timeout may end a little early.
+  EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(300))
+      << "the ESC came before the delay had passed";
 }
 
 TEST_F(ProbeTest, BadInputGivesNoKeys) {
@@ -130,10 +145,19 @@ TEST_F(ProbeTest, PastedTextArrivesAsTypedKeys) {
   for (int i = 0; i < 300; ++i) pasted += "ad";
   pasted += "Köln ß";
   session_->SendKeys("\x1b[200~" + pasted + "\x1b[201~");
+  // The DOS keys expected: "x", the pairs, then K ö l n blank ß in CP437.
+  std::vector<uint8_t> expected = {'x'};
+  for (int i = 0; i < 300; ++i) expected.insert(expected.end(), {'a', 'd'});
+  expected.insert(expected.end(), {75, 148, 108, 110, 32, 225});
+  uint32_t hash = 2166136261u;  // FNV-1a, as the probe counts them
+  for (uint8_t key : expected) hash = (hash ^ key) * 16777619u;
+  const std::string counted =
+      "Anzahl " + std::to_string(expected.size()) + " Summe " + std::to_string(hash);
   EXPECT_TRUE(session_->WaitUntil([&] {
-    std::string row = session_->Row(3);
-    return row.find("97 100 97 100 75 148 108 110 32 225 ") != std::string::npos;
-  })) << session_->ScreenText();
+    return session_->Row(4).rfind(counted, 0) == 0;
+  })) << "expected "
+      << counted << "\n"
+      << session_->ScreenText();
 }
 
 TEST_F(ProbeTest, MouseReportsMoveThePointerAndSetTheButtons) {
@@ -348,7 +372,6 @@ TEST(WithoutTerminal, ProbeSaysSoAndEnds) {
 class CaldernTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kCaldern)) GTEST_SKIP() << "caldern is not built";
     tree_.MakeDirectory('C', "MAX");
     tree_.MakeDirectory('C', "CDLIST");
     tree_.WriteFile('C', "MAX/CALDERN.PAR",

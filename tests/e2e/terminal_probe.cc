@@ -3,7 +3,8 @@
 // state, so a test can see what the terminal's bytes became.
 //
 // Keys: "q" ends with status 0, "r" ends with a run-time error, "b" beeps,
-// "w" writes a long burst of output, "x" clears the key row, "c" runs the
+// "w" writes a long burst of output, "x" clears the key row and starts the
+// count and hash of row 4 anew, "c" runs the
 // program PROBE_COMSPEC names with the tail PROBE_TAIL as a child.
 // Arguments: "--no-mouse" starts without mouse modes.
 #include <cstring>
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
   ShowAt(1, console::IsMonochrome() ? "Probe bereit (mono)" : "Probe bereit", 0x1F);
   ShowAt(25, "Ende", 0x70);
   std::string keys;
+  // Every key since the last "x": how many, and an FNV-1a hash of their
+  // values in order, for bursts longer than the key row shows.
+  uint32_t hash = 2166136261u;
+  int count = 0;
   for (;;) {
     registers = {3, 0, 0, 0};
     mouse_driver::Call(registers);
@@ -56,11 +61,14 @@ int main(int argc, char** argv) {
            0x07);
     if (!console::KeyPressed()) continue;
     uint8_t key = console::ReadKey();
-    if (key == 'x') keys.clear();
+    if (key == 'x') keys.clear(), hash = 2166136261u, count = 0;
     if (!keys.empty()) keys += ' ';
     keys += std::to_string(key);
     if (keys.size() > 70) keys = keys.substr(keys.size() - 70);
+    hash = (hash ^ key) * 16777619u;
+    ++count;
     ShowAt(3, "Tasten: " + keys, 0x07);
+    ShowAt(4, "Anzahl " + std::to_string(count) + " Summe " + std::to_string(hash), 0x07);
     if (key == 'q') platform::EndProgram(0);
     if (key == 'r') platform::RuntimeError(5, "Probe C:\\TEST");
     if (key == 'b') console::Sound(440);

@@ -314,9 +314,16 @@ TEST(Renderer, MousePointerIsDrawnInvertedInTheFrameOnly) {
   frame.pointer_row = 13;
   trip.Show(frame);
   VideoBuffer under = buffer;
-  Put(under, 13, 13, '.', 0x1F ^ 0x77);  // white on blue becomes light... on grey
+  Put(under, 13, 13, '.', 0x1F ^ 0x77);  // bright white on blue becomes dark grey on brown
   ExpectColourCells(trip.Screen(), under, "pointer at 13,13");
-  EXPECT_EQ(buffer[2 * (12 * kColumns + 12) + 1], 0x1F) << "the buffer is untouched";
+  // The program writes under the pointer: the new character shows, inverted
+  // as well, since the pointer is laid over each frame, not kept in a cell.
+  Put(buffer, 13, 13, 'X', 0x1F);
+  trip.Show(frame);
+  under = buffer;
+  Put(under, 13, 13, 'X', 0x1F ^ 0x77);
+  ExpectColourCells(trip.Screen(), under, "written under the pointer");
+  Put(buffer, 13, 13, '.', 0x1F);
 
   frame.pointer_column = 14;
   trip.Show(frame);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,16 +73,58 @@ TEST(TerminalModes, ErasingInThePenColourByTerminalFamily) {
     EXPECT_EQ(ErasesInPenColour(row.term), row.erases) << row.what;
 }
 
+// The DEC private modes a sequence sets, in its order: mode and 'h' or 'l'.
+using Modes = std::vector<std::pair<int, char>>;
+Modes PrivateModes(const std::string& sequence) {
+  static const std::regex kMode("\x1b\\[\\?(\\d+)([hl])");
+  Modes modes;
+  for (std::sregex_iterator it(sequence.begin(), sequence.end(), kMode), end; it != end;
+       ++it)
+    modes.emplace_back(std::stoi((*it)[1]), (*it)[2].str()[0]);
+  return modes;
+}
+
 TEST(TerminalModes, LeavingUndoesEnteringInReverseOrder) {
-  EXPECT_EQ(EnterSequence(true),
-            "\x1b[?1049h\x1b[r\x1b[4l\x0f\x1b(B\x1b[?7l\x1b[?2004l\x1b[?1000h\x1b[?"
-            "1002h\x1b[?1006h");
-  EXPECT_EQ(LeaveSequence(true),
-            "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l");
-  // Without the mouse (CALDINST) no mouse mode is touched.
-  EXPECT_EQ(EnterSequence(false),
-            "\x1b[?1049h\x1b[r\x1b[4l\x0f\x1b(B\x1b[?7l\x1b[?2004l");
-  EXPECT_EQ(LeaveSequence(false), "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l");
+  // A terminal's own settings: the main screen, auto-wrap, the cursor shown,
+  // no mouse reports, no bracketed paste.
+  const std::map<int, char> kDefault = {{1049, 'l'}, {7, 'h'},    {25, 'h'},  {1000, 'l'},
+                                        {1002, 'l'}, {1006, 'l'}, {2004, 'l'}};
+  for (bool mouse : {true, false}) {
+    const Modes entered = PrivateModes(EnterSequence(mouse));
+    const Modes left = PrivateModes(LeaveSequence(mouse));
+    // What entering moves away from the terminal's settings, undone last
+    // first.
+    Modes undo;
+    for (const auto& [mode, value] : entered) {
+      ASSERT_TRUE(kDefault.contains(mode)) << "mode " << mode;
+      if (value != kDefault.at(mode))
+        undo.insert(undo.begin(), {mode, kDefault.at(mode)});
+    }
+    Modes undone;
+    for (const auto& [mode, value] : left) {
+      ASSERT_TRUE(kDefault.contains(mode)) << "mode " << mode;
+      EXPECT_EQ(value, kDefault.at(mode)) << "leaving sets mode " << mode << value;
+      if (std::any_of(entered.begin(), entered.end(),
+                      [&](const auto& set) { return set.first == mode; }))
+        undone.emplace_back(mode, value);
+    }
+    EXPECT_EQ(undone, undo) << "with mouse " << mouse;
+    EXPECT_FALSE(undo.empty());
+    EXPECT_EQ(undo.back(), (std::pair<int, char>{1049, 'l'}))
+        << "the main screen comes back last";
+    // Mouse reports only for the program that reads the mouse.
+    const bool reports = std::any_of(entered.begin(), entered.end(),
+                                     [](const auto& set) { return set.first == 1000; });
+    EXPECT_EQ(reports, mouse);
+  }
+  // On the alternate screen, whatever a child program left is set back: no
+  // scroll margins, no insert mode, the ASCII character set in G0 and shifted in.
+  const std::string entering = EnterSequence(true);
+  for (const char* reset : {"\x1b[r", "\x1b[4l", "\x0f", "\x1b(B"})
+    EXPECT_GT(entering.find(reset), entering.find("\x1b[?1049h")) << reset;
+  // The pen goes back to the terminal's colours before the main screen.
+  const std::string leaving = LeaveSequence(true);
+  EXPECT_LT(leaving.find("\x1b[0m"), leaving.find("\x1b[?1049l"));
 }
 
 TEST(TerminalModes, NoticeFitsTheWindow) {

@@ -1,5 +1,5 @@
 // The faults the sysop meets, each aimed at one operation of one action and
-// each ending as the description says: a German message on the tools' row,
+// each ending as the program ends it: a German message on the tools' row,
 // or the run-time error report naming the error and its DOS place, with
 // every file whole or untouched.
 #include <errno.h>

@@ -1,7 +1,7 @@
 // Every file and directory operation of a tool's run made to fail in turn:
 // the first call of its kind, then the second, and so on until the run no
-// longer meets the fault. After each way out the run has ended as the
-// description says (normally, with a German message shown, or with a
+// longer meets the fault. After each way out the run has ended in one of
+// the program's own ways (normally, with a German message shown, or with a
 // run-time error report naming a DOS error and its place) and every file is
 // whole or untouched: filearea.ctl ends with whole blocks, FILES.BBS and
 // cdfiles.dat with whole lines, copies and "CALDERN.PAR" old or new.

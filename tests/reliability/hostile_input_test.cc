@@ -194,7 +194,7 @@ class HostileToolInput : public Scene {
 };
 
 // Every prompt of the three tools with every hostile answer: the run ends
-// as the description says (normally, or with the run-time error of a bad
+// in one of the program's own ways (normally, or with the run-time error of a bad
 // number or a path that cannot be made), and the files stay sound.
 TEST_F(HostileToolInput, EveryPromptEndsSoundly) {
   for (const Prompts& prompts : ToolPrompts()) {
@@ -265,10 +265,12 @@ TEST_F(HostileToolInput, NumberPromptsWriteNothingForABadNumber) {
   };
   for (const Row& row : rows) {
     const Outcome imported = Run(ToolPrompts()[0], 2, row.keys);
-    EXPECT_EQ(imported.report.substr(0, std::string(row.import_report).size()),
-              row.import_report)
-        << imported;
-    if (!row.number) {
+    if (row.number) {
+      EXPECT_EQ(imported.kind, Outcome::kEnded) << imported;
+    } else {
+      const std::string report = row.import_report;
+      EXPECT_EQ(imported.kind, Outcome::kRuntimeError) << imported;
+      EXPECT_EQ(imported.report.substr(0, report.size()), report) << imported;
       EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl"), kFileAreaCtl);
     }
     Clean();
@@ -323,8 +325,8 @@ namespace {
 // Shell syntax in a setting reaches the editor as words of its command line
 // through caldern-comspec, which runs no shell: nothing else runs.
 TEST_F(HostileInput, ShellSyntaxInTheEditorRunsNothing) {
+  // Built before this test program, as its dependency.
   const std::string comspec = CALDERN_BIN_DIR "/caldern-comspec";
-  if (!std::filesystem::exists(comspec)) GTEST_SKIP() << "caldern-comspec is not built";
   // The recorder's file lies on drive F, where the scene has nothing else.
   const std::string record = drives_.HostPath('F', "ARGUMENTS");
   drives_.WriteFile(

@@ -60,7 +60,7 @@ inline std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
   return out;
 }
 
-// A run-time error report as the description gives it: "Runtime error N at
+// A run-time error report as the DOS program wrote it: "Runtime error N at
 // PLACE" with N the exit status; for a file or directory failure N is a DOS
 // error number (never a raw errno) and PLACE an operation and its DOS path,
 // for a typed number that is none 106 (201 out of range) and PLACE the prompt.

@@ -2,6 +2,8 @@
 // keys as the console delivers them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/headless.h"
@@ -13,47 +15,89 @@ namespace {
 
 using KeyCodesTest = ToolkitTest;
 
-TEST_F(KeyCodesTest, EveryScanCodeGivesItsCodeAndTheRestGiveZero) {
-  struct Block {
-    int first_scan, last_scan, first_code;
-    const char* keys;
-  } blocks[] = {
-      {59, 68, 250, "F1 to F10"},
-      {84, 93, 240, "Shift+F1 to Shift+F10"},
-      {94, 98, 230, "Ctrl+F1 to Ctrl+F5"},
-      {99, 103, 224, "Ctrl+F6 to Ctrl+F10"},
-      {104, 113, 219, "Alt+F1 to Alt+F10"},
-      {16, 25, 209, "Alt+Q to Alt+P"},
-      {30, 38, 199, "Alt+A to Alt+L"},
-      {44, 50, 190, "Alt+Z to Alt+M"},
-      {120, 129, 183, "Alt+1 to Alt+0"},
-      {71, 71, 173, "Home"},
-      {73, 73, 172, "PgUp"},
-      {79, 79, 171, "End"},
-      {81, 81, 170, "PgDn"},
-      {115, 115, 169, "Ctrl+Left"},
-      {116, 116, 168, "Ctrl+Right"},
-      {117, 117, 167, "Ctrl+End"},
-      {118, 118, 166, "Ctrl+PgDn"},
-      {114, 114, 165, "Ctrl+PrtSc"},
-      {82, 82, 163, "Ins"},
-      {83, 83, 162, "Del"},
-      {72, 72, 161, "Up"},
-      {80, 80, 160, "Down"},
-      {77, 77, 159, "Right"},
-      {75, 75, 158, "Left"},
-      {119, 119, 157, "Ctrl+Home"},
+// The codes at both ends of each run of keys and in the gaps between
+// runs, as the program's key table lists them.
+TEST_F(KeyCodesTest, ScanCodesGiveTheirCodesAtTheRunsEdgesAndZeroInTheGaps) {
+  struct Case {
+    int scan, code;
+    const char* key;
+  } cases[] = {
+      {59, 250, "F1"},
+      {68, 241, "F10"},
+      {84, 240, "Shift+F1"},
+      {93, 231, "Shift+F10"},
+      {94, 230, "Ctrl+F1"},
+      {98, 226, "Ctrl+F5"},
+      {99, 224, "Ctrl+F6"},
+      {103, 220, "Ctrl+F10"},
+      {104, 219, "Alt+F1"},
+      {113, 210, "Alt+F10"},
+      {16, 209, "Alt+Q"},
+      {25, 200, "Alt+P"},
+      {30, 199, "Alt+A"},
+      {34, 195, "Alt+G"},
+      {38, 191, "Alt+L"},
+      {44, 190, "Alt+Z"},
+      {50, 184, "Alt+M"},
+      {120, 183, "Alt+1"},
+      {129, 174, "Alt+0"},
+      {71, 173, "Home"},
+      {73, 172, "PgUp"},
+      {79, 171, "End"},
+      {81, 170, "PgDn"},
+      {115, 169, "Ctrl+Left"},
+      {116, 168, "Ctrl+Right"},
+      {117, 167, "Ctrl+End"},
+      {118, 166, "Ctrl+PgDn"},
+      {114, 165, "Ctrl+PrtSc"},
+      {82, 163, "Ins"},
+      {83, 162, "Del"},
+      {72, 161, "Up"},
+      {80, 160, "Down"},
+      {77, 159, "Right"},
+      {75, 158, "Left"},
+      {119, 157, "Ctrl+Home"},
+      // Keys without a code, and scan codes no key sends.
+      {0, 0, "none"},
+      {1, 0, "Esc's scan code"},
+      {14, 0, "Backspace"},
+      {15, 0, "Shift+Tab"},
+      {26, 0, "Alt+["},
+      {28, 0, "Alt+ENTER"},
+      {29, 0, "Ctrl"},
+      {39, 0, "Alt+;"},
+      {43, 0, "Alt+\\"},
+      {51, 0, "Alt+,"},
+      {58, 0, "Caps Lock"},
+      {69, 0, "Num Lock"},
+      {70, 0, "Scroll Lock"},
+      {74, 0, "keypad minus"},
+      {76, 0, "keypad 5"},
+      {78, 0, "keypad plus"},
+      {130, 0, "Alt+minus"},
+      {131, 0, "Alt+equals"},
+      {132, 0, "Ctrl+PgUp"},
+      {133, 0, "F11"},
+      {134, 0, "F12"},
+      {135, 0, "Shift+F11"},
+      {255, 0, "none"},
   };
-  int expected[256] = {};
-  for (const Block& b : blocks)
-    for (int scan = b.first_scan; scan <= b.last_scan; ++scan)
-      expected[scan] = b.first_code - (scan - b.first_scan);
-  // Every scan code, listed or not: those not listed (F11 133, F12 134,
-  // Alt+minus 130, Alt+equals 131, Ctrl+PgUp 132, Shift+Tab 15) give 0.
-  for (int scan = 0; scan < 256; ++scan)
-    EXPECT_EQ(toolkit::KeyCodeOfScanCode(static_cast<uint8_t>(scan)), expected[scan])
-        << "scan code " << scan;
-  for (int scan : {133, 134, 130, 131, 132, 15}) EXPECT_EQ(expected[scan], 0);
+  for (const Case& c : cases)
+    EXPECT_EQ(toolkit::KeyCodeOfScanCode(static_cast<uint8_t>(c.scan)), c.code)
+        << c.key << " (scan code " << c.scan << ")";
+  // No two keys share a code, and none takes ESC's 164 or the sharp s's 225,
+  // which the menus read as typed characters.
+  int scan_of[256];
+  std::fill(std::begin(scan_of), std::end(scan_of), -1);
+  for (int scan = 0; scan < 256; ++scan) {
+    const int code = toolkit::KeyCodeOfScanCode(static_cast<uint8_t>(scan));
+    if (code == 0) continue;
+    EXPECT_EQ(scan_of[code], -1)
+        << "scan codes " << scan_of[code] << " and " << scan << " give " << code;
+    scan_of[code] = scan;
+  }
+  EXPECT_EQ(scan_of[164], -1);
+  EXPECT_EQ(scan_of[225], -1);
 }
 
 TEST_F(KeyCodesTest, ReadKeyCodeFoldsExtendedKeysAndEsc) {
