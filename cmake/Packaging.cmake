@@ -1,4 +1,4 @@
-# A Debian package of the three programs and their manual pages:
+# A Debian package of the programs and their manual pages:
 #   cmake --build build && (cd build && cpack -G DEB)
 # The shared-library dependencies come from dpkg-shlibdeps; DOSBox, which
 # caldern-comspec runs DOS programs in, is recommended, not required.
@@ -13,7 +13,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 MAX, imports CD-ROM file lists as file areas and copies files into and out\n\
 of file areas. It ships its installer caldinst and caldern-comspec, the\n\
 command interpreter that runs Linux programs directly and DOS programs in\n\
-DOSBox.")
+DOSBox, and caldern-areas, which checks, lists and imports the file areas\n\
+from the shell and takes an import back.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY caldern)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -30,7 +31,7 @@ include(CPack)
 
 # The install test of tests/docs installs the programs: they must be built.
 if(TARGET test_docs)
-  foreach(program caldern caldinst caldern-comspec)
+  foreach(program caldern caldinst caldern-comspec caldern-areas)
     if(TARGET ${program})
       add_dependencies(test_docs ${program})
     endif()

@@ -1,0 +1,65 @@
+// caldern-areas check: filearea.ctl and every list it names, read as the
+// BBS reads them; one finding a line as FILE:LINE: text, in file order.
+#include <set>
+
+#include "areas/area_survey.h"
+#include "areas/commands.h"
+#include "shell/tool_parameters.h"
+
+namespace areas {
+namespace {
+
+void Print(const std::string& file, const std::vector<Finding>& findings, Output* output) {
+  for (const Finding& finding : findings)
+    output->out += file + ":" + std::to_string(finding.line) + ": " + finding.text + "\n";
+}
+
+bool Within(const std::vector<const Area*>& areas, size_t line) {
+  for (const Area* area : areas)
+    if (line >= area->header_line && line <= area->last_line) return true;
+  return false;
+}
+
+}  // namespace
+
+int RunCheck(const Invocation& invocation, Output* output) {
+  ControlFile file;
+  if (!LoadControlFile(output, &file)) return 2;
+
+  std::vector<const Area*> chosen;
+  for (const Area& area : file.areas)
+    if (!invocation.area || SameAreaName(area.name, *invocation.area)) chosen.push_back(&area);
+  if (invocation.area && chosen.empty()) {
+    output->err += "caldern-areas: Bereich " + *invocation.area + " steht nicht in " +
+                   ControlFilePath() + ".\n";
+    return 2;
+  }
+
+  std::vector<Finding> control;
+  for (const Finding& finding : file.findings)
+    if (!invocation.area || Within(chosen, finding.line)) control.push_back(finding);
+  const std::string& max_dir = shell::ToolParameters().MaxDir;
+  std::vector<AreaSurvey> surveys;
+  for (const Area* area : chosen) {
+    surveys.push_back(SurveyArea(*area, Host(), max_dir));
+    control.insert(control.end(), surveys.back().control_findings.begin(),
+                   surveys.back().control_findings.end());
+  }
+  SortByLine(&control);
+
+  Output printed;
+  Print(ControlFilePath(), control, &printed);
+  size_t count = control.size();
+  // A list that several areas share is reported once.
+  std::set<std::string> lists_done;
+  for (const AreaSurvey& survey : surveys) {
+    if (survey.list_findings.empty()) continue;
+    if (!lists_done.insert(survey.list_path + "|" + survey.download_path).second) continue;
+    Print(survey.list_path, survey.list_findings, &printed);
+    count += survey.list_findings.size();
+  }
+  if (!invocation.quiet) output->out += printed.out;
+  return count == 0 ? 0 : 1;
+}
+
+}  // namespace areas

@@ -1,0 +1,24 @@
+// The commands of caldern-areas, each run once the settings are loaded.
+#pragma once
+
+#include <string>
+
+#include "areas/control_file.h"
+#include "areas/host_kind.h"
+#include "areas/invocation.h"
+#include "areas/run.h"
+
+namespace areas {
+
+// MaxDir\filearea.ctl in its absolute DOS form, as findings name it.
+std::string ControlFilePath();
+// The platform of CALDERN.PAR.
+HostKind Host();
+// Reads filearea.ctl; false with the message in the output when it
+// cannot be read (status 2).
+bool LoadControlFile(Output* output, ControlFile* file);
+
+int RunCheck(const Invocation& invocation, Output* output);
+int RunList(const Invocation& invocation, Output* output);
+
+}  // namespace areas

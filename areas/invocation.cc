@@ -1,0 +1,136 @@
+#include "areas/invocation.h"
+
+#include <string_view>
+
+namespace areas {
+namespace {
+
+struct CommandWord {
+  std::string_view word;
+  Command command;
+};
+constexpr CommandWord kCommands[] = {
+    {"check", Command::kCheck},
+    {"list", Command::kList},
+    {"import", Command::kImport},
+    {"undo", Command::kUndo},
+};
+
+// Which options each command takes; --par is taken by all of them.
+bool Takes(Command command, std::string_view option) {
+  if (option == "--par") return true;
+  switch (command) {
+    case Command::kCheck:
+      return option == "--quiet" || option == "--area";
+    case Command::kList:
+      return option == "--tsv";
+    case Command::kImport:
+      return option == "--dry-run" || option == "--first" || option == "--info" ||
+             option == "--access" || option == "--upload";
+    case Command::kUndo:
+      return option == "--dry-run";
+    default:
+      return false;
+  }
+}
+
+bool TakesValue(std::string_view option) {
+  return option == "--par" || option == "--area" || option == "--first" ||
+         option == "--info" || option == "--access" || option == "--upload";
+}
+
+std::optional<std::string>* ValueSlot(Invocation* invocation, std::string_view option) {
+  if (option == "--par") return &invocation->par_file;
+  if (option == "--area") return &invocation->area;
+  if (option == "--first") return &invocation->first;
+  if (option == "--info") return &invocation->info;
+  if (option == "--access") return &invocation->access;
+  return &invocation->upload;
+}
+
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A drive as a letter, with or without its colon.
+bool ParseDrive(std::string_view word, char* drive) {
+  if (word.empty() || word.size() > 2 || !IsLetter(word[0])) return false;
+  if (word.size() == 2 && word[1] != ':') return false;
+  *drive = static_cast<char>(word[0] & ~0x20);
+  return true;
+}
+
+}  // namespace
+
+bool ParseInvocation(const std::vector<std::string>& arguments, Invocation* invocation,
+                     std::string* reason) {
+  *invocation = Invocation{};
+  if (arguments.empty()) {
+    *reason = "kein Befehl angegeben";
+    return false;
+  }
+  const std::string& first = arguments[0];
+  if (first == "--help" || first == "--version") {
+    invocation->command = first == "--help" ? Command::kHelp : Command::kVersion;
+    return true;
+  }
+  bool known = false;
+  for (const CommandWord& entry : kCommands)
+    if (first == entry.word) {
+      invocation->command = entry.command;
+      known = true;
+    }
+  if (!known) {
+    *reason = "unbekannter Befehl " + first;
+    return false;
+  }
+
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    if (word.size() > 2 && word.compare(0, 2, "--") == 0) {
+      if (!Takes(invocation->command, word)) {
+        *reason = "unbekannte Option " + word;
+        return false;
+      }
+      if (TakesValue(word)) {
+        if (i + 1 >= arguments.size()) {
+          *reason = "Wert fehlt bei " + word;
+          return false;
+        }
+        *ValueSlot(invocation, word) = arguments[++i];
+      } else if (word == "--quiet") {
+        invocation->quiet = true;
+      } else if (word == "--tsv") {
+        invocation->tsv = true;
+      } else {
+        invocation->dry_run = true;
+      }
+      continue;
+    }
+    if (invocation->command == Command::kImport && invocation->drive == 0 &&
+        ParseDrive(word, &invocation->drive))
+      continue;
+    *reason = "unerwartetes Argument " + word;
+    return false;
+  }
+
+  if (invocation->command == Command::kImport) {
+    if (invocation->drive == 0 || !invocation->first || !invocation->info ||
+        !invocation->access || !invocation->upload) {
+      *reason = "import braucht LAUFWERK, --first, --info, --access und --upload";
+      return false;
+    }
+  }
+  return true;
+}
+
+const char* UsageText() {
+  return "Aufruf: caldern-areas check [--quiet] [--area N] [--par DATEI]\n"
+         "       caldern-areas list [--tsv] [--par DATEI]\n"
+         "       caldern-areas import LAUFWERK --first N --info TEXT --access STUFE\n"
+         "                            --upload PFAD [--dry-run] [--par DATEI]\n"
+         "       caldern-areas undo [--dry-run] [--par DATEI]\n"
+         "       caldern-areas --help | --version\n";
+}
+
+}  // namespace areas

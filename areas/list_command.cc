@@ -1,0 +1,76 @@
+// caldern-areas list: one row per area in file order, aligned for a
+// person or tab-separated for a script.
+#include <algorithm>
+
+#include "areas/area_survey.h"
+#include "areas/commands.h"
+#include "platform/cp437.h"
+#include "shell/tool_parameters.h"
+
+namespace areas {
+namespace {
+using namespace platform::literals;
+
+using Row = std::vector<std::string>;
+
+Row Header() {
+  return {"Bereich", "Syntax", "Download", "Hostpfad", "vorhanden", "Liste",
+          "gelistet", "da", "fehlen"};
+}
+
+// Width in characters on the screen: CP437 is one byte a character.
+void AppendAligned(const std::vector<Row>& rows, std::string* out) {
+  std::vector<size_t> widths(rows.front().size(), 0);
+  for (const Row& row : rows)
+    for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+  for (const Row& row : rows) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) {
+      line += row[i];
+      if (i + 1 < row.size()) line += std::string(widths[i] - row[i].size() + 2, ' ');
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    *out += line + "\n";
+  }
+}
+
+// A tab or line end inside a value would split the row for a script.
+std::string TsvField(std::string text) {
+  for (char& c : text)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+
+}  // namespace
+
+int RunList(const Invocation& invocation, Output* output) {
+  ControlFile file;
+  if (!LoadControlFile(output, &file)) return 2;
+  std::vector<Row> rows = {Header()};
+  const std::string& max_dir = shell::ToolParameters().MaxDir;
+  for (const Area& area : file.areas) {
+    const AreaSurvey survey = SurveyArea(area, Host(), max_dir);
+    const bool exists = !survey.download_host.empty();
+    std::string host_path = exists ? survey.download_host : "-";
+    std::string host_cp437;
+    if (exists && platform::cp437::FromUtf8(survey.download_host, &host_cp437))
+      host_path = host_cp437;
+    rows.push_back({area.name, file.syntax == Syntax::kNewer ? "neu" : "alt",
+                    survey.download_value.empty() ? "-" : survey.download_value, host_path,
+                    exists ? "ja" : "nein", survey.list_path.empty() ? "-" : survey.list_path,
+                    std::to_string(survey.counts.listed), std::to_string(survey.counts.present),
+                    std::to_string(survey.counts.missing)});
+  }
+  if (!invocation.tsv) {
+    AppendAligned(rows, &output->out);
+    return 0;
+  }
+  for (const Row& row : rows) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) line += (i ? "\t" : "") + TsvField(row[i]);
+    output->out += line + "\n";
+  }
+  return 0;
+}
+
+}  // namespace areas

@@ -1,0 +1,77 @@
+#include "areas/run.h"
+
+#include "areas/commands.h"
+#include "areas/invocation.h"
+#include "areas/settings.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+
+namespace areas {
+namespace {
+
+constexpr char kProgram[] = "caldern-areas";
+constexpr char kVersion[] = "caldern-areas (Caldern) 0.1.0\n";
+
+// The drive table's messages are UTF-8; everything else here is CP437.
+std::string FromUtf8(const std::string& utf8) {
+  std::string cp437;
+  return platform::cp437::FromUtf8(utf8, &cp437) ? cp437 : utf8;
+}
+
+int Refuse(Output* output, const std::string& message, int status) {
+  output->err += std::string(kProgram) + ": " + message + "\n";
+  return status;
+}
+
+// Help and version need no drive; a wrong line gives the usage.
+bool Parse(const std::vector<std::string>& arguments, Invocation* invocation, Output* output,
+           int* status) {
+  std::string reason;
+  if (!ParseInvocation(arguments, invocation, &reason)) {
+    output->err += std::string(kProgram) + ": " + reason + "\n" + UsageText();
+    *status = 2;
+    return false;
+  }
+  if (invocation->command == Command::kHelp || invocation->command == Command::kVersion) {
+    output->out += invocation->command == Command::kHelp ? UsageText() : kVersion;
+    *status = 0;
+    return false;
+  }
+  return true;
+}
+
+int RunCommand(const Invocation& invocation, Output* output) {
+  std::string message;
+  if (!LoadSettings(invocation.par_file, &message)) return Refuse(output, message, 2);
+  switch (invocation.command) {
+    case Command::kCheck:
+      return RunCheck(invocation, output);
+    case Command::kList:
+      return RunList(invocation, output);
+    default:
+      return Refuse(output, "noch nicht gebaut", 2);
+  }
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& arguments, Output* output) {
+  Invocation invocation;
+  int status = 0;
+  if (!Parse(arguments, &invocation, output, &status)) return status;
+  std::string message;
+  if (!platform::dos::ConfigureDrivesFromEnvironment(&message))
+    return Refuse(output, "CALDERN_DRIVES: " + FromUtf8(message), 2);
+  if (!platform::dos::StartInHostDirectory(&message))
+    return Refuse(output, FromUtf8(message), 2);
+  return RunCommand(invocation, output);
+}
+
+int RunOnDrives(const std::vector<std::string>& arguments, Output* output) {
+  Invocation invocation;
+  int status = 0;
+  if (!Parse(arguments, &invocation, output, &status)) return status;
+  return RunCommand(invocation, output);
+}
+
+}  // namespace areas

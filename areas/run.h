@@ -1,0 +1,24 @@
+// caldern-areas as one call: the arguments in, the text for standard output
+// and standard error (CP437) and the exit status out. main writes the text
+// in the terminal's UTF-8; tests call it directly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace areas {
+
+struct Output {
+  std::string out;
+  std::string err;
+};
+
+// Statuses: 0 done (check: no finding), 1 check's findings, a refused undo
+// or a conflict of the import, 2 usage or what is needed cannot be read.
+int Run(const std::vector<std::string>& arguments, Output* output);
+
+// The same with the drive table and the current directory as they are (a
+// test's drive tree): no look at CALDERN_DRIVES or the working directory.
+int RunOnDrives(const std::vector<std::string>& arguments, Output* output);
+
+}  // namespace areas

@@ -1,0 +1,66 @@
+#include "areas/settings.h"
+
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "shell/tool_parameters.h"
+
+namespace areas {
+namespace dos = platform::dos;
+using namespace platform::literals;
+
+namespace {
+
+bool IsDosPath(const std::string& text) {
+  return text.size() >= 2 && text[1] == ':' &&
+         ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+}
+
+}  // namespace
+
+bool DosPathOfArgument(const std::string& argument, std::string* dos_path) {
+  std::string cp437;
+  if (!platform::cp437::FromUtf8(argument, &cp437)) return false;
+  if (IsDosPath(cp437)) {
+    *dos_path = cp437;
+    return true;
+  }
+  std::string host = argument;
+  if (host.empty() || host[0] != '/') {
+    // The working directory is the start directory: the process never
+    // changes it.
+    std::string here = dos::HostCurrentDirectory();
+    if (here.empty()) return false;
+    if (here.back() != '/') here += '/';
+    host = here + host;
+  }
+  return dos::DosPathOfHost(host, dos_path);
+}
+
+bool LoadSettings(const std::optional<std::string>& par_file, std::string* message) {
+  std::string path = "CALDERN.PAR";
+  if (par_file && !DosPathOfArgument(*par_file, &path)) {
+    *message = *par_file + " liegt auf keinem Laufwerk von CALDERN_DRIVES."_cp;
+    return false;
+  }
+  dos::File probe;
+  const int error = dos::OpenForReading(path, &probe);
+  if (error == dos::kFileNotFound || error == dos::kPathNotFound) {
+    *message = dos::PlaceOf("", path).substr(1) +
+               " nicht gefunden. caldern oder caldinst legen die Datei an."_cp;
+    return false;
+  }
+  if (error != dos::kOk) {
+    *message = dos::PlaceOf("", path).substr(1) + " kann nicht gelesen werden (DOS-Fehler "_cp +
+               std::to_string(error) + ").";
+    return false;
+  }
+  dos::Close(probe);
+  shell::ReadParameterFile(path);
+  if (shell::ToolParameters().MaxDir.empty()) {
+    *message = dos::PlaceOf("", path).substr(1) + " nennt kein Maximus-Verzeichnis."_cp;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace areas
