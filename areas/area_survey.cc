@@ -130,7 +130,9 @@ void CheckPaths(const Area& area, HostKind host, const std::string& max_dir, Are
           "FileList "_cp + Quoted(list->value) + " liegt auf keinem Laufwerk");
       return;
     }
-  } else if (!out->download_path.empty()) {
+  } else if (!out->download_host.empty()) {
+    // Without a FileList FB reads FILES.BBS of the Download directory; a
+    // missing directory is reported once, at its Download line.
     std::string directory = out->download_path;
     if (directory.back() != '\\') directory += '\\';
     out->list_path = directory + "FILES.BBS";
@@ -230,12 +232,12 @@ void CheckListLines(const std::string& list_bytes, const std::vector<std::string
     ++counts->listed;
     if (name.size() > kNameLimit)
       Add(findings, line.number,
-          "Dateiname "_cp + Quoted(name) + " ist länger als 12 Zeichen: FB kürzt ihn auf " +
+          "Dateiname "_cp + Quoted(name) + " ist länger als 12 Zeichen: FB kürzt ihn auf "_cp +
               Quoted(name.substr(0, kNameLimit)));
     if (host == HostKind::kUnix && HasLowerCase(name))
       Add(findings, line.number,
           "Dateiname "_cp + Quoted(name) +
-              " mit Kleinbuchstaben: die Unix-Version von FB sucht ihn in Großbuchstaben");
+              " mit Kleinbuchstaben: die Unix-Version von FB sucht ihn in Großbuchstaben"_cp);
     // A name with a directory of its own lies elsewhere; the directory
     // holds nothing of it.
     if (slash != std::string::npos || directory == nullptr) {

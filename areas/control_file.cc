@@ -9,8 +9,9 @@ namespace areas {
 namespace {
 using namespace platform::literals;
 
-// The compiler reads a line of a block into 120 bytes on DOS and OS/2 (the
-// line end included), a line at the top level into 255.
+// The compiler reads a line of a block into 120 bytes (its path length, the
+// same in the Unix port), a line at the top level into 255; one byte of
+// each holds the string's end.
 constexpr size_t kBlockLineLimit = 119;
 constexpr size_t kTopLineLimit = 254;
 
@@ -117,16 +118,24 @@ class Reader {
 
   void ReadNewer(const std::vector<TextLine>& lines) {
     for (const TextLine& line : lines) {
-      std::string text = LineAsRead(line);
-      if (open_area_) {
-        CheckLength(line, text, kBlockLineLimit);
-        BlockLine(line.number, text);
-      } else if (in_section_) {
-        if (Same(Word(text, 1), "end")) in_section_ = false;
-      } else {
-        CheckLength(line, text, kTopLineLimit);
-        TopLine(line.number, text);
-      }
+      const std::string text = LineAsRead(line);
+      CheckLength(line, text, open_area_ ? kBlockLineLimit : kTopLineLimit);
+      // The compiler reads a line in pieces of its buffer's size, and each
+      // piece is a line to it: the rest of a long line is a statement of
+      // its own.
+      size_t at = 0;
+      do {
+        const size_t limit = open_area_ ? kBlockLineLimit : kTopLineLimit;
+        const std::string piece = text.substr(at, limit);
+        at += limit;
+        if (open_area_) {
+          BlockLine(line.number, piece);
+        } else if (in_section_) {
+          if (Same(Word(piece, 1), "end")) in_section_ = false;
+        } else {
+          TopLine(line.number, piece);
+        }
+      } while (at < text.size());
     }
     CloseUnended();
   }
@@ -134,7 +143,6 @@ class Reader {
   void ReadOlder(const std::vector<TextLine>& lines) {
     for (const TextLine& line : lines) {
       std::string text = LineAsRead(line);
-      if (open_area_) CheckLength(line, text, kBlockLineLimit);
       size_t first = text.find_first_not_of(" \t");
       if (first == std::string::npos || text[first] == '%' || text[first] == ';') continue;
       char cut = 0;
@@ -174,7 +182,7 @@ class Reader {
   }
 
   void CheckLength(const TextLine& line, const std::string& text, size_t limit) {
-    if (host_ == HostKind::kUnix || text.size() <= limit) return;
+    if (text.size() <= limit) return;
     Add(line.number, "Zeile länger als "_cp + std::to_string(limit) +
                          " Zeichen: der Compiler liest sie in Stücken"_cp);
   }

@@ -67,6 +67,18 @@ int Run(const std::vector<std::string>& arguments, Output* output) {
   return RunCommand(invocation, output);
 }
 
+std::string TerminalText(const std::string& cp437) {
+  std::string utf8;
+  size_t start = 0;
+  for (size_t at = 0; at <= cp437.size(); ++at) {
+    if (at < cp437.size() && cp437[at] != '\n' && cp437[at] != '\t') continue;
+    utf8 += platform::cp437::ToUtf8(std::string_view(cp437).substr(start, at - start));
+    if (at < cp437.size()) utf8 += cp437[at];
+    start = at + 1;
+  }
+  return utf8;
+}
+
 int RunOnDrives(const std::vector<std::string>& arguments, Output* output) {
   Invocation invocation;
   int status = 0;

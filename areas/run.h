@@ -21,4 +21,9 @@ int Run(const std::vector<std::string>& arguments, Output* output);
 // test's drive tree): no look at CALDERN_DRIVES or the working directory.
 int RunOnDrives(const std::vector<std::string>& arguments, Output* output);
 
+// CP437 output in the terminal's UTF-8. Line ends and tabs are the
+// output's own; every other control byte of a name or value (a CR, an ESC)
+// shows as its CP437 glyph, never raw.
+std::string TerminalText(const std::string& cp437);
+
 }  // namespace areas

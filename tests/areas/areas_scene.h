@@ -1,0 +1,62 @@
+// The scene of the caldern-areas tests: a BBS on drive C (MaxDir C:\MAX,
+// CdListDir C:\CDFILES, CALDERN.PAR in C:\, the current directory) and the
+// command run in-process on that drive table.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "areas/run.h"
+#include "platform/program_end.h"
+#include "shell/tool_parameters.h"
+#include "tests/support/drive_tree.h"
+
+namespace areas_test {
+
+struct RunResult {
+  int status;
+  std::string out;  // UTF-8, as the terminal shows it
+  std::string err;
+};
+
+inline std::string Crlf(std::string_view lf_text) {
+  std::string out;
+  for (char c : lf_text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+class AreasScene : public ::testing::Test {
+ protected:
+  explicit AreasScene(std::string_view letters = "C") : drives_(letters) {
+    platform::ThrowOnEnd();
+    shell::ResetToolParameters();
+    drives_.MakeDirectory('C', "MAX");
+    drives_.MakeDirectory('C', "CDFILES");
+    SetPlatform("DOS");
+  }
+  ~AreasScene() override {
+    platform::SetEndHook(nullptr);
+    shell::ResetToolParameters();
+  }
+
+  void SetPlatform(std::string_view platform) {
+    drives_.WriteFile('C', "CALDERN.PAR",
+                      std::string(platform) + "\r\nVI\r\nC:\\MAX\r\nC:\\CDFILES\r\n");
+  }
+  void WriteControlFile(std::string_view bytes) { drives_.WriteFile('C', "MAX/filearea.ctl", bytes); }
+
+  RunResult Areas(const std::vector<std::string>& arguments) {
+    areas::Output output;
+    const int status = areas::RunOnDrives(arguments, &output);
+    return {status, areas::TerminalText(output.out), areas::TerminalText(output.err)};
+  }
+
+  test_support::DriveTree drives_;
+};
+
+}  // namespace areas_test
