@@ -24,7 +24,8 @@ std::string Quoted(std::string_view text) {
 
 std::string Folded(std::string_view name) {
   std::string folded(name);
-  for (char& c : folded) c = static_cast<char>(platform::cp437::FoldCase(static_cast<uint8_t>(c)));
+  for (char& c : folded)
+    c = static_cast<char>(platform::cp437::FoldCase(static_cast<uint8_t>(c)));
   return folded;
 }
 
@@ -86,7 +87,8 @@ void Add(std::vector<Finding>* findings, size_t line, std::string text) {
 }
 
 // The Download, Upload and FileList statements against the disk.
-void CheckPaths(const Area& area, HostKind host, const std::string& max_dir, AreaSurvey* out) {
+void CheckPaths(const Area& area, HostKind host, const std::string& max_dir,
+                AreaSurvey* out) {
   std::vector<Finding>* findings = &out->control_findings;
   if (const Statement* download = area.Find("download")) {
     out->download_value = download->value;
@@ -146,7 +148,8 @@ void CheckPaths(const Area& area, HostKind host, const std::string& max_dir, Are
   if (error == dos::kFileNotFound || error == dos::kPathNotFound) {
     // An area without a list is a directory FB builds nothing for.
     Add(findings, list_line,
-        keyword + Quoted(out->list_path) + " gibt es nicht: FB baut das Verzeichnis nicht auf");
+        keyword + Quoted(out->list_path) +
+            " gibt es nicht: FB baut das Verzeichnis nicht auf");
     return;
   }
   if (error != dos::kOk) {
@@ -176,7 +179,8 @@ void CheckPaths(const Area& area, HostKind host, const std::string& max_dir, Are
   }
   std::vector<std::string> own;
   for (const std::string& stem : {StemOf(NameOf(out->list_path)), std::string("FILES")}) {
-    for (const char* extension : {".dat", ".dmp", ".idx"}) own.push_back(stem + extension);
+    for (const char* extension : {".dat", ".dmp", ".idx"})
+      own.push_back(stem + extension);
   }
   own.push_back(NameOf(out->list_path));
   own.push_back("FILES.BBS");
@@ -201,7 +205,8 @@ bool PathOfValue(const std::string& value, HostKind host, const std::string& max
   return dos::Normalise(path, dos_path);
 }
 
-void CheckListLines(const std::string& list_bytes, const std::vector<std::string>* directory,
+void CheckListLines(const std::string& list_bytes,
+                    const std::vector<std::string>* directory,
                     const std::vector<std::string>& own_names, HostKind host,
                     std::vector<Finding>* findings, ListCounts* counts) {
   const std::vector<TextLine> lines = SplitLines(list_bytes);
@@ -232,7 +237,8 @@ void CheckListLines(const std::string& list_bytes, const std::vector<std::string
     ++counts->listed;
     if (name.size() > kNameLimit)
       Add(findings, line.number,
-          "Dateiname "_cp + Quoted(name) + " ist länger als 12 Zeichen: FB kürzt ihn auf "_cp +
+          "Dateiname "_cp + Quoted(name) +
+              " ist länger als 12 Zeichen: FB kürzt ihn auf "_cp +
               Quoted(name.substr(0, kNameLimit)));
     if (host == HostKind::kUnix && HasLowerCase(name))
       Add(findings, line.number,
@@ -241,8 +247,10 @@ void CheckListLines(const std::string& list_bytes, const std::vector<std::string
     // A name with a directory of its own lies elsewhere; the directory
     // holds nothing of it.
     if (slash != std::string::npos || directory == nullptr) {
-      if (directory == nullptr) ++counts->missing;
-      else ++counts->present;
+      if (directory == nullptr)
+        ++counts->missing;
+      else
+        ++counts->present;
       continue;
     }
     listed.insert(Folded(name));
@@ -250,8 +258,7 @@ void CheckListLines(const std::string& list_bytes, const std::vector<std::string
       ++counts->present;
     } else {
       ++counts->missing;
-      Add(findings, line.number,
-          Quoted(name) + " fehlt im Verzeichnis (offline)");
+      Add(findings, line.number, Quoted(name) + " fehlt im Verzeichnis (offline)");
     }
   }
   if (directory == nullptr) return;

@@ -49,7 +49,8 @@ AreaSurvey SurveyArea(const Area& area, HostKind host, const std::string& max_di
 // offline). `own_names` are the names in the directory that belong to the
 // list and its builder (the list itself, FILES.BBS, their .dat, .dmp and
 // .idx), compared without regard to case.
-void CheckListLines(const std::string& list_bytes, const std::vector<std::string>* directory,
+void CheckListLines(const std::string& list_bytes,
+                    const std::vector<std::string>* directory,
                     const std::vector<std::string>& own_names, HostKind host,
                     std::vector<Finding>* findings, ListCounts* counts);
 

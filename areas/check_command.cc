@@ -9,7 +9,8 @@
 namespace areas {
 namespace {
 
-void Print(const std::string& file, const std::vector<Finding>& findings, Output* output) {
+void Print(const std::string& file, const std::vector<Finding>& findings,
+           Output* output) {
   for (const Finding& finding : findings)
     output->out += file + ":" + std::to_string(finding.line) + ": " + finding.text + "\n";
 }
@@ -28,7 +29,8 @@ int RunCheck(const Invocation& invocation, Output* output) {
 
   std::vector<const Area*> chosen;
   for (const Area& area : file.areas)
-    if (!invocation.area || SameAreaName(area.name, *invocation.area)) chosen.push_back(&area);
+    if (!invocation.area || SameAreaName(area.name, *invocation.area))
+      chosen.push_back(&area);
   if (invocation.area && chosen.empty()) {
     output->err += "caldern-areas: Bereich " + *invocation.area + " steht nicht in " +
                    ControlFilePath() + ".\n";
@@ -54,7 +56,8 @@ int RunCheck(const Invocation& invocation, Output* output) {
   std::set<std::string> lists_done;
   for (const AreaSurvey& survey : surveys) {
     if (survey.list_findings.empty()) continue;
-    if (!lists_done.insert(survey.list_path + "|" + survey.download_path).second) continue;
+    if (!lists_done.insert(survey.list_path + "|" + survey.download_path).second)
+      continue;
     Print(survey.list_path, survey.list_findings, &printed);
     count += survey.list_findings.size();
   }

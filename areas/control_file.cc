@@ -90,11 +90,11 @@ std::string_view StripBlockComment(std::string_view line, char* cut_at) {
 // that a filearea.ctl holding them is no fault of the compiler's: sections
 // with a body (read to their End), and single-line statements.
 constexpr std::string_view kSectionsWithBody[] = {
-    "system", "access", "matrix", "colour",  "color",   "colours", "colors", "session",
-    "language", "reader", "protocol", "menu", "section", "msgarea"};
+    "system",  "access",   "matrix", "colour",   "color", "colours", "colors",
+    "session", "language", "reader", "protocol", "menu",  "section", "msgarea"};
 constexpr std::string_view kSingleLines[] = {
-    "equipment", "version17", "version14", "app", "application", "include",
-    "max20area", "msgdivisionbegin", "msgdivisionend"};
+    "equipment", "version17", "version14",        "app",           "application",
+    "include",   "max20area", "msgdivisionbegin", "msgdivisionend"};
 
 template <size_t N>
 bool OneOf(std::string_view word, const std::string_view (&words)[N]) {
@@ -104,11 +104,11 @@ bool OneOf(std::string_view word, const std::string_view (&words)[N]) {
 }
 
 constexpr std::string_view kNewerKeywords[] = {
-    "acs",  "download", "upload",   "barricade", "filelist", "desc",
-    "description", "type", "menuname", "override", "app", "application"};
+    "acs",         "download", "upload",   "barricade", "filelist", "desc",
+    "description", "type",     "menuname", "override",  "app",      "application"};
 constexpr std::string_view kTypeValues[] = {
-    "Slow",      "Staged",   "NoNew",    "CD",        "Hidden",    "DateAuto", "DateManual",
-    "DateList", "FreeTime", "FreeSize", "FreeBytes", "Free",      "NoIndex"};
+    "Slow",     "Staged",   "NoNew",    "CD",        "Hidden", "DateAuto", "DateManual",
+    "DateList", "FreeTime", "FreeSize", "FreeBytes", "Free",   "NoIndex"};
 constexpr std::string_view kOlderKeywords[] = {"fileaccess", "fileinfo", "filelist",
                                                "download", "upload"};
 
@@ -144,7 +144,8 @@ class Reader {
     for (const TextLine& line : lines) {
       std::string text = LineAsRead(line);
       size_t first = text.find_first_not_of(" \t");
-      if (first == std::string::npos || text[first] == '%' || text[first] == ';') continue;
+      if (first == std::string::npos || text[first] == '%' || text[first] == ';')
+        continue;
       char cut = 0;
       std::string_view statement = StripBlockComment(text, &cut);
       std::string_view keyword = Word(statement, 1);
@@ -172,7 +173,8 @@ class Reader {
   // there), and on the Unix port with the CR that only the LF follows.
   std::string LineAsRead(const TextLine& line) {
     std::string text(line.text);
-    if (host_ == HostKind::kUnix && (line.end == LineEnd::kCrLf || line.end == LineEnd::kCr))
+    if (host_ == HostKind::kUnix &&
+        (line.end == LineEnd::kCrLf || line.end == LineEnd::kCr))
       text += '\r';
     if (size_t nul = text.find('\0'); nul != std::string::npos) {
       Add(line.number, "NUL-Byte in der Zeile: der Compiler liest sie nur bis dorthin");
@@ -202,13 +204,15 @@ class Reader {
       else
         divisions_.pop_back();
     } else if (Same(word, "area")) {
-      Add(number, "Block "_cp + Quoted(std::string(word) + " " + std::string(Word(line, 2))) +
+      Add(number, "Block "_cp +
+                      Quoted(std::string(word) + " " + std::string(Word(line, 2))) +
                       " der älteren Syntax in einer Datei der neueren Syntax: "
                       "Maximus 3 kennt ihn nicht"_cp);
     } else if (OneOf(word, kSectionsWithBody)) {
       in_section_ = true;
     } else if (!OneOf(word, kSingleLines)) {
-      Add(number, "Unbekannte Anweisung "_cp + Quoted(word) + " außerhalb eines Blocks"_cp);
+      Add(number,
+          "Unbekannte Anweisung "_cp + Quoted(word) + " außerhalb eines Blocks"_cp);
     }
   }
 
@@ -231,11 +235,13 @@ class Reader {
     } else if (Same(keyword, "end")) {
       EndArea(number);
     } else if (Same(keyword, "filearea")) {
-      Add(number, "Unbekannte Anweisung "_cp + Quoted(keyword) + ": der Block " +
-                      Quoted(area.name) + " aus Zeile " + std::to_string(area.header_line) +
-                      " hat kein End davor, Maximus liest die Zeilen bis zum nächsten End als Teil von ihm"_cp);
+      Add(number,
+          "Unbekannte Anweisung "_cp + Quoted(keyword) + ": der Block " +
+              Quoted(area.name) + " aus Zeile " + std::to_string(area.header_line) +
+              " hat kein End davor, Maximus liest die Zeilen bis zum nächsten End als Teil von ihm"_cp);
     } else {
-      Add(number, "Unbekannte Anweisung "_cp + Quoted(keyword) + ": Maximus 3 kennt sie nicht");
+      Add(number,
+          "Unbekannte Anweisung "_cp + Quoted(keyword) + ": Maximus 3 kennt sie nicht");
     }
   }
 
@@ -265,7 +271,8 @@ class Reader {
   }
 
   void Keep(size_t number, std::string_view keyword, std::string_view line, char cut) {
-    file_->areas.back().statements.push_back({number, std::string(keyword), ValueOf(line)});
+    file_->areas.back().statements.push_back(
+        {number, std::string(keyword), ValueOf(line)});
     file_->areas.back().last_line = number;
     NoteCut(number, keyword, cut);
   }
@@ -302,7 +309,8 @@ void AddDuplicateFindings(ControlFile* file) {
       const std::string first_line = std::to_string(areas[j].header_line);
       file->findings.push_back(
           {areas[i].header_line,
-           "Bereich "_cp + Quoted(areas[i].name) + " gibt es schon in Zeile " + first_line +
+           "Bereich "_cp + Quoted(areas[i].name) + " gibt es schon in Zeile " +
+               first_line +
                " (Groß- und Kleinschreibung zählen nicht): Maximus nimmt den Block aus "
                "Zeile "_cp +
                first_line});
@@ -348,21 +356,24 @@ void AddLineEndFindings(const std::vector<TextLine>& lines, bool every_cr,
     if (line.end == LineEnd::kNone || line.end == LineEnd::kLf) {
       if (line.end == LineEnd::kLf && !every_cr && style != LineEnd::kLf &&
           style != LineEnd::kNone)
-        findings->push_back({line.number, "Zeile endet mit LF allein in einer Datei mit CR LF: "
-                                          "gemischte Zeilenenden"});
+        findings->push_back({line.number,
+                             "Zeile endet mit LF allein in einer Datei mit CR LF: "
+                             "gemischte Zeilenenden"});
       continue;
     }
     if (every_cr) {
       findings->push_back(
-          {line.number, "CR am Zeilenende: die Unix-Version von Maximus behält es im Wert"_cp});
+          {line.number,
+           "CR am Zeilenende: die Unix-Version von Maximus behält es im Wert"_cp});
     } else if (style == LineEnd::kLf) {
       findings->push_back({line.number, "CR in einer Datei mit LF-Zeilenenden"});
     } else if (line.end != style) {
       findings->push_back(
-          {line.number, line.end == LineEnd::kCr
-                            ? "Zeile endet mit CR allein: gemischte Zeilenenden"
-                            : "Zeile endet mit CR LF in einer Datei mit CR allein: gemischte "
-                              "Zeilenenden"});
+          {line.number,
+           line.end == LineEnd::kCr
+               ? "Zeile endet mit CR allein: gemischte Zeilenenden"
+               : "Zeile endet mit CR LF in einer Datei mit CR allein: gemischte "
+                 "Zeilenenden"});
     }
   }
 }

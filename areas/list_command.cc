@@ -14,15 +14,16 @@ using namespace platform::literals;
 using Row = std::vector<std::string>;
 
 Row Header() {
-  return {"Bereich", "Syntax", "Download", "Hostpfad", "vorhanden", "Liste",
-          "gelistet", "da", "fehlen"};
+  return {"Bereich", "Syntax",   "Download", "Hostpfad", "vorhanden",
+          "Liste",   "gelistet", "da",       "fehlen"};
 }
 
 // Width in characters on the screen: CP437 is one byte a character.
 void AppendAligned(const std::vector<Row>& rows, std::string* out) {
   std::vector<size_t> widths(rows.front().size(), 0);
   for (const Row& row : rows)
-    for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+    for (size_t i = 0; i < row.size(); ++i)
+      widths[i] = std::max(widths[i], row[i].size());
   for (const Row& row : rows) {
     std::string line;
     for (size_t i = 0; i < row.size(); ++i) {
@@ -55,11 +56,12 @@ int RunList(const Invocation& invocation, Output* output) {
     std::string host_cp437;
     if (exists && platform::cp437::FromUtf8(survey.download_host, &host_cp437))
       host_path = host_cp437;
-    rows.push_back({area.name, file.syntax == Syntax::kNewer ? "neu" : "alt",
-                    survey.download_value.empty() ? "-" : survey.download_value, host_path,
-                    exists ? "ja" : "nein", survey.list_path.empty() ? "-" : survey.list_path,
-                    std::to_string(survey.counts.listed), std::to_string(survey.counts.present),
-                    std::to_string(survey.counts.missing)});
+    rows.push_back(
+        {area.name, file.syntax == Syntax::kNewer ? "neu" : "alt",
+         survey.download_value.empty() ? "-" : survey.download_value, host_path,
+         exists ? "ja" : "nein", survey.list_path.empty() ? "-" : survey.list_path,
+         std::to_string(survey.counts.listed), std::to_string(survey.counts.present),
+         std::to_string(survey.counts.missing)});
   }
   if (!invocation.tsv) {
     AppendAligned(rows, &output->out);

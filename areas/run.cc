@@ -24,8 +24,8 @@ int Refuse(Output* output, const std::string& message, int status) {
 }
 
 // Help and version need no drive; a wrong line gives the usage.
-bool Parse(const std::vector<std::string>& arguments, Invocation* invocation, Output* output,
-           int* status) {
+bool Parse(const std::vector<std::string>& arguments, Invocation* invocation,
+           Output* output, int* status) {
   std::string reason;
   if (!ParseInvocation(arguments, invocation, &reason)) {
     output->err += std::string(kProgram) + ": " + reason + "\n" + UsageText();

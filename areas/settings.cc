@@ -50,8 +50,9 @@ bool LoadSettings(const std::optional<std::string>& par_file, std::string* messa
     return false;
   }
   if (error != dos::kOk) {
-    *message = dos::PlaceOf("", path).substr(1) + " kann nicht gelesen werden (DOS-Fehler "_cp +
-               std::to_string(error) + ").";
+    *message = dos::PlaceOf("", path).substr(1) +
+               " kann nicht gelesen werden (DOS-Fehler "_cp + std::to_string(error) +
+               ").";
     return false;
   }
   dos::Close(probe);

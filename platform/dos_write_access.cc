@@ -13,7 +13,8 @@ int DirectoryWritable(std::string_view path, bool* writable) {
   if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
   std::string host_path;
   struct stat info;
-  if (int code = internal::ResolvePath(parsed, Operation::kStat, &host_path, &spelled, &info);
+  if (int code =
+          internal::ResolvePath(parsed, Operation::kStat, &host_path, &spelled, &info);
       code != kOk)
     return code == kFileNotFound ? kPathNotFound : code;
   if (!S_ISDIR(info.st_mode)) return kPathNotFound;

@@ -48,7 +48,9 @@ class AreasScene : public ::testing::Test {
     drives_.WriteFile('C', "CALDERN.PAR",
                       std::string(platform) + "\r\nVI\r\nC:\\MAX\r\nC:\\CDFILES\r\n");
   }
-  void WriteControlFile(std::string_view bytes) { drives_.WriteFile('C', "MAX/filearea.ctl", bytes); }
+  void WriteControlFile(std::string_view bytes) {
+    drives_.WriteFile('C', "MAX/filearea.ctl", bytes);
+  }
 
   RunResult Areas(const std::vector<std::string>& arguments) {
     areas::Output output;

@@ -21,41 +21,41 @@ namespace {
 // Two areas in the newer syntax, as a Maximus 3 sysop writes them: comment
 // lines, blank lines of one space, tabs and blanks between keyword and value.
 const std::string kNewerAreas =
-    "% Dateibereiche\n"                 // 1
-    "%\n"                               // 2
-    "FileArea 1\n"                      // 3
-    "        % Wer darf hinein\n"       // 4
-    "\tACS\tNormal\n"                   // 5
-    " \n"                               // 6
-    "\tDesc\tAllgemeine Dateien\n"      // 7
-    "\tDownload\tFile\\Allgem\\\n"      // 8
-    "\tUpload\tFile\\Upload\\\n"        // 9
-    "End FileArea\n"                    // 10
-    "\n"                                // 11
-    "FileArea Tools\n"                  // 12
-    "        ACS         Normal\n"      // 13
-    "        Desc        Werkzeuge\n"   // 14
-    "        Download    File\\Tools\\\n"  // 15
+    "% Dateibereiche\n"                             // 1
+    "%\n"                                           // 2
+    "FileArea 1\n"                                  // 3
+    "        % Wer darf hinein\n"                   // 4
+    "\tACS\tNormal\n"                               // 5
+    " \n"                                           // 6
+    "\tDesc\tAllgemeine Dateien\n"                  // 7
+    "\tDownload\tFile\\Allgem\\\n"                  // 8
+    "\tUpload\tFile\\Upload\\\n"                    // 9
+    "End FileArea\n"                                // 10
+    "\n"                                            // 11
+    "FileArea Tools\n"                              // 12
+    "        ACS         Normal\n"                  // 13
+    "        Desc        Werkzeuge\n"               // 14
+    "        Download    File\\Tools\\\n"           // 15
     "        FileList    File\\Tools\\files.bbs\n"  // 16
-    "        Type        Slow Staged\n"  // 17
-    "End FileArea\n";                    // 18
+    "        Type        Slow Staged\n"             // 17
+    "End FileArea\n";                               // 18
 
 // The same areas in the older syntax, as the import wrote them.
 const std::string kOlderAreas =
-    "% Dateibereiche\n"                                   // 1
-    "Area 1\n"                                            // 2
-    "         FileAccess      Normal\n"                   // 3
-    "         FileInfo        Allgemeine Dateien\n"       // 4
-    "         Download        File\\Allgem\\\n"           // 5
-    "         Upload          File\\Upload\\\n"           // 6
-    "End Area\n"                                          // 7
-    "\n"                                                  // 8
-    "Area Tools\n"                                        // 9
-    "         FileAccess      Normal\n"                   // 10
+    "% Dateibereiche\n"                                           // 1
+    "Area 1\n"                                                    // 2
+    "         FileAccess      Normal\n"                           // 3
+    "         FileInfo        Allgemeine Dateien\n"               // 4
+    "         Download        File\\Allgem\\\n"                   // 5
+    "         Upload          File\\Upload\\\n"                   // 6
+    "End Area\n"                                                  // 7
+    "\n"                                                          // 8
+    "Area Tools\n"                                                // 9
+    "         FileAccess      Normal\n"                           // 10
     "         FileList        C:\\MAX\\File\\Tools\\files.bbs\n"  // 11
-    "         Download        \\MAX\\File\\Tools\\\n"     // 12
-    "         Upload          File\\Upload\\\n"           // 13
-    "End Area\n";                                         // 14
+    "         Download        \\MAX\\File\\Tools\\\n"             // 12
+    "         Upload          File\\Upload\\\n"                   // 13
+    "End Area\n";                                                 // 14
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
@@ -67,7 +67,8 @@ std::string Replace(std::string text, const std::string& from, const std::string
 class CheckTest : public AreasScene {
  protected:
   CheckTest() {
-    drives_.WriteFile('C', "MAX/FILE/ALLGEM/FILES.BBS", "README.TXT  Liesmich zuerst\r\n");
+    drives_.WriteFile('C', "MAX/FILE/ALLGEM/FILES.BBS",
+                      "README.TXT  Liesmich zuerst\r\n");
     drives_.WriteFile('C', "MAX/FILE/ALLGEM/README.TXT", "Hallo");
     drives_.WriteFile('C', "MAX/FILE/TOOLS/files.bbs",
                       "PKZ204G.EXE  Packer\n"
@@ -86,7 +87,7 @@ struct ControlCase {
   const char* name;
   const char* platform;
   std::string lf_text;
-  bool also_crlf;  // the same finding in a CR LF file
+  bool also_crlf;                     // the same finding in a CR LF file
   std::vector<std::string> findings;  // without "C:\MAX\filearea.ctl:"
 };
 
@@ -94,71 +95,119 @@ std::vector<ControlCase> ControlCases() {
   return {
       {"clean newer syntax", "DOS", kNewerAreas, true, {}},
       {"clean older syntax", "DOS", kOlderAreas, true, {}},
-      {"a misspelt keyword", "DOS", Replace(kNewerAreas, "\tDesc\t", "\tDescr\t"), true,
+      {"a misspelt keyword",
+       "DOS",
+       Replace(kNewerAreas, "\tDesc\t", "\tDescr\t"),
+       true,
        {"7: Unbekannte Anweisung \"Descr\": Maximus 3 kennt sie nicht"}},
-      {"a keyword of the older syntax in a FileArea block", "DOS",
-       Replace(kNewerAreas, "\tACS\tNormal", "\tFileAccess\tNormal"), true,
+      {"a keyword of the older syntax in a FileArea block",
+       "DOS",
+       Replace(kNewerAreas, "\tACS\tNormal", "\tFileAccess\tNormal"),
+       true,
        {"5: Unbekannte Anweisung \"FileAccess\": Maximus 3 kennt sie nicht"}},
-      {"an unknown Type value", "DOS", Replace(kNewerAreas, "Slow Staged", "Slow CDROM"), true,
+      {"an unknown Type value",
+       "DOS",
+       Replace(kNewerAreas, "Slow Staged", "Slow CDROM"),
+       true,
        {"17: Unbekannter Typ \"CDROM\" bei Type"}},
-      {"an older block in a newer file", "DOS",
-       kNewerAreas + "Area 3\n    FileInfo Spiele\nEnd Area\n", true,
-       {"19: Block \"Area 3\" der älteren Syntax in einer Datei der neueren Syntax: Maximus 3 "
+      {"an older block in a newer file",
+       "DOS",
+       kNewerAreas + "Area 3\n    FileInfo Spiele\nEnd Area\n",
+       true,
+       {"19: Block \"Area 3\" der älteren Syntax in einer Datei der neueren Syntax: "
+        "Maximus 3 "
         "kennt ihn nicht",
         "20: Unbekannte Anweisung \"FileInfo\" außerhalb eines Blocks",
         "21: Unbekannte Anweisung \"End\" außerhalb eines Blocks"}},
-      {"a block that never ends", "DOS",
-       kNewerAreas + "FileArea 3\n\tDownload\tFile\\Allgem\\\n", true,
-       {"19: Block \"3\" ohne End"}},
-      {"the next header before the End", "DOS", Replace(kNewerAreas, "End FileArea\n\n", "\n"),
+      {"a block that never ends",
+       "DOS",
+       kNewerAreas + "FileArea 3\n\tDownload\tFile\\Allgem\\\n",
        true,
-       {"11: Unbekannte Anweisung \"FileArea\": der Block \"1\" aus Zeile 3 hat kein End davor, "
+       {"19: Block \"3\" ohne End"}},
+      {"the next header before the End",
+       "DOS",
+       Replace(kNewerAreas, "End FileArea\n\n", "\n"),
+       true,
+       {"11: Unbekannte Anweisung \"FileArea\": der Block \"1\" aus Zeile 3 hat kein End "
+        "davor, "
         "Maximus liest die Zeilen bis zum nächsten End als Teil von ihm"}},
-      {"an area name given twice in another case", "DOS",
-       kNewerAreas + "FileArea TOOLS\n\tDownload\tFile\\Tools\\\nEnd FileArea\n", true,
-       {"19: Bereich \"TOOLS\" gibt es schon in Zeile 12 (Groß- und Kleinschreibung zählen "
+      {"an area name given twice in another case",
+       "DOS",
+       kNewerAreas + "FileArea TOOLS\n\tDownload\tFile\\Tools\\\nEnd FileArea\n",
+       true,
+       {"19: Bereich \"TOOLS\" gibt es schon in Zeile 12 (Groß- und Kleinschreibung "
+        "zählen "
         "nicht): Maximus nimmt den Block aus Zeile 12"}},
-      {"a Download that names nothing", "DOS",
-       Replace(kNewerAreas, "File\\Allgem\\", "File\\Alt\\"), true,
+      {"a Download that names nothing",
+       "DOS",
+       Replace(kNewerAreas, "File\\Allgem\\", "File\\Alt\\"),
+       true,
        {"8: Download \"File\\Alt\\\": Verzeichnis \"C:\\MAX\\File\\Alt\" gibt es nicht"}},
-      {"an Upload that names nothing", "DOS",
+      {"an Upload that names nothing",
+       "DOS",
        Replace(kOlderAreas, "Upload          File\\Upload\\\nEnd Area\n\n",
                "Upload          D:\\Upload\\\nEnd Area\n\n"),
-       true, {"6: Upload \"D:\\Upload\\\" liegt auf keinem Laufwerk"}},
-      {"a FileList that names nothing", "DOS",
-       Replace(kNewerAreas, "File\\Tools\\files.bbs", "File\\Tools\\dateien.bbs"), true,
+       true,
+       {"6: Upload \"D:\\Upload\\\" liegt auf keinem Laufwerk"}},
+      {"a FileList that names nothing",
+       "DOS",
+       Replace(kNewerAreas, "File\\Tools\\files.bbs", "File\\Tools\\dateien.bbs"),
+       true,
        {"16: FileList \"C:\\MAX\\File\\Tools\\dateien.bbs\" gibt es nicht: FB baut das "
         "Verzeichnis nicht auf"}},
-      {"a percent sign inside a Desc", "DOS",
-       Replace(kNewerAreas, "Werkzeuge", "Werkzeuge 100% frei"), true,
+      {"a percent sign inside a Desc",
+       "DOS",
+       Replace(kNewerAreas, "Werkzeuge", "Werkzeuge 100% frei"),
+       true,
        {"14: \"%\" im Wert von Desc: Maximus liest ihn nur bis dort"}},
-      {"a semicolon inside a FileInfo", "DOS",
-       Replace(kOlderAreas, "Allgemeine Dateien", "Allgemeines; Texte"), true,
+      {"a semicolon inside a FileInfo",
+       "DOS",
+       Replace(kOlderAreas, "Allgemeine Dateien", "Allgemeines; Texte"),
+       true,
        {"4: \";\" im Wert von FileInfo: Maximus liest ihn nur bis dort"}},
-      {"a line of 120 characters on DOS", "DOS",
-       Replace(kNewerAreas, "Werkzeuge", std::string(104, 'W')), true,
+      {"a line of 120 characters on DOS",
+       "DOS",
+       Replace(kNewerAreas, "Werkzeuge", std::string(104, 'W')),
+       true,
        {"14: Zeile länger als 119 Zeichen: der Compiler liest sie in Stücken",
         "14: Unbekannte Anweisung \"WWWWW\": Maximus 3 kennt sie nicht"}},
-      {"a line of 120 characters on the Unix port", "UNX",
-       Replace(kNewerAreas, "Werkzeuge", std::string(96, 'W') + " WWWWWWWWWW"), false,
+      {"a line of 120 characters on the Unix port",
+       "UNX",
+       Replace(kNewerAreas, "Werkzeuge", std::string(96, 'W') + " WWWWWWWWWW"),
+       false,
        {"14: Zeile länger als 119 Zeichen: der Compiler liest sie in Stücken",
         "14: Unbekannte Anweisung \"WWWWWWWW\": Maximus 3 kennt sie nicht"}},
-      {"a CR LF line in an LF file", "DOS", Replace(kNewerAreas, "Werkzeuge\n", "Werkzeuge\r\n"),
-       false, {"14: CR in einer Datei mit LF-Zeilenenden"}},
-      {"an LF line in a CR LF file", "DOS",
-       Replace(Crlf(kOlderAreas), "Normal\r\n         FileList", "Normal\n         FileList"),
+      {"a CR LF line in an LF file",
+       "DOS",
+       Replace(kNewerAreas, "Werkzeuge\n", "Werkzeuge\r\n"),
+       false,
+       {"14: CR in einer Datei mit LF-Zeilenenden"}},
+      {"an LF line in a CR LF file",
+       "DOS",
+       Replace(Crlf(kOlderAreas), "Normal\r\n         FileList",
+               "Normal\n         FileList"),
        false,
        {"10: Zeile endet mit LF allein in einer Datei mit CR LF: gemischte Zeilenenden"}},
-      {"a CR alone in a CR LF file", "DOS",
-       Replace(Crlf(kOlderAreas), "End Area\r\n\r\n", "End Area\r\r\n"), false,
+      {"a CR alone in a CR LF file",
+       "DOS",
+       Replace(Crlf(kOlderAreas), "End Area\r\n\r\n", "End Area\r\r\n"),
+       false,
        {"7: Zeile endet mit CR allein: gemischte Zeilenenden"}},
-      {"an unknown statement in an older block", "DOS",
-       Replace(kOlderAreas, "FileInfo ", "FileInf  "), true,
+      {"an unknown statement in an older block",
+       "DOS",
+       Replace(kOlderAreas, "FileInfo ", "FileInf  "),
+       true,
        {"4: Unbekannte Anweisung \"FileInf\" im Block der älteren Syntax"}},
-      {"a statement outside any older block", "DOS", "Download File\\Allgem\\\n" + kOlderAreas,
-       true, {"1: Anweisung \"Download\" außerhalb eines Blocks: SILT kennt sie dort nicht"}},
-      {"a NUL byte", "DOS", Replace(kNewerAreas, "Werkzeuge", std::string("Werk\0zeuge", 10)),
-       true, {"14: NUL-Byte in der Zeile: der Compiler liest sie nur bis dorthin"}},
+      {"a statement outside any older block",
+       "DOS",
+       "Download File\\Allgem\\\n" + kOlderAreas,
+       true,
+       {"1: Anweisung \"Download\" außerhalb eines Blocks: SILT kennt sie dort nicht"}},
+      {"a NUL byte",
+       "DOS",
+       Replace(kNewerAreas, "Werkzeuge", std::string("Werk\0zeuge", 10)),
+       true,
+       {"14: NUL-Byte in der Zeile: der Compiler liest sie nur bis dorthin"}},
   };
 }
 
@@ -186,16 +235,17 @@ TEST_F(CheckTest, OnTheUnixPortEveryCrIsAFinding) {
   SetPlatform("UNX");
   WriteControlFile("FileArea 1\r\n\tDownload\tFile\\Allgem\\\r\n\r\nEnd FileArea\n");
   const RunResult result = Areas({"check"});
-  EXPECT_EQ(result.out,
-            "C:\\MAX\\filearea.ctl:1: CR am Zeilenende: die Unix-Version von Maximus behält es "
-            "im Wert\n"
-            "C:\\MAX\\filearea.ctl:2: CR am Zeilenende: die Unix-Version von Maximus behält es "
-            "im Wert\n"
-            "C:\\MAX\\filearea.ctl:2: Download \"File\\Allgem\\♪\": Verzeichnis "
-            "\"C:\\MAX\\File\\Allgem\\♪\" gibt es nicht\n"
-            "C:\\MAX\\filearea.ctl:3: Unbekannte Anweisung \"♪\": Maximus 3 kennt sie nicht\n"
-            "C:\\MAX\\filearea.ctl:3: CR am Zeilenende: die Unix-Version von Maximus behält es "
-            "im Wert\n");
+  EXPECT_EQ(
+      result.out,
+      "C:\\MAX\\filearea.ctl:1: CR am Zeilenende: die Unix-Version von Maximus behält es "
+      "im Wert\n"
+      "C:\\MAX\\filearea.ctl:2: CR am Zeilenende: die Unix-Version von Maximus behält es "
+      "im Wert\n"
+      "C:\\MAX\\filearea.ctl:2: Download \"File\\Allgem\\♪\": Verzeichnis "
+      "\"C:\\MAX\\File\\Allgem\\♪\" gibt es nicht\n"
+      "C:\\MAX\\filearea.ctl:3: Unbekannte Anweisung \"♪\": Maximus 3 kennt sie nicht\n"
+      "C:\\MAX\\filearea.ctl:3: CR am Zeilenende: die Unix-Version von Maximus behält es "
+      "im Wert\n");
   EXPECT_EQ(result.status, 1);
 }
 
@@ -208,15 +258,17 @@ TEST_F(CheckTest, QuietKeepsTheStatusAndAreaChecksOneArea) {
   EXPECT_EQ(quiet.status, 1);
 
   RunResult tools = Areas({"check", "--area", "tools"});
-  EXPECT_EQ(tools.out,
-            "C:\\MAX\\File\\Tools\\files.bbs:4: \"NEU.ZIP\" liegt im Verzeichnis, aber keine "
-            "Zeile der Liste nennt es\n");
+  EXPECT_EQ(
+      tools.out,
+      "C:\\MAX\\File\\Tools\\files.bbs:4: \"NEU.ZIP\" liegt im Verzeichnis, aber keine "
+      "Zeile der Liste nennt es\n");
   EXPECT_EQ(tools.status, 1);
 
   RunResult first = Areas({"check", "--area", "1"});
-  EXPECT_EQ(first.out,
-            "C:\\MAX\\filearea.ctl:7: Unbekannte Anweisung \"Descr\": Maximus 3 kennt sie "
-            "nicht\n");
+  EXPECT_EQ(
+      first.out,
+      "C:\\MAX\\filearea.ctl:7: Unbekannte Anweisung \"Descr\": Maximus 3 kennt sie "
+      "nicht\n");
 
   RunResult unknown = Areas({"check", "--area", "99"});
   EXPECT_EQ(unknown.status, 2);
@@ -230,15 +282,15 @@ TEST_F(CheckTest, QuietKeepsTheStatusAndAreaChecksOneArea) {
 TEST_F(CheckTest, HoldsEachListAgainstItsDirectory) {
   WriteControlFile(kNewerAreas);
   drives_.WriteFile('C', "MAX/FILE/TOOLS/files.bbs",
-                    "-------- Packer --------\n"                      // 1 passed over
-                    "PKZ204G.EXE  Packer\n"                           // 2
-                    "             | zweite Zeile\n"                   // 3 continuation
-                    "\t+ dritte Zeile\n"                              // 4 continuation
-                    "ARJ.EXE      fehlt\n"                            // 5 offline
-                    "\n"                                              // 6 empty: nothing lost
-                    "  eingerückt ist keine Datei\n"                  // 7 passed over
-                    "LANGERNAME1.ZIP  dreizehn Zeichen\n"             // 8 cut, offline
-                    "readme.txt   klein geschrieben\n");              // 9
+                    "-------- Packer --------\n"           // 1 passed over
+                    "PKZ204G.EXE  Packer\n"                // 2
+                    "             | zweite Zeile\n"        // 3 continuation
+                    "\t+ dritte Zeile\n"                   // 4 continuation
+                    "ARJ.EXE      fehlt\n"                 // 5 offline
+                    "\n"                                   // 6 empty: nothing lost
+                    "  eingerückt ist keine Datei\n"       // 7 passed over
+                    "LANGERNAME1.ZIP  dreizehn Zeichen\n"  // 8 cut, offline
+                    "readme.txt   klein geschrieben\n");   // 9
   drives_.WriteFile('C', "MAX/FILE/TOOLS/ARJ.EXE", "");
   std::remove(drives_.HostPath('C', "MAX/FILE/TOOLS/ARJ.EXE").c_str());
   drives_.WriteFile('C', "MAX/FILE/TOOLS/README.TXT", "");
@@ -247,17 +299,17 @@ TEST_F(CheckTest, HoldsEachListAgainstItsDirectory) {
   drives_.WriteFile('C', "MAX/FILE/TOOLS/files.dmp", "");
 
   const std::string list = "C:\\MAX\\File\\Tools\\files.bbs:";
-  const std::string passed =
-      ": FB übergeht die Zeile: sie beginnt mit ";
+  const std::string passed = ": FB übergeht die Zeile: sie beginnt mit ";
   const std::string common =
-      list + "1" + passed + "\"-\" und setzt keine Beschreibung fort\n" +
-      list + "5: \"ARJ.EXE\" fehlt im Verzeichnis (offline)\n" + list + "7" + passed +
+      list + "1" + passed + "\"-\" und setzt keine Beschreibung fort\n" + list +
+      "5: \"ARJ.EXE\" fehlt im Verzeichnis (offline)\n" + list + "7" + passed +
       "einem Leerzeichen oder Steuerzeichen und setzt keine Beschreibung fort\n" + list +
       "8: Dateiname \"LANGERNAME1.ZIP\" ist länger als 12 Zeichen: FB kürzt ihn auf "
       "\"LANGERNAME1.\"\n" +
       list + "8: \"LANGERNAME1.ZIP\" fehlt im Verzeichnis (offline)\n";
   const std::string unlisted =
-      list + "10: \"UNGELIST.ZIP\" liegt im Verzeichnis, aber keine Zeile der Liste nennt es\n";
+      list +
+      "10: \"UNGELIST.ZIP\" liegt im Verzeichnis, aber keine Zeile der Liste nennt es\n";
 
   RunResult dos = Areas({"check", "--area", "Tools"});
   EXPECT_EQ(dos.out, common + unlisted);
@@ -274,8 +326,9 @@ TEST_F(CheckTest, HoldsEachListAgainstItsDirectory) {
 TEST_F(CheckTest, WhatItCannotReadIsStatusTwoAndNothingIsWritten) {
   RunResult missing = Areas({"check"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "caldern-areas: C:\\MAX\\filearea.ctl kann nicht gelesen werden "
-                         "(DOS-Fehler 2).\n");
+  EXPECT_EQ(missing.err,
+            "caldern-areas: C:\\MAX\\filearea.ctl kann nicht gelesen werden "
+            "(DOS-Fehler 2).\n");
 
   drives_.MakeDirectory('C', "MAX/filearea.ctl");
   EXPECT_EQ(Areas({"check"}).status, 2);
@@ -290,25 +343,46 @@ std::set<size_t> SiltRejects(const std::string& silt, const std::string& ctl_tex
   std::ofstream(dir + "max.ctl") << "System Section\n"
                                     "        Name            Test\n"
                                     "        SysOp           Test\n"
-                                    "        Path System     " + dir + "\n"
-                                    "        Path Misc       " + dir + "\n"
-                                    "        Path Language   " + dir + "\n"
-                                    "        Path Temp       " + dir + "\n"
-                                    "        Path IPC        " + dir + "\n"
-                                    "        File Password   " + dir + "user\n"
-                                    "        File Access     " + dir + "access\n"
-                                    "        Log File        " + dir + "max.log\n"
-                                    "End System Section\n"
-                                    "Equipment Section\n"
-                                    "        Output Local\n"
-                                    "End Equipment Section\n"
-                                    "Session Section\n"
-                                    "        MessageData     " + dir + "marea\n"
-                                    "        FileData        " + dir + "farea\n"
-                                    "End Session Section\n"
-                                    "Include filearea.ctl\n";
+                                    "        Path System     " +
+                                        dir +
+                                        "\n"
+                                        "        Path Misc       " +
+                                        dir +
+                                        "\n"
+                                        "        Path Language   " +
+                                        dir +
+                                        "\n"
+                                        "        Path Temp       " +
+                                        dir +
+                                        "\n"
+                                        "        Path IPC        " +
+                                        dir +
+                                        "\n"
+                                        "        File Password   " +
+                                        dir +
+                                        "user\n"
+                                        "        File Access     " +
+                                        dir +
+                                        "access\n"
+                                        "        Log File        " +
+                                        dir +
+                                        "max.log\n"
+                                        "End System Section\n"
+                                        "Equipment Section\n"
+                                        "        Output Local\n"
+                                        "End Equipment Section\n"
+                                        "Session Section\n"
+                                        "        MessageData     " +
+                                        dir +
+                                        "marea\n"
+                                        "        FileData        " +
+                                        dir +
+                                        "farea\n"
+                                        "End Session Section\n"
+                                        "Include filearea.ctl\n";
   std::ofstream(dir + "filearea.ctl", std::ios::binary) << ctl_text;
-  const docs_test::ChildResult run = docs_test::RunChild({silt, "max", "-x", "-u"}, system.path());
+  const docs_test::ChildResult run =
+      docs_test::RunChild({silt, "max", "-x", "-u"}, system.path());
   // silt counts the pieces of 119 characters it reads a line in, so its
   // numbers run ahead of the file's after a long line: back to the file's.
   std::vector<size_t> physical = {0};
@@ -316,11 +390,13 @@ std::set<size_t> SiltRejects(const std::string& silt, const std::string& ctl_tex
   size_t number = 0;
   for (std::string line; std::getline(text, line);) {
     ++number;
-    for (size_t pieces = line.size() / 119 + 1; pieces > 0; --pieces) physical.push_back(number);
+    for (size_t pieces = line.size() / 119 + 1; pieces > 0; --pieces)
+      physical.push_back(number);
   }
   std::set<size_t> lines;
   const std::regex unknown("Unknown statement in line ([0-9]+) of");
-  for (std::sregex_iterator it(run.out.begin(), run.out.end(), unknown), end; it != end; ++it) {
+  for (std::sregex_iterator it(run.out.begin(), run.out.end(), unknown), end; it != end;
+       ++it) {
     const size_t counted = std::stoul((*it)[1]);
     lines.insert(counted < physical.size() ? physical[counted] : counted);
   }
@@ -337,7 +413,8 @@ bool IsStatementFinding(const std::string& text) {
 // lines check calls statements Maximus 3 does not take are exactly the
 // lines its real compiler rejects.
 TEST_F(CheckTest, CallsWrongExactlyTheLinesTheRealCompilerRejects) {
-  const std::string build_script = std::string(CALDERN_SOURCE_DIR) + "/../shared/maximus/build.sh";
+  const std::string build_script =
+      std::string(CALDERN_SOURCE_DIR) + "/../shared/maximus/build.sh";
   if (!std::filesystem::exists(build_script))
     GTEST_SKIP() << "no Maximus source beside the project (" << build_script << ")";
   const docs_test::ChildResult built = docs_test::RunChild(

@@ -47,7 +47,8 @@ Piped RunPiped(const std::vector<std::string>& arguments, const fs::path& direct
     if (chdir(directory.c_str()) != 0) _exit(126);
     setenv("CALDERN_DRIVES", drives.c_str(), 1);
     std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execv(argv[0], argv.data());
     _exit(127);
@@ -72,11 +73,13 @@ TEST(AreasProgram, RunsWithoutATerminalAndGivesItsStatuses) {
   docs_test::ScratchDirectory scratch;
   const fs::path bbs = scratch.path() / "bbs";
   Write(bbs / "CALDERN.PAR", "DOS\nvi\nC:\\MAX\nC:\\CDFILES\n");
-  Write(bbs / "MAX/filearea.ctl", "FileArea 1\n\tDesc\tDateien\n\tDownlod\tFile\\\nEnd FileArea\n");
+  Write(bbs / "MAX/filearea.ctl",
+        "FileArea 1\n\tDesc\tDateien\n\tDownlod\tFile\\\nEnd FileArea\n");
   fs::create_directories(scratch.path() / "elsewhere");
   const std::string drives = "C=" + bbs.string();
   const std::string finding =
-      "C:\\MAX\\filearea.ctl:3: Unbekannte Anweisung \"Downlod\": Maximus 3 kennt sie nicht\n";
+      "C:\\MAX\\filearea.ctl:3: Unbekannte Anweisung \"Downlod\": Maximus 3 kennt sie "
+      "nicht\n";
 
   struct Case {
     const char* name;
@@ -90,19 +93,45 @@ TEST(AreasProgram, RunsWithoutATerminalAndGivesItsStatuses) {
       {"help", {"--help"}, bbs, 0, "", ""},
       {"version", {"--version"}, bbs, 0, "caldern-areas (Caldern) 0.1.0\n", ""},
       {"no command", {}, bbs, 2, "", "Aufruf: caldern-areas check"},
-      {"an unknown option", {"check", "--schnell"}, bbs, 2, "", "unbekannte Option --schnell"},
+      {"an unknown option",
+       {"check", "--schnell"},
+       bbs,
+       2,
+       "",
+       "unbekannte Option --schnell"},
       {"a missing value", {"check", "--area"}, bbs, 2, "", "Wert fehlt bei --area"},
-      {"an import without its options", {"import", "F:", "--first", "10"}, bbs, 2, "",
+      {"an import without its options",
+       {"import", "F:", "--first", "10"},
+       bbs,
+       2,
+       "",
        "Aufruf:"},
       {"check with a finding", {"check"}, bbs, 1, finding, ""},
       {"check quiet", {"check", "--quiet"}, bbs, 1, "", ""},
-      {"no CALDERN.PAR here", {"check"}, bbs / "MAX", 2, "",
+      {"no CALDERN.PAR here",
+       {"check"},
+       bbs / "MAX",
+       2,
+       "",
        "C:\\MAX\\CALDERN.PAR nicht gefunden"},
-      {"--par by its host path", {"check", "--par", (bbs / "CALDERN.PAR").string()}, bbs / "MAX",
-       1, finding, ""},
-      {"--par on no drive", {"check", "--par", "../../elsewhere/CALDERN.PAR"}, bbs / "MAX", 2, "",
+      {"--par by its host path",
+       {"check", "--par", (bbs / "CALDERN.PAR").string()},
+       bbs / "MAX",
+       1,
+       finding,
+       ""},
+      {"--par on no drive",
+       {"check", "--par", "../../elsewhere/CALDERN.PAR"},
+       bbs / "MAX",
+       2,
+       "",
        "liegt auf keinem Laufwerk"},
-      {"a working directory on no drive", {"check"}, scratch.path() / "elsewhere", 2, "", ""},
+      {"a working directory on no drive",
+       {"check"},
+       scratch.path() / "elsewhere",
+       2,
+       "",
+       ""},
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.name);

@@ -19,7 +19,8 @@ using docs_test::ScratchDirectory;
 
 const fs::path kBuildDirectory = fs::path(CALDERN_BIN_DIR).parent_path();
 const fs::path kSourceDirectory = CALDERN_SOURCE_DIR;
-const std::vector<std::string> kPrograms = {"caldern", "caldinst", "caldern-comspec"};
+const std::vector<std::string> kPrograms = {"caldern", "caldinst", "caldern-comspec",
+                                            "caldern-areas"};
 
 bool IsExecutable(const fs::path& path) {
   return fs::is_regular_file(path) &&
