@@ -13,7 +13,6 @@
 // text occurs, never stops inside a line and tells how many lines it passed
 // over; the reading ends where the file's lines end.
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -42,26 +41,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::vector<std::string> lines = fuzz::TextLines(bytes, limit);
   const std::vector<std::string> whole = fuzz::TextLines(bytes, bytes.size() + 1);
-  // Where the reader may stand, as line numbers: a bulk pass may stop at any
-  // line up to the first that holds the text.
-  std::set<size_t> at = {0};
+  // The first line at or after each line that holds the text: a bulk pass
+  // from a line stops there at the latest (at the end when none does).
+  std::vector<size_t> stop(whole.size() + 1, whole.size());
+  for (size_t line = whole.size(); line-- > 0;)
+    stop[line] = text.empty() || whole[line].find(text) != std::string::npos
+                     ? line
+                     : stop[line + 1];
+  // Where the reader stands, as a line number: a bulk pass says how many
+  // lines it passed over, so the check follows it step for step, in time
+  // linear in the file.
+  size_t at = 0;
   for (int step = 0;; ++step) {
     FUZZ_REQUIRE(step <= static_cast<int>(bytes.size()) + 1, "the reading ends");
     const int way = (ways >> (2 * (step % 4))) & 3;
     if ((way & 2) != 0) {
       const size_t passed = dos::SkipTextLinesWithout(reader, text);
-      std::set<size_t> could;
-      for (size_t line : at) {
-        for (size_t next = line; next <= whole.size() && next <= line + passed; ++next) {
-          if (next == line + passed) could.insert(next);
-          if (next == whole.size() || text.empty() ||
-              whole[next].find(text) != std::string::npos)
-            break;
-        }
-      }
-      FUZZ_REQUIRE(!could.empty(), "a bulk pass passes over as many lines as it says",
+      FUZZ_REQUIRE(at + passed <= stop[at],
+                   "a bulk pass passes over as many lines as it says",
                    std::to_string(passed) + " in " + fuzz::Shown(bytes.substr(0, 200)));
-      at = could;
+      at += passed;
     }
     if (dos::TextAtEnd(reader)) break;
     std::string line;
@@ -73,14 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       FUZZ_REQUIRE(dos::ReadTextLine(reader, limit, &line) == dos::kOk, "a line is read");
     }
-    std::set<size_t> could;
-    for (size_t next : at)
-      if (next < lines.size() && lines[next] == line) could.insert(next + 1);
-    FUZZ_REQUIRE(!could.empty(), "the line read is the next line of the file",
+    FUZZ_REQUIRE(at < lines.size() && lines[at] == line,
+                 "the line read is the next line of the file",
                  fuzz::Shown(line) + " in " + fuzz::Shown(bytes.substr(0, 200)));
-    at = could;
+    ++at;
   }
-  FUZZ_REQUIRE(at.count(lines.size()) == 1, "the reading ends after the last line",
+  FUZZ_REQUIRE(at == lines.size(), "the reading ends after the last line",
                fuzz::Shown(bytes.substr(0, 200)));
   FUZZ_REQUIRE(dos::CloseText(reader) == dos::kOk, "the file closes");
   return 0;
