@@ -56,6 +56,9 @@ int Run(const std::vector<std::string>& arguments) {
   // Outside every drive only PATH can find a program; that is no reason to
   // refuse a command that names one there.
   platform::dos::StartInHostDirectory(&error);
+  // The interpreter is started in MaxDir: that drive's links are the
+  // sysop's own (the BBS's programs kept elsewhere) and are followed.
+  platform::dos::TrustDrive(platform::dos::CurrentDrive());
 
   std::string command;
   if (!CommandAfterSwitch(line, &command))

@@ -1,9 +1,11 @@
 // The one file copy of the file-area tools and its failure flag.
 //
 // The copy reads the source in blocks of 1024 bytes, as the old tools did,
-// and writes each block as read. Beyond the old copy it keeps the target
-// whole or absent: a copy that stops short (disk full) or fails is removed
-// again, so Maximus never sees half a file list or half an upload.
+// and writes each block as read. Beyond the old copy it never destroys: it
+// writes a replacement beside the target and renames it over the target
+// once whole, so a copy that stops short (disk full), fails or is ended by
+// a signal leaves the old file (or none) and Maximus never sees half a file
+// list or half an upload.
 #include <array>
 #include <string>
 
@@ -36,13 +38,12 @@ const std::string& TargetFullMessage() {
   return text;
 }
 
-// A failure the copy does not handle: both files closed, the partial target
+// A failure the copy does not handle: the source closed, the partial copy
 // removed, then the run-time error report.
 [[noreturn]] void AbandonCopy(dos::File& source, dos::File& target, int code,
                               const std::string& place) {
   dos::Close(source);
-  dos::Close(target);
-  dos::DeleteFile(target.path);
+  dos::DiscardReplacement(target);
   platform::RuntimeError(code, place);
 }
 
@@ -75,7 +76,7 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
     return;
   }
   dos::File target;
-  if (int code = dos::Create(target_name, &target); code != dos::kOk) {
+  if (int code = dos::CreateReplacement(target_name, &target); code != dos::kOk) {
     dos::Close(source);
     platform::RuntimeError(code, platform::dos::PlaceOf("Create", target_name));
   }
@@ -94,19 +95,15 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
       // kept the short file without a word. Here the sysop is told, and the
       // short file goes, so that nothing records it as copied.
       dos::Close(source);
-      dos::Close(target);
-      dos::DeleteFile(target_name);
+      dos::DiscardReplacement(target);
       ShowAndWaitForEnter(TargetFullMessage());
       copy_failed = true;
       return;
     }
   }
   const int source_closed = dos::Close(source);
-  const int target_closed = dos::Close(target);
-  if (target_closed != dos::kOk) {
-    dos::DeleteFile(target_name);
-    platform::RuntimeError(target_closed, platform::dos::PlaceOf("Close", target_name));
-  }
+  if (int code = dos::CommitReplacement(target); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Close", target_name));
   // The target is whole; a source that fails to close is reported all the
   // same, as every unhandled failure is.
   if (source_closed != dos::kOk)

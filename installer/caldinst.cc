@@ -136,6 +136,7 @@ void RunCaldinst() {
     // carries the file itself into MaxDir.
     shell::ReadParameterFile(kParameterFile);
   }
+  shell::TrustMaxDirDrive();
   CopyDeliveredFiles();
   shell::PrepareMaxDirectories();
   // The set-up window stays open; its inner area (or the whole screen when

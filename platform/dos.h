@@ -51,6 +51,15 @@ bool StartInHostDirectory(std::string* error);
 // Forgets every drive (for tests).
 void Reset();
 
+// A drive is a closed room: a path whose links lead out of its drive's root
+// is refused (5), and a directory search leaves such an entry out. The one
+// drive made trusted here (the drive that holds MaxDir; 0 or a letter that
+// names no drive: none) is the sysop's own, and its links are followed
+// wherever they lead, as file areas on other storage are common. A new
+// drive table trusts no drive. On every drive, creating a file never writes
+// through a link that stands at its name (5).
+void TrustDrive(char letter);
+
 bool DriveExists(char letter);  // letter A..Z, either case
 char CurrentDrive();            // 'A'..'Z'; 0 when no drive is configured
 int SelectDrive(char letter);   // 0 or 15
@@ -115,6 +124,10 @@ struct File {
   // The line end AppendBlock writes: set by OpenForAppend to the first line
   // end in the file, CR LF for a file that has none yet and for a new one.
   std::string_view line_end = "\r\n";
+  // A replacement being written (CreateReplacement): the host paths of the
+  // temporary and of the target it is renamed over.
+  std::string temporary;
+  std::string target;
 };
 
 // Opening existing files: only regular files are files to DOS; a directory,
@@ -144,11 +157,31 @@ int Close(File& file);
 // short write).
 int AppendBlock(File& file, std::string_view bytes);
 
-// Writes a whole file under a temporary name beside it and renames it over
-// the old one (keeping an existing file's spelling), so the file is never
-// half written: every failure leaves the old file as it was and no
-// temporary file behind. The new file keeps the replaced one's permission
-// bits.
+// ---- Files written whole ------------------------------------------------
+
+// A file is replaced, never written over: the new one is written under a
+// hidden temporary name beside it ("." NAME ".~" and the process number, on
+// the same file system) and renamed over the old one once whole, so that a
+// failure, a signal or a full disk leaves the old file as it was. The
+// temporary is locked (flock) while it is written; one that an earlier run
+// left behind (killed with SIGKILL) is found unlocked and removed when the
+// next replacement of the same file begins. The new file keeps the replaced
+// one's permission bits and spelling.
+
+// Opens the temporary for a target that may be absent or a regular file;
+// a target that is a link, directory, pipe or device is error 5.
+int CreateReplacement(std::string_view target, File* file);
+// Renames the written temporary over its target; on failure (the rename,
+// the close) the temporary goes and the old file stays. Closed in any case.
+int CommitReplacement(File& file);
+// Closes the temporary and removes it: the old file stays.
+void DiscardReplacement(File& file);
+// Removes every temporary still open (the program ends: a signal or a
+// run-time error), so that none is left beside the old file.
+void DiscardAllReplacements();
+
+// A whole file written as a replacement: with a sync before the rename, for
+// the BBS's settings.
 int ReplaceFile(std::string_view path, std::string_view contents);
 
 int DeleteFile(std::string_view path);
@@ -242,7 +275,7 @@ int CloseText(TextReader& reader);
 // looks at the target of ChangeDirectory, kSearch the reading of a directory
 // and the looks at its entries (FindEntries, and a case-insensitive match
 // while resolving), kTruncate the cutting back of a file, kChangeMode
-// SetExecutable.
+// SetExecutable, kLock the taking of a lock (flock).
 enum class Operation {
   kOpen,
   kCreate,
@@ -257,6 +290,7 @@ enum class Operation {
   kStat,
   kTruncate,
   kChangeMode,
+  kLock,
 };
 // Makes the next matching operation (after `skip` successful ones) fail with
 // the host errno, as if the host had answered so. A write fault with errno

@@ -112,6 +112,11 @@ Drive* DriveOf(char letter) {
   return &*drives[index];
 }
 
+bool OnDrive(const Drive& drive, const std::string& canonical_path) {
+  std::string below;
+  return Below(drive.canonical, canonical_path, &below);
+}
+
 // The deepest drive root above a host path and the names below it.
 bool DriveOfHostPath(const std::string& path, char* letter,
                      std::vector<std::string>* names) {
@@ -191,6 +196,12 @@ bool StartInHostDirectory(std::string* error) {
 void Reset() {
   for (auto& drive : drives) drive.reset();
   current_drive = 0;
+}
+
+void TrustDrive(char letter) {
+  for (auto& drive : drives)
+    if (drive) drive->trusted = false;
+  if (Drive* drive = internal::DriveOf(letter)) drive->trusted = true;
 }
 
 bool DriveExists(char letter) {

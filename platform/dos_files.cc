@@ -25,6 +25,32 @@ int ResolveFile(std::string_view path, std::string* host, struct stat* info) {
   return S_ISREG(info->st_mode) ? kOk : kAccessDenied;
 }
 
+// Opens a host file and keeps it only when the descriptor names a regular
+// file: the look before the open may have met another file than the open
+// finds (a name swapped for a pipe meanwhile). The open does not block, so
+// a pipe with no writer, or a device, never hangs it; the descriptor blocks
+// again once it is known to be a file.
+int OpenRegular(Operation operation, const std::string& host, int flags, mode_t mode,
+                File* file, struct stat* info) {
+  int fd = host::Open(operation, host, flags | O_NONBLOCK | O_NOCTTY, mode);
+  // A last name that is a link, opened without following it: access denied.
+  if (fd < 0 && errno == ELOOP && (flags & O_NOFOLLOW) != 0) return kAccessDenied;
+  if (fd < 0) return DosErrorOf(operation, errno);
+  int error = kOk;
+  if (host::StatDescriptor(fd, info) != 0)
+    error = DosErrorOf(Operation::kStat, errno);
+  else if (!S_ISREG(info->st_mode))
+    error = kAccessDenied;
+  else if (host::SetBlocking(fd) != 0)
+    error = DosErrorOf(operation, errno);
+  if (error != kOk) {
+    host::Close(fd);
+    return error;
+  }
+  file->fd = fd;
+  return kOk;
+}
+
 int OpenExisting(std::string_view path, int flags, File* file) {
   std::string host;
   struct stat info;
@@ -32,11 +58,15 @@ int OpenExisting(std::string_view path, int flags, File* file) {
   if (error != kOk) return error;
   // A file without its owner's write bit carries DOS's read-only attribute:
   // opening it for writing is refused, for root as well, as DOS refused it.
-  if ((flags & O_ACCMODE) != O_RDONLY && (info.st_mode & S_IWUSR) == 0)
+  const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  if (writing && (info.st_mode & S_IWUSR) == 0) return kAccessDenied;
+  error = OpenRegular(Operation::kOpen, host, flags, 0, file, &info);
+  if (error != kOk) return error;
+  if (writing && (info.st_mode & S_IWUSR) == 0) {
+    host::Close(file->fd);
+    file->fd = -1;
     return kAccessDenied;
-  int fd = host::Open(Operation::kOpen, host, flags);
-  if (fd < 0) return DosErrorOf(Operation::kOpen, errno);
-  file->fd = fd;
+  }
   file->path = path;
   return kOk;
 }
@@ -116,9 +146,19 @@ int Create(std::string_view path, File* file) {
   std::string host;
   int error = ResolveForCreate(path, &host);
   if (error != kOk) return error;
-  int fd = host::Open(Operation::kCreate, host, O_RDWR | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) return DosErrorOf(Operation::kCreate, errno);
-  file->fd = fd;
+  // Never through a link: a name swapped for one since it was resolved
+  // makes the open fail (ELOOP) rather than write where the link leads. The
+  // file is emptied only once it is known to be one.
+  struct stat info;
+  error = OpenRegular(Operation::kCreate, host, O_RDWR | O_CREAT | O_NOFOLLOW, 0666, file,
+                      &info);
+  if (error != kOk) return error;
+  if (info.st_size > 0 && host::Truncate(file->fd, 0, Operation::kCreate) != 0) {
+    error = DosErrorOf(Operation::kCreate, errno);
+    host::Close(file->fd);
+    file->fd = -1;
+    return error;
+  }
   file->path = path;
   return kOk;
 }
@@ -205,55 +245,6 @@ int AppendBlock(File& file, std::string_view bytes) {
   host::Truncate(file.fd, before);
   host::Seek(file.fd, before, SEEK_SET);
   return error;
-}
-
-int ReplaceFile(std::string_view path, std::string_view contents) {
-  std::string target;
-  int error = ResolveForCreate(path, &target);
-  if (error != kOk) return error;
-  struct stat old_info;
-  bool replacing = host::Stat(Operation::kStat, target, &old_info) == 0;
-  if (replacing && S_ISDIR(old_info.st_mode)) return kAccessDenied;
-
-  // A hidden name beside the target, on the same file system for rename.
-  size_t slash = target.rfind('/');
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".~" +
-                std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    fd = host::Open(Operation::kCreate, temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return DosErrorOf(Operation::kCreate, errno);
-
-  Operation failed = Operation::kWrite;
-  int failed_errno = 0;
-  // One write, as with appended blocks: a short one means a full disk.
-  if (!contents.empty()) {
-    ssize_t put = host::Write(fd, contents.data(), contents.size());
-    if (put < 0)
-      failed_errno = errno;
-    else if (static_cast<size_t>(put) != contents.size())
-      failed_errno = ENOSPC;
-  }
-  if (failed_errno == 0 && host::Sync(fd) != 0) {
-    failed = Operation::kClose;
-    failed_errno = errno;
-  }
-  if (host::Close(fd) != 0 && failed_errno == 0) {
-    failed = Operation::kClose;
-    failed_errno = errno;
-  }
-  if (failed_errno == 0 && replacing)
-    host::ChangeMode(temporary, old_info.st_mode & 07777);  // keep its permissions
-  if (failed_errno == 0 && host::Rename(temporary, target) != 0) {
-    failed = Operation::kRename;
-    failed_errno = errno;
-  }
-  if (failed_errno == 0) return kOk;
-  host::Unlink(temporary);
-  return DosErrorOf(failed, failed_errno);
 }
 
 int DeleteFile(std::string_view path) {

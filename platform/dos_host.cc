@@ -8,6 +8,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,9 +123,15 @@ int Sync(int fd) {
   return ::fsync(fd);
 }
 
-int Truncate(int fd, off_t length) {
-  if (Fails(Operation::kTruncate)) return -1;
+int Truncate(int fd, off_t length, Operation operation) {
+  if (Fails(operation)) return -1;
   return ::ftruncate(fd, length);
+}
+
+int SetBlocking(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return -1;
+  return (flags & O_NONBLOCK) == 0 ? 0 : ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 off_t Seek(int fd, off_t offset, int whence) {
@@ -136,6 +143,11 @@ int Stat(Operation operation, const std::string& path, struct stat* info) {
   return ::stat(path.c_str(), info);
 }
 
+int LinkStat(Operation operation, const std::string& path, struct stat* info) {
+  if (Fails(operation)) return -1;
+  return ::lstat(path.c_str(), info);
+}
+
 int StatDescriptor(int fd, struct stat* info) {
   if (Fails(Operation::kStat)) return -1;
   return ::fstat(fd, info);
@@ -144,6 +156,11 @@ int StatDescriptor(int fd, struct stat* info) {
 int StatFileSystem(const std::string& path, struct statvfs* info) {
   if (Fails(Operation::kStat)) return -1;
   return ::statvfs(path.c_str(), info);
+}
+
+int Lock(int fd, int operation) {
+  if (Fails(Operation::kLock)) return -1;
+  return ::flock(fd, operation);
 }
 
 int Unlink(const std::string& path) {
@@ -223,10 +240,10 @@ int ListDirectory(const std::string& path, std::vector<HostName>* names, int* ke
   return read_errno == 0 ? 0 : -1;
 }
 
-int StatAt(Operation operation, int directory, const std::string& name,
-           struct stat* info) {
+int StatAt(Operation operation, int directory, const std::string& name, struct stat* info,
+           int flags) {
   if (Fails(operation)) return -1;
-  return ::fstatat(directory, name.c_str(), info, 0);
+  return ::fstatat(directory, name.c_str(), info, flags);
 }
 
 void CloseDirectory(int directory) {

@@ -22,11 +22,20 @@ ssize_t Read(int fd, void* buffer, size_t size);
 ssize_t Write(int fd, const void* data, size_t size);
 int Close(int fd);
 int Sync(int fd);  // counted as a close: the data leaves us there
-int Truncate(int fd, off_t length);
+// Counted as `operation` (kTruncate, or kCreate where a creation empties
+// the file it opened).
+int Truncate(int fd, off_t length, Operation operation = Operation::kTruncate);
+// Clears O_NONBLOCK again on a descriptor opened with it.
+int SetBlocking(int fd);
 off_t Seek(int fd, off_t offset, int whence);
 int Stat(Operation operation, const std::string& path, struct stat* info);
+// lstat: the name itself, a link not followed.
+int LinkStat(Operation operation, const std::string& path, struct stat* info);
 int StatDescriptor(int fd, struct stat* info);
 int StatFileSystem(const std::string& path, struct statvfs* info);
+// flock, waiting when `operation` asks for it (LOCK_EX, LOCK_SH) and not
+// told LOCK_NB; a signal that interrupts the wait gives EINTR.
+int Lock(int fd, int operation);
 int Unlink(const std::string& path);
 int MakeDirectory(const std::string& path);
 int Rename(const std::string& from, const std::string& to);
@@ -48,8 +57,8 @@ struct HostName {
 int ListDirectory(const std::string& path, std::vector<HostName>* names,
                   int* kept = nullptr);
 // stat of an entry of a kept directory, as Stat of its whole path does.
-int StatAt(Operation operation, int directory, const std::string& name,
-           struct stat* info);
+int StatAt(Operation operation, int directory, const std::string& name, struct stat* info,
+           int flags = 0);
 void CloseDirectory(int directory);
 
 }  // namespace platform::dos::host

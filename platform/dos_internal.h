@@ -19,6 +19,9 @@ struct Drive {
   // The current directory below the root, one CP437 name per level, spelled
   // as the host spells it.
   std::vector<std::string> current;
+  // The drive that holds MaxDir: its links are the sysop's own and are
+  // followed wherever they lead.
+  bool trusted = false;
 };
 
 // The drive of a letter (either case), nullptr when it names none.
@@ -30,6 +33,13 @@ Drive* DriveOf(char letter);
 // (*letter then tells which).
 bool DriveOfHostPath(const std::string& path, char* letter,
                      std::vector<std::string>* names);
+
+// Whether a host path with its links resolved (realpath) lies in a drive:
+// its root or below.
+bool OnDrive(const Drive& drive, const std::string& canonical_path);
+// Whether a host path below a drive's root stays in the drive when its
+// links are followed: 0, else 5 (access denied), or the error of looking.
+int StaysOnDrive(const Drive& drive, const std::string& host);
 
 // An absolute DOS path: a drive letter 'A'..'Z' and the names below its
 // root (CP437, never empty, "." or "..").

@@ -112,8 +112,9 @@ std::string HostPathOf(const Drive& drive, const std::vector<std::string>& names
   return host;
 }
 
-int ResolvePath(const DosPath& path, Operation look, std::string* host, DosPath* spelled,
-                struct stat* info) {
+// Resolving without the look at where links lead.
+int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
+                   DosPath* spelled, struct stat* info) {
   const Drive* drive = DriveOf(path.drive);
   if (drive == nullptr) return kInvalidDrive;
   bool nameable = std::none_of(path.names.begin(), path.names.end(), [](auto& name) {
@@ -167,6 +168,35 @@ int ResolvePath(const DosPath& path, Operation look, std::string* host, DosPath*
   return kOk;
 }
 
+// The names below the root are looked at without following them (one look
+// each), and only a path with a link among them is resolved whole and its
+// place compared with the root: most paths have none.
+int StaysOnDrive(const Drive& drive, const std::string& host) {
+  if (drive.trusted || host.size() <= drive.root.size()) return kOk;
+  size_t at = drive.root == "/" ? 1 : drive.root.size() + 1;
+  for (;;) {
+    const size_t end = host.find('/', at);
+    struct stat info;
+    if (host::LinkStat(Operation::kStat, host.substr(0, end), &info) != 0)
+      return errno == ENOENT ? kFileNotFound : DosErrorOf(Operation::kStat, errno);
+    if (S_ISLNK(info.st_mode)) {
+      std::string real;
+      if (!host::CanonicalPath(host, &real))
+        return errno == ENOENT ? kFileNotFound : DosErrorOf(Operation::kStat, errno);
+      return OnDrive(drive, real) ? kOk : kAccessDenied;
+    }
+    if (end == std::string::npos) return kOk;
+    at = end + 1;
+  }
+}
+
+int ResolvePath(const DosPath& path, Operation look, std::string* host, DosPath* spelled,
+                struct stat* info) {
+  int error = ResolveInDrive(path, look, host, spelled, info);
+  if (error != kOk) return error;
+  return StaysOnDrive(*DriveOf(path.drive), *host);
+}
+
 int ResolveParent(const DosPath& path, std::string* directory, std::string* name) {
   if (path.names.empty()) return kAccessDenied;
   *name = path.names.back();
@@ -184,9 +214,15 @@ int ResolveCreatable(const DosPath& path, std::string* host) {
   int error = ResolveParent(path, &directory, &name);
   if (error != kOk) return error;
   if (!CreatableName(name)) return kPathNotFound;
+  // The name itself is looked at, not where a link there leads: a file is
+  // never created through a link (it would write wherever the link points).
   struct stat info;
   std::string exact = Child(directory, HostSpelling(name));
-  if (host::Stat(Operation::kStat, exact, &info) == 0 || errno != ENOENT) {
+  if (host::LinkStat(Operation::kStat, exact, &info) == 0) {
+    *host = exact;
+    return S_ISLNK(info.st_mode) ? kAccessDenied : kOk;
+  }
+  if (errno != ENOENT) {
     *host = exact;
     return kOk;
   }
@@ -194,13 +230,16 @@ int ResolveCreatable(const DosPath& path, std::string* host) {
   // is the one written.
   HostEntry variant;
   error = FindCaseVariant(directory, name, &variant);
-  if (error == kOk)
-    *host = Child(directory, variant.name);
-  else if (error == kFileNotFound)
+  if (error == kFileNotFound) {
     *host = exact;
-  else
-    return error;
-  return kOk;
+    return kOk;
+  }
+  if (error != kOk) return error;
+  *host = Child(directory, variant.name);
+  if (variant.type == DT_UNKNOWN && host::LinkStat(Operation::kStat, *host, &info) == 0 &&
+      S_ISLNK(info.st_mode))
+    return kAccessDenied;
+  return variant.type == DT_LNK ? kAccessDenied : kOk;
 }
 
 }  // namespace internal

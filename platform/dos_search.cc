@@ -1,6 +1,7 @@
 // The DOS directory search: wildcard patterns, attribute masks and the
 // order a CD-ROM gives its entries in.
 #include <errno.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -88,6 +89,24 @@ bool PlainAscii(const std::string& name) {
   return true;
 }
 
+// Whether an entry of a listed directory stays in the drive: a link that
+// leads out of it is no entry of the drive (a CD's files.bbs that points at
+// a host file, a directory link to "/").
+bool StaysOnDrive(const internal::Drive& drive, const std::string& directory, int listing,
+                  const host::HostName& entry) {
+  if (drive.trusted || (entry.type != DT_LNK && entry.type != DT_UNKNOWN)) return true;
+  if (entry.type == DT_UNKNOWN) {
+    struct stat info;
+    if (host::StatAt(Operation::kSearch, listing, entry.name, &info,
+                     AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(info.st_mode))
+      return true;  // the look that follows says what it is
+  }
+  std::string real;
+  return host::CanonicalPath(internal::Child(directory, entry.name), &real) &&
+         internal::OnDrive(drive, real);
+}
+
 }  // namespace
 
 // DOS matched name and extension apart, so that "FILES.*" also finds FILES,
@@ -127,6 +146,7 @@ int FindEntries(std::string_view pattern, uint8_t attributes,
   if (error != kOk) return error;
   if (name_part.empty()) return kOk;
 
+  const internal::Drive* drive = internal::DriveOf(directory.drive);
   std::vector<host::HostName> names;
   int listing = -1;
   if (host::ListDirectory(host, &names, &listing) != 0)
@@ -143,6 +163,7 @@ int FindEntries(std::string_view pattern, uint8_t attributes,
     else if (!cp437::FromUtf8(entry.name, &name) || cp437::ToUtf8(name) != entry.name)
       continue;
     if (!WildcardMatch(name_part, name)) continue;
+    if (!StaysOnDrive(*drive, host, listing, entry)) continue;
     struct stat entry_info;
     if (host::StatAt(Operation::kSearch, listing, entry.name, &entry_info) != 0)
       continue;  // a dangling link, or gone since readdir

@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
 
 namespace platform {
 namespace {
@@ -21,6 +22,7 @@ void ThrowOnEnd() {
 }
 
 void RuntimeError(int code, std::string_view place) {
+  dos::DiscardAllReplacements();
   console::Shutdown();
   // The place holds DOS paths in CP437; standard error is read on a UTF-8
   // terminal.
@@ -36,6 +38,7 @@ void RuntimeError(int code, std::string_view place) {
 }
 
 void EndProgram(int status) {
+  dos::DiscardAllReplacements();
   console::Shutdown();
   if (end_hook) {
     end_hook(ProgramEnded{status, ""});

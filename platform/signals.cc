@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "platform/dos.h"
 
 namespace platform::signals {
 namespace {
@@ -153,6 +154,8 @@ void EndBySignal(int signal_number) {
   pending = 0;
   forward_child = 0;
 
+  // A copy cut short leaves the old file, not a temporary beside it.
+  dos::DiscardAllReplacements();
   console::Shutdown();
 
   struct sigaction action {};

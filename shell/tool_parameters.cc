@@ -71,7 +71,14 @@ void ConfirmParameterSave() {
   platform::console::ReadLine();  // whatever is typed before ENTER is not used
 }
 
+void TrustMaxDirDrive() {
+  // An empty MaxDir is the current directory, on the current drive.
+  std::string absolute;
+  dos::TrustDrive(dos::Normalise(parameters.MaxDir, &absolute) ? absolute[0] : 0);
+}
+
 void WriteParameterFile(std::string_view file_name) {
+  TrustMaxDirDrive();
   file_name = file_name.substr(0, kFileNameLimit);
   std::string contents;
   for (const std::string* value : {&parameters.Platform, &parameters.EditorPath,
@@ -85,6 +92,7 @@ void WriteParameterFile(std::string_view file_name) {
 }
 
 void PrepareMaxDirectories() {
+  TrustMaxDirDrive();
   // An empty MaxDir leaves the current directory as it is.
   if (!parameters.MaxDir.empty()) {
     if (int error = dos::ChangeDirectory(parameters.MaxDir); error != dos::kOk)

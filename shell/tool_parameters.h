@@ -37,6 +37,9 @@ void ConfirmParameterSave();
 // Writes the four lines, each ended by CR LF, under a temporary name and
 // renames it, so the file is never half written.
 void WriteParameterFile(std::string_view file_name);
+// Trusts the drive that holds MaxDir: its links lead where the sysop put
+// the BBS's files and are followed, also off the drive.
+void TrustMaxDirDrive();
 // Makes MaxDir current and creates CdListDir.
 void PrepareMaxDirectories();
 

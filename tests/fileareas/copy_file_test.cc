@@ -1,6 +1,8 @@
 // CopyFile and its flag, on real files of a temporary drive tree.
 #include <errno.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/cp437.h"
@@ -11,6 +13,7 @@ namespace {
 namespace dos = platform::dos;
 namespace headless = platform::headless;
 using namespace platform::literals;
+namespace fs = std::filesystem;
 
 class CopyFileTest : public AreaScenario {};
 
@@ -70,18 +73,28 @@ TEST_F(CopyFileTest, ADirectoryIsNoSource) {
 }
 
 // The disk fills up: the old copy kept the short file without a word. Here
-// the sysop is told, the short file goes and the copy counts as failed.
-TEST_F(CopyFileTest, ShortWriteIsToldAndRemovesThePartialTarget) {
+// the sysop is told, the short file goes and the copy counts as failed; a
+// file of that name that was there before stays as it was.
+TEST_F(CopyFileTest, ShortWriteIsToldAndKeepsTheOldFile) {
   drives_.WriteFile('C', "BIG.ZIP", Bytes(5000));
-  dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/2, /*short_bytes=*/100);
-  headless::Line("");
-  CopyFile("C:\\BIG.ZIP", "F:\\BIG.ZIP");
-  EXPECT_TRUE(CopyFailed());
-  EXPECT_FALSE(drives_.Exists('F', "BIG.ZIP"));
-  EXPECT_TRUE(headless::ScriptUsedUp());
-  const std::string message =
-      "Ziellaufwerk voll! Unvollständige Kopie gelöscht! <ENTER> für weiter..."_cp;
-  EXPECT_EQ(PromptRow(message.size()), message);
+  for (const char* old : {"", "an older BIG.ZIP"}) {
+    SCOPED_TRACE(old);
+    if (*old != '\0') drives_.WriteFile('F', "BIG.ZIP", old);
+    dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/2, /*short_bytes=*/100);
+    headless::Line("");
+    CopyFile("C:\\BIG.ZIP", "F:\\BIG.ZIP");
+    EXPECT_TRUE(CopyFailed());
+    if (*old == '\0')
+      EXPECT_FALSE(drives_.Exists('F', "BIG.ZIP"));
+    else
+      EXPECT_EQ(drives_.ReadFile('F', "BIG.ZIP"), old);
+    EXPECT_TRUE(headless::ScriptUsedUp());
+    const std::string message =
+        "Ziellaufwerk voll! Unvollständige Kopie gelöscht! <ENTER> für weiter..."_cp;
+    EXPECT_EQ(PromptRow(message.size()), message);
+    EXPECT_EQ(std::distance(fs::directory_iterator(drives_.Root('F')), {}), *old ? 1 : 0)
+        << "no temporary is left";
+  }
 }
 
 TEST_F(CopyFileTest, UnhandledFailuresEndWithTheRuntimeError) {
@@ -112,6 +125,16 @@ TEST_F(CopyFileTest, UnhandledFailuresEndWithTheRuntimeError) {
         EndOf([&] { CopyFile("C:\\SRC.BIN", c.target); });
     EXPECT_EQ(ended.report, c.report);
     EXPECT_FALSE(drives_.Exists('F', "SRC.BIN")) << "no half file stays";
+  }
+  // Over an older file: each failure keeps it whole.
+  drives_.WriteFile('F', "SRC.BIN", "the older SRC.BIN");
+  for (const Case& c : cases) {
+    if (c.host_errno == 0) continue;
+    SCOPED_TRACE(c.what);
+    dos::ClearFaults();
+    dos::InjectFault(c.operation, c.host_errno, c.skip);
+    EndOf([&] { CopyFile("C:\\SRC.BIN", c.target); });
+    EXPECT_EQ(drives_.ReadFile('F', "SRC.BIN"), "the older SRC.BIN");
   }
 }
 
