@@ -6,13 +6,16 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 RELEASE_BUILD ?= build-release
+DEMO_BUILD ?= build-demo
 # Warnings as errors: on under `make check`, where our compiler is used.
 WERROR     ?= OFF
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-# What building and testing need from Debian.
-PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
+# What building the programs needs from Debian (`make demo`), and what the
+# tests need besides (`make check`).
+BUILD_PACKAGES = cmake g++ make
+PACKAGES = $(BUILD_PACKAGES) pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
            groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev
 
 # What the benchmarks' references need besides.
@@ -46,8 +49,12 @@ check-release:
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCALDERN_WERROR=$(WERROR) $(CMAKE_ARGS)
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
-demo: deps build
-	demo/run-demo $(BUILD)
+# The programs alone, without the tests and their tools.
+demo:
+	@scripts/ensure-packages $(BUILD_PACKAGES)
+	cmake -S . -B $(DEMO_BUILD) -DCALDERN_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build $(DEMO_BUILD) -j $(JOBS)
+	demo/run-demo $(DEMO_BUILD)
 
 bench: deps
 	@scripts/ensure-packages $(BENCH_PACKAGES)
@@ -62,4 +69,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(DEMO_BUILD)
