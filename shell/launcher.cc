@@ -3,13 +3,17 @@
 #include "shell/launcher.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/exec.h"
+#include "platform/program_location.h"
 #include "shell/file_checks.h"
 #include "shell/tool_parameters.h"
+#include "toolkit/text_output.h"
 
 namespace shell {
 namespace {
@@ -20,6 +24,9 @@ constexpr size_t kTailLimit = 255;
 constexpr size_t kHandedOverLimit = 126;
 // DOS kept only so much of COMSPEC for the file name of the interpreter.
 constexpr size_t kComspecLimit = 79;
+
+constexpr std::string_view kNoInterpreter =
+    "Kein Kommandointerpreter startbar (COMSPEC)! <ENTER> f\x81r weiter...";
 
 enum class Target { kDos, kOs2, kNone };
 
@@ -55,6 +62,34 @@ bool RunInMaxDir(const std::string& tail) {
   return true;
 }
 
+// What COMSPEC names, read afresh at every start: unset or empty, the
+// caldern-comspec installed beside this program; a bare name (no '\\', no
+// '/', no drive letter) looked up on PATH, as Linux does; else the value,
+// a DOS or host path. The environment holds host text; the program's texts
+// are CP437, and a value CP437 cannot show names no program DOS could have
+// started.
+std::optional<std::string> Interpreter() {
+  std::string comspec;
+  if (!platform::cp437::FromUtf8(platform::GetEnvironment("COMSPEC").value_or(""),
+                                 &comspec))
+    return std::nullopt;
+  comspec = comspec.substr(0, kComspecLimit);
+  std::string host_path;
+  if (comspec.empty()) {
+    if (!platform::exec::OwnDirectory(&host_path)) return std::nullopt;
+    host_path += "/caldern-comspec";
+  } else if (comspec.find_first_of("\\/") == std::string::npos &&
+             !(comspec.size() >= 2 && comspec[1] == ':')) {
+    if (!platform::exec::FindOnPath(platform::cp437::ToUtf8(comspec), &host_path))
+      return std::nullopt;
+  } else {
+    return comspec;
+  }
+  std::string shown;
+  if (!platform::cp437::FromUtf8(host_path, &shown)) return std::nullopt;
+  return shown;
+}
+
 }  // namespace
 
 std::string EditorTail(std::string_view control_file) {
@@ -75,16 +110,15 @@ std::string MaxTail() {
 
 void RunCommand(std::string_view tail) {
   std::string_view kept = tail.substr(0, kTailLimit);
-  // Read afresh at every start. The environment holds host text; the
-  // program's texts are CP437, and a value CP437 cannot show names no
-  // program DOS could have started.
-  std::string comspec;
-  if (!platform::cp437::FromUtf8(platform::GetEnvironment("COMSPEC").value_or(""),
-                                 &comspec))
-    return;
-  comspec = comspec.substr(0, kComspecLimit);
-  // Neither a failed start nor the program's exit status is looked at.
-  platform::exec::RunComspec(comspec, kept.substr(0, kHandedOverLimit));
+  // Neither the program's exit status nor anything it did is looked at; an
+  // interpreter that cannot be started at all is said, or every choice would
+  // silently do nothing.
+  const std::optional<std::string> interpreter = Interpreter();
+  if (!interpreter ||
+      platform::exec::RunComspec(*interpreter, kept.substr(0, kHandedOverLimit)) < 0) {
+    toolkit::WriteAt(3, 21, kNoInterpreter);
+    platform::console::ReadLine();
+  }
 }
 
 void EditControlFile(std::string_view name) {

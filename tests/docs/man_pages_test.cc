@@ -64,9 +64,12 @@ const std::vector<PageFact> kFacts = {
     // A working directory CP437 cannot name ends the start with 15 as well.
     {"caldinst.1", "or its name cannot be written in code page 437", ""},
     {"caldern.1", "or its name cannot be written in code page 437", ""},
-    // COMSPEC is a full file name as DOS took it: a bare name is no PATH
-    // look-up.
-    {"caldern.1", "is not searched, so a bare caldern-comspec names a file", ""},
+    // COMSPEC: a bare name is looked up on PATH, as Linux does; unset or
+    // empty, the interpreter beside caldern starts.
+    {"caldern.1", "a bare name such as caldern-comspec",
+     "is not searched, so a bare caldern-comspec names a file"},
+    {"caldern.1", "Unset or empty, the caldern-comspec installed beside caldern",
+     "Unset, nothing is started."},
     // A copy of the download or upload onto a full disk has its own
     // message; it is no run-time error 101.
     {"caldern.1", "fills up gives Ziellaufwerk voll!", ""},

@@ -67,5 +67,35 @@ TEST_F(DeadEndsE2e, FunctionAndCursorKeysLeaveTheMenuRunning) {
   EndWithZero();
 }
 
+// COMSPEC unset or empty: the caldern-comspec installed beside caldern
+// starts the editor. A name that is nowhere on PATH: the message on the
+// prompt row, ENTER, the menu again.
+TEST_F(DeadEndsE2e, TheInterpreterIsFoundOrItsAbsenceSaid) {
+  WriteScript("TOOLS/EDIT",
+              "#!/bin/sh\necho \"$1\" >> '" + LogPath("editor.log") + "'\n");
+  const std::string menus = tree_.HostPath('C', "MAX") + "/menus.ctl\n";
+  Start({}, {"COMSPEC"});
+  session_->SendKeys("1");
+  ASSERT_TRUE(session_->WaitUntil([&] { return Log("editor.log") == menus; }))
+      << session_->ScreenText();
+  ASSERT_TRUE(MenuBack()) << session_->ScreenText();
+  EndWithZero();
+
+  Start({{"COMSPEC", ""}});
+  session_->SendKeys("1");
+  ASSERT_TRUE(session_->WaitUntil([&] { return Log("editor.log") == menus + menus; }))
+      << session_->ScreenText();
+  EndWithZero();
+
+  Start({{"COMSPEC", "nirgends-ein-interpreter"}});
+  session_->SendKeys("9");
+  ASSERT_TRUE(session_->WaitForText(
+      "Kein Kommandointerpreter startbar (COMSPEC)! <ENTER> für weiter...", 22))
+      << session_->ScreenText();
+  session_->SendKeys("\r");
+  ASSERT_TRUE(MenuBack()) << session_->ScreenText();
+  EndWithZero();
+}
+
 }  // namespace
 }  // namespace launcher_e2e

@@ -10,6 +10,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/drive_tree.h"
 #include "tests/support/pty_session.h"
@@ -42,7 +44,10 @@ class LauncherScene : public ::testing::Test {
     return content.str();
   }
 
-  void Start(std::vector<std::pair<std::string, std::string>> extra = {}) {
+  // `extra` is set on top; a variable named in `unset` (COMSPEC too) is
+  // left out of the program's environment.
+  void Start(std::vector<std::pair<std::string, std::string>> extra = {},
+             std::vector<std::string> unset = {}) {
     test_support::PtyOptions options;
     options.program = std::string(CALDERN_BIN_DIR) + "/caldern";
     options.environment = {
@@ -50,6 +55,11 @@ class LauncherScene : public ::testing::Test {
         {"COMSPEC", std::string(CALDERN_BIN_DIR) + "/caldern-comspec"}};
     options.environment.insert(options.environment.end(), extra.begin(), extra.end());
     options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX", "NO_COLOR"};
+    for (const std::string& name : unset) {
+      std::erase_if(options.environment,
+                    [&](const auto& entry) { return entry.first == name; });
+      options.unset.push_back(name);
+    }
     options.directory = tree_.HostPath('C', "MAX");
     session_ = std::make_unique<test_support::PtySession>(options);
     ASSERT_TRUE(session_->Started()) << session_->StartError();

@@ -233,14 +233,63 @@ TEST_F(LauncherScenario, MaxDirWithoutADriveLetterStartsNoMaximusProgram) {
   EXPECT_EQ(platform::dos::CurrentDirectory(), "C:\\work");
 }
 
-TEST_F(LauncherScenario, WithoutComspecNothingIsStartedOrShown) {
-  comspec_.Unset();
-  Menu("19DE");
-  EXPECT_TRUE(Starts().empty());
-  EXPECT_EQ(headless::Suspensions(), 0);
-  comspec_.Set("");
-  Menu("1");
-  EXPECT_EQ(headless::Suspensions(), 0);
+// No interpreter that can be started: the message on row 21, a wait for
+// ENTER, and the caller goes on. Unset or empty means the caldern-comspec
+// beside the running program, and beside this test program there is none.
+TEST_F(LauncherScenario, AnInterpreterThatCannotStartIsSaid) {
+  const std::string message =
+      "Kein Kommandointerpreter startbar (COMSPEC)! <ENTER> f\x81r weiter...";
+  ScopedVariable path("PATH");
+  path.Set(Host('D', "bin"));
+  struct Case {
+    const char* what;
+    std::optional<std::string> comspec;
+  } cases[] = {
+      {"unset", std::nullopt},
+      {"empty", ""},
+      {"a bare name on no directory of PATH", "nirgends"},
+      {"a DOS path to nothing", "D:\\BIN\\FEHLT"},
+      {"a host path to nothing", "/nirgends/comspec"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.comspec) {
+      comspec_.Set(*c.comspec);
+    } else {
+      comspec_.Unset();
+    }
+    headless::Start();
+    headless::Line("");
+    shell::EditControlFile("menus.ctl");
+    EXPECT_TRUE(headless::ScriptUsedUp());
+    EXPECT_EQ(headless::RowText(21, 3, 2 + static_cast<int>(message.size())), message);
+    EXPECT_TRUE(Starts().empty());
+  }
+  // In the menu: the message, ENTER, the menu again and still running.
+  comspec_.Set("nirgends");
+  headless::Start();
+  toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
+  Use({"DOS", "C:\\EDIT", "C:\\MAX"});
+  toolkit::InitColours();
+  toolkit::InitWindows();
+  toolkit::InitStartScreen();
+  toolkit::InitCursor();
+  headless::Keys("9");
+  headless::Line("");
+  EXPECT_THROW(shell::MainMenu(), headless::HeadlessInputExhausted);
+  EXPECT_EQ(headless::RowText(22, 4, 21), "   Ihre Eingabe : ");
+}
+
+// A bare name is looked up on PATH, as Linux does, and started by the path
+// found there; a name with a directory is not.
+TEST_F(LauncherScenario, ABareComspecIsLookedUpOnPath) {
+  ScopedVariable path("PATH");
+  path.Set("/nirgends:" + Host('D', "bin"));
+  comspec_.Set("comspec");
+  shell::EditControlFile("menus.ctl");
+  EXPECT_EQ(Starts(),
+            (std::vector<Start>{{"2", interpreter_, "/C C:\\EDIT C:\\MAX\\menus.ctl",
+                                 Host('C', "work")}}));
 }
 
 TEST_F(LauncherScenario, AComspecOnADriveIsResolvedThere) {
