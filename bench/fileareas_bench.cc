@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/area_lookup.h"
 #include "fileareas/cd_import.h"
 #include "fileareas/file_area_files.h"
 #include "platform/dos.h"
@@ -136,10 +137,11 @@ BENCHMARK(BM_ScanTreeReferenceFind)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_FindAreaDirectory(benchmark::State& state) {
   TheScene();
   state.SetLabel("ratio <= 1.5");
-  std::string directory;
+  fileareas::AreaPlace place;
   for (auto _ : state) {
-    if (!fileareas::FindAreaDirectory(kAreas, &directory)) std::abort();
-    benchmark::DoNotOptimize(directory);
+    if (fileareas::FindAreaDirectory(kAreas, &place) != fileareas::AreaLookup::kFound)
+      std::abort();
+    benchmark::DoNotOptimize(place);
   }
 }
 BENCHMARK(BM_FindAreaDirectory)->Unit(benchmark::kMillisecond)->UseRealTime();

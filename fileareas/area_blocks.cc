@@ -13,17 +13,6 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// Keywords are ASCII; the BBS compares them without regard to case.
-bool SameWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) {
-             return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-           };
-           return lower(x) == lower(y);
-         });
-}
-
 // The text from `at` on without its leading blanks and tabs.
 std::string_view SkipBlanks(std::string_view text) {
   size_t at = 0;
@@ -69,9 +58,17 @@ int ReadLine(AreaBlockReader& reader, std::string_view* line) {
 
 }  // namespace
 
+// Keywords are ASCII.
+bool SameKeyword(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 const AreaStatement* AreaDefinition::Find(std::string_view keyword) const {
   for (const AreaStatement& statement : statements)
-    if (SameWord(statement.keyword, keyword)) return &statement;
+    if (SameKeyword(statement.keyword, keyword)) return &statement;
   return nullptr;
 }
 
@@ -81,9 +78,9 @@ bool IsAreaHeader(std::string_view line, AreaSyntax* syntax,
   if (IsComment(line)) return false;
   std::string_view rest;
   const std::string_view first = FirstWord(line, &rest);
-  if (SameWord(first, "Area")) {
+  if (SameKeyword(first, "Area")) {
     *syntax = AreaSyntax::kArea;
-  } else if (SameWord(first, "FileArea")) {
+  } else if (SameKeyword(first, "FileArea")) {
     *syntax = AreaSyntax::kFileArea;
   } else {
     return false;
@@ -144,7 +141,7 @@ int ReadNextAreaBlock(AreaBlockReader& reader, AreaDefinition* block, bool* foun
       block->last_line = reader.line;
       AreaStatement statement;
       if (!ParseStatement(line, reader.line, &statement)) continue;
-      if (SameWord(statement.keyword, "End")) {
+      if (SameKeyword(statement.keyword, "End")) {
         block->ended = true;
         return dos::kOk;
       }

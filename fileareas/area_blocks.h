@@ -67,6 +67,10 @@ struct AreaDefinition {
   const AreaStatement* Find(std::string_view keyword) const;
 };
 
+// Whether two keywords (or words of a value, such as Type's CD) are the same
+// to the BBS: compared without regard to case.
+bool SameKeyword(std::string_view a, std::string_view b);
+
 // Whether a line starts a block: its syntax and number word (a view into
 // the line). A comment line starts none.
 bool IsAreaHeader(std::string_view line, AreaSyntax* syntax,

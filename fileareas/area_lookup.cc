@@ -1,8 +1,8 @@
 // FindAreaDirectory: the upload's way from an area number to the area's
-// directory, read from Maximus's filearea.ctl.
+// directory and list, read from the area's block in Maximus's filearea.ctl.
 #include "fileareas/area_lookup.h"
 
-#include "fileareas/file_area_files.h"
+#include "fileareas/area_blocks.h"
 #include "platform/program_end.h"
 #include "shell/tool_parameters.h"
 
@@ -11,69 +11,89 @@ namespace dos = platform::dos;
 
 namespace {
 
-constexpr size_t kLineLimit = 79;
-constexpr size_t kDirectoryColumn = 24;  // characters before the directory
-constexpr size_t kDirectoryLimit = 55;
+// The copy's target is the directory and a DOS name of up to 12 characters,
+// a path of at most 255.
+constexpr size_t kDirectoryLimit = 255 - 12;
+constexpr size_t kPathLimit = 255;
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
+bool HasDrive(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
-// A view, not a copy: the look-up reads every line of a file that a BBS
-// with many CD-ROMs fills with hundreds of thousands of them.
-void ReadLine(dos::TextReader& reader, std::string_view* line) {
-  if (int code = dos::ReadTextLineView(reader, kLineLimit, line); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Read", reader.file.path));
+// A value DOS could name: no control character (a NUL would end the host's
+// name early and so name another directory), nothing cut from the line.
+bool UsableValue(const AreaStatement& statement) {
+  if (statement.cut) return false;
+  for (char c : statement.value)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
 }
 
-}  // namespace
-
-std::string AreaKey(int16_t number) {
-  return "Area " + std::to_string(number);
-}
-
-bool LineHoldsAreaKey(std::string_view line, std::string_view key) {
-  for (size_t at = line.find(key); at != std::string_view::npos;
-       at = line.find(key, at + 1)) {
-    const size_t after = at + key.size();
-    if (after == line.size() || !IsDigit(line[after])) return true;
+// Any word of any Type statement is CD: the BBS ORs them together.
+bool IsCdArea(const AreaDefinition& block) {
+  for (const AreaStatement& statement : block.statements) {
+    if (!SameKeyword(statement.keyword, "Type")) continue;
+    std::string_view rest = statement.value;
+    while (!rest.empty()) {
+      const size_t end = rest.find_first_of(" \t");
+      if (SameKeyword(rest.substr(0, end), "CD")) return true;
+      rest = end == std::string_view::npos ? "" : rest.substr(end + 1);
+    }
   }
   return false;
 }
 
-std::string RelativeAreaDirectory(std::string_view fourth_line) {
-  if (fourth_line.size() <= kDirectoryColumn) return "";
-  return std::string(fourth_line.substr(kDirectoryColumn, kDirectoryLimit));
+}  // namespace
+
+std::string ResolveAreaPath(std::string_view value, std::string_view max_dir) {
+  if (HasDrive(value)) return std::string(value);
+  if (!value.empty() && (value[0] == '\\' || value[0] == '/'))
+    return HasDrive(max_dir) ? std::string(max_dir.substr(0, 2)) + std::string(value)
+                             : std::string(value);
+  std::string path(max_dir);
+  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
+  return path + std::string(value);
 }
 
-// The whole file is read and the last matching block wins, as Maximus
-// itself lets a later definition of an area replace an earlier one. The four
-// lines after a match are not tested for the key: the fourth one is taken,
-// whatever its keyword (in a block of ours the FileList line).
-bool FindAreaDirectory(int16_t number, std::string* directory) {
+AreaLookup FindAreaDirectory(int16_t number, AreaPlace* place) {
+  *place = AreaPlace{};
   const std::string& max_dir = shell::ToolParameters().MaxDir;
   const std::string path = max_dir + "\\filearea.ctl";
-  const std::string key = AreaKey(number);
 
-  dos::TextReader reader;
-  if (int code = dos::OpenText(path, &reader); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Open", path));
+  AreaBlockReader reader;
+  if (int code = OpenAreaBlocks(path, &reader); code != dos::kOk)
+    platform::RuntimeError(code, dos::PlaceOf("Open", path));
+  AreaDefinition block;
   bool found = false;
-  std::string_view line;
-  for (;;) {
-    // A line in which the key does not occur at all cannot hold it.
-    dos::SkipTextLinesWithout(reader, key);
-    if (dos::TextAtEnd(reader)) break;
-    ReadLine(reader, &line);
-    if (!LineHoldsAreaKey(line, key)) continue;
-    for (int i = 0; i < 4; ++i) ReadLine(reader, &line);
-    *directory = max_dir + "\\" + RelativeAreaDirectory(line);
-    found = true;
+  // The first block of the number counts: the rest of the file is not read.
+  if (int code = ReadNextAreaBlock(reader, &block, &found, std::to_string(number));
+      code != dos::kOk) {
+    CloseAreaBlocks(reader);
+    platform::RuntimeError(code, dos::PlaceOf("Read", path));
   }
-  if (int code = dos::CloseText(reader); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Close", path));
-  if (!found) directory->clear();
-  return found;
+  if (int code = CloseAreaBlocks(reader); code != dos::kOk)
+    platform::RuntimeError(code, dos::PlaceOf("Close", path));
+  if (!found) return AreaLookup::kNoArea;
+
+  const AreaStatement* download = block.Find("Download");
+  if (download == nullptr || (download->value.empty() && !download->cut))
+    return AreaLookup::kNoDownload;
+  const AreaStatement* list = block.Find("FileList");
+  if (!UsableValue(*download) || (list != nullptr && !UsableValue(*list)))
+    return AreaLookup::kBadPath;
+
+  place->directory = ResolveAreaPath(download->value, max_dir);
+  // The BBS adds the closing backslash of a download path itself.
+  if (place->directory.back() != '\\' && place->directory.back() != '/')
+    place->directory += '\\';
+  place->list_path = list != nullptr && !list->value.empty()
+                         ? ResolveAreaPath(list->value, max_dir)
+                         : place->directory + "FILES.BBS";
+  place->cd_area = IsCdArea(block);
+  if (place->directory.size() > kDirectoryLimit || place->list_path.size() > kPathLimit)
+    return AreaLookup::kBadPath;
+  return AreaLookup::kFound;
 }
 
 }  // namespace fileareas

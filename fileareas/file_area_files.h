@@ -30,12 +30,9 @@ std::string FormatAreaBlock(const AreaBlock& block);
 // Appends the block to the open filearea.ctl in one write.
 void WriteAreaBlock(platform::dos::File& file_area_ctl, const AreaBlock& block);
 
-// Finds the directory of an area in MaxDir\filearea.ctl; the last matching
-// block wins. False when no block matches.
-bool FindAreaDirectory(int16_t number, std::string* directory);
-
-// Appends "name   description" to the directory's FILES.BBS, creating it.
-void AddFileListEntry(std::string_view directory, std::string_view file_name,
+// Appends "name   description" to an area's file list (its FileList, or
+// FILES.BBS in its directory), creating the list when there is none.
+void AddFileListEntry(std::string_view list_path, std::string_view file_name,
                       std::string_view description);
 
 // The directory description of one flsearch.ctl line.

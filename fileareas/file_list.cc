@@ -8,12 +8,12 @@
 namespace fileareas {
 namespace dos = platform::dos;
 
-void AddFileListEntry(std::string_view directory, std::string_view file_name,
+void AddFileListEntry(std::string_view list_path, std::string_view file_name,
                       std::string_view description) {
-  // The directory comes from filearea.ctl and ends in a backslash.
-  const std::string path = std::string(directory) + "FILES.BBS";
+  const std::string path(list_path);
   std::string line =
       BlankControls(Cut(std::string(file_name) + "   " + std::string(description), 255));
+  // Written with CR LF; AppendBlock gives it the list's own line end.
   line += "\r\n";
 
   // A list that is there is appended to; only a list that is not there is

@@ -1,9 +1,11 @@
 // The local upload of menu choice C: a file copied into a file area chosen
-// by its number and recorded in the area's FILES.BBS. Its result is
-// CopyFailed, which tells the menu whether FB runs.
+// by its number and recorded in the list the BBS reads for that area (its
+// FileList, else FILES.BBS in its directory). Its result is CopyFailed,
+// which tells the menu whether FB runs.
 #include <optional>
 #include <string>
 
+#include "fileareas/area_lookup.h"
 #include "fileareas/file_area_files.h"
 #include "fileareas/path_answers.h"
 #include "fileareas/prompt_row.h"
@@ -12,10 +14,12 @@
 #include "fileareas/upload_name.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "toolkit/number_question.h"
 
 namespace fileareas {
 namespace console = platform::console;
+namespace dos = platform::dos;
 using namespace platform::literals;
 
 std::string UploadFileName(std::string_view source_path) {
@@ -42,6 +46,54 @@ std::optional<std::string> AskSource() {
     if (problem.empty()) return source;
     if (!TellAndWait(problem)) return std::nullopt;
   }
+}
+
+// The directory that holds a file path: everything up to its last backslash.
+std::string DirectoryOf(std::string_view path) {
+  const size_t separator = path.find_last_of("\\/");
+  return std::string(
+      path.substr(0, separator == std::string_view::npos ? 0 : separator + 1));
+}
+
+std::string Missing(std::string_view directory) {
+  return "Directory \"" + std::string(directory) + "\" gibt es nicht!";
+}
+
+// Why an upload into the area cannot be made, as the sysop is told it on
+// row 21; empty when the area takes the file. A layout of filearea.ctl the
+// upload cannot use, a disc and a directory that is not there are told, not
+// run into: the copy would end the program at the first of them.
+std::string UploadProblem(int16_t area, AreaPlace* place) {
+  const std::string name = "Filearea " + std::to_string(area);
+  switch (FindAreaDirectory(area, place)) {
+    case AreaLookup::kFound:
+      break;
+    case AreaLookup::kNoArea:
+      return name + " gibt es nicht!";
+    case AreaLookup::kNoDownload:
+      return name + " hat keinen Download-Pfad!";
+    case AreaLookup::kBadPath:
+      return name + ": Pfad zu lang oder ungültig!"_cp;
+  }
+  const std::string read_only = name + " ist schreibgeschützt (CD-ROM)!"_cp;
+  if (place->cd_area) return read_only;
+  bool writable = false;
+  if (dos::IsWritableDirectory(place->directory, &writable) != dos::kOk)
+    return Missing(place->directory);
+  if (!writable) return read_only;
+  // The list: one that is there must take the line, else its directory
+  // must take a new list.
+  dos::File list;
+  const int code = dos::OpenReadWrite(place->list_path, &list);
+  if (code == dos::kOk) {
+    dos::Close(list);
+    return "";
+  }
+  if (code == dos::kAccessDenied) return read_only;
+  const std::string list_directory = DirectoryOf(place->list_path);
+  if (dos::IsWritableDirectory(list_directory, &writable) != dos::kOk)
+    return Missing(list_directory);
+  return writable ? "" : read_only;
 }
 
 }  // namespace
@@ -75,18 +127,17 @@ void LocalUpload() {
   if (!number) return;
   const int16_t area = static_cast<int16_t>(*number);
 
-  std::string directory;
-  if (!FindAreaDirectory(area, &directory)) {
-    // Nothing is copied and nothing written. CopyFailed reads true, so the
-    // menu does not run FB for an upload that did not happen.
-    WriteOnPromptRow(std::string(67, ' '));
-    ShowAndWaitForEnter("Filearea " + std::to_string(area) +
-                        " gibt es nicht! <ENTER> für weiter..."_cp);
-    SetCopyFailed(true);
+  AreaPlace place;
+  const std::string problem = UploadProblem(area, &place);
+  if (!problem.empty()) {
+    // Nothing is copied and nothing written. CopyFailed still reads true,
+    // so the menu does not run FB for an upload that did not happen.
+    ClearPromptRow();
+    ShowAndWaitForEnter(problem + " <ENTER> für weiter..."_cp);
     return;
   }
-  CopyFile(*source, directory + file_name);
-  if (!CopyFailed()) AddFileListEntry(directory, file_name, description);
+  CopyFile(*source, place.directory + file_name);
+  if (!CopyFailed()) AddFileListEntry(place.list_path, file_name, description);
 }
 
 }  // namespace fileareas

@@ -191,6 +191,11 @@ int MakeDirectory(std::string_view path);
 // Whether two DOS paths name the same host file (device and inode). Gives 0
 // and sets *same; an error when either cannot be looked at.
 int SameFile(std::string_view a, std::string_view b, bool* same);
+// Whether new files can be made in a directory: 0 and *writable, or 3 when
+// it does not exist or is no directory (15 for an unknown drive). Not
+// writable: the file system is mounted read-only (a CD-ROM) or the
+// directory lacks its owner's write bit (read-only as on DOS, for root too).
+int IsWritableDirectory(std::string_view path, bool* writable);
 // Whether the file's owner may execute it (the run bit), and setting it.
 int IsExecutable(std::string_view path, bool* executable);
 int SetExecutable(std::string_view path, bool executable);

@@ -2,6 +2,7 @@
 // write, close, and the whole-file and directory operations.
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <algorithm>
 
@@ -286,6 +287,26 @@ int SameFile(std::string_view a, std::string_view b, bool* same) {
     error = internal::ResolvePath(parsed_b, Operation::kStat, &host, &spelled, &info_b);
   if (error != kOk) return error;
   *same = info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
+  return kOk;
+}
+
+int IsWritableDirectory(std::string_view path, bool* writable) {
+  *writable = false;
+  internal::DosPath parsed, spelled;
+  if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
+  std::string host;
+  struct stat info;
+  int error = internal::ResolvePath(parsed, Operation::kStat, &host, &spelled, &info);
+  if (error == kFileNotFound) error = kPathNotFound;
+  if (error != kOk) return error;
+  if (!S_ISDIR(info.st_mode)) return kPathNotFound;
+  // A CD-ROM or any file system mounted read-only takes nothing, and a
+  // directory without its owner's write bit is read-only as on DOS, for
+  // root as well.
+  struct statvfs volume;
+  if (host::StatFileSystem(host, &volume) != 0)
+    return DosErrorOf(Operation::kStat, errno);
+  *writable = (info.st_mode & S_IWUSR) != 0 && (volume.f_flag & ST_RDONLY) == 0;
   return kOk;
 }
 

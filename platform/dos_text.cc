@@ -11,6 +11,7 @@
 // byte: the upload's look-up reads all of filearea.ctl, some hundred
 // thousand lines on a BBS with many CD-ROMs.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/dos.h"
@@ -95,6 +96,45 @@ void PassLineEnd(TextReader& reader) {
   }
 }
 
+// The bytes of a word equal to `c`, as the top bit of each such byte: exact,
+// as (x & 7F..) + 7F.. carries into no other byte.
+inline uint64_t BytesEqual(uint64_t word, char c) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const uint64_t x = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// How many lines a stretch of whole lines holds: every LF ends one, and
+// every CR that no LF follows (a CR LF pair is one line end; the CR at the
+// stretch's end ends one line whatever follows). Eight bytes at a time:
+// a bulk pass counts all of a long file.
+size_t CountLineEnds(std::string_view text) {
+  size_t lines = 0;
+  size_t at = 0;
+  uint64_t counts = 0;  // eight byte-wide counters, emptied before they overflow
+  int rounds = 0;
+  const auto empty = [&] {
+    constexpr uint64_t kEven = 0x00FF00FF00FF00FFULL;
+    const uint64_t pairs = (counts & kEven) + ((counts >> 8) & kEven);
+    lines += static_cast<size_t>((pairs * 0x0001000100010001ULL) >> 48);
+    counts = 0;
+    rounds = 0;
+  };
+  for (; at + 9 <= text.size(); at += 8) {
+    uint64_t word, next;
+    std::memcpy(&word, text.data() + at, 8);
+    std::memcpy(&next, text.data() + at + 1, 8);  // each byte's follower
+    const uint64_t cr_alone = BytesEqual(word, '\r') & ~BytesEqual(next, '\n');
+    counts += (BytesEqual(word, '\n') >> 7) + (cr_alone >> 7);
+    if (++rounds == 127) empty();
+  }
+  empty();
+  for (; at < text.size(); ++at)
+    lines += text[at] == '\n' ||
+             (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'));
+  return lines;
+}
+
 }  // namespace
 
 int OpenText(std::string_view path, TextReader* reader) {
@@ -160,11 +200,7 @@ size_t SkipTextLinesWithout(TextReader& reader, std::string_view text) {
   if (end == std::string_view::npos) return 0;
   // Every LF ends a line, and every CR that no LF follows: a CR LF pair is
   // one line end. The CR at the stretch's end ends one line whatever follows.
-  const std::string_view passed = ahead.substr(0, end + 1);
-  size_t lines = static_cast<size_t>(std::count(passed.begin(), passed.end(), '\n'));
-  for (size_t cr = passed.find('\r'); cr != std::string_view::npos;
-       cr = passed.find('\r', cr + 1))
-    if (cr + 1 == passed.size() || passed[cr + 1] != '\n') ++lines;
+  const size_t lines = CountLineEnds(ahead.substr(0, end + 1));
   reader.position += end;
   PassLineEnd(reader);
   return lines;

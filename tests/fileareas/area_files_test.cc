@@ -1,5 +1,5 @@
-// The area block as bytes, and the pure pieces of the area files: the area
-// lookup over single lines, flsearch.ctl descriptions, the upload's name.
+// The area block as bytes, and the pure pieces of the area files: path
+// values of a block, flsearch.ctl descriptions, the upload's name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,50 +68,27 @@ TEST(AreaBlockTest, FieldsCutToTheirLimitsAndKeptOnTheirLines) {
   EXPECT_EQ(text.find('\x1A'), std::string::npos);
 }
 
-TEST(AreaLookupTest, KeyFoundOnlyWhereNoDigitFollows) {
+// A block's path value as the BBS takes it, for the Maximus directories a
+// sysop types.
+TEST(AreaLookupTest, PathValuesResolvedAgainstMaxDir) {
   struct Case {
-    const char* line;
-    int16_t number;
-    bool holds;
+    const char* value;
+    const char* max_dir;
+    const char* path;
   };
   const Case cases[] = {
-      {"Area 3", 3, true},          // the area line itself
-      {"FileArea 3", 3, true},      // the key inside a longer word
-      {"Area 30", 3, false},        // a digit follows: another area
-      {"Area 30", 30, true},        //
-      {"Area 3 ", 3, true},         // a blank follows
-      {"Area 3a", 3, true},         // a letter is no digit
-      {"Area 33 Area 3", 3, true},  // a later place in the line counts
-      {"area 3", 3, false},         // case-sensitive
-      {"Area  3", 3, false},        // no leading blanks in the key
-      {"Area 03", 3, false},        // nor leading zeros
-      {"Area -5", -5, true},        // negative numbers keep the sign
-      {"Area 5", -5, false},        //
-      {"", 3, false},               // an empty line
+      {"File\\NewUp\\", "C:\\MAX", "C:\\MAX\\File\\NewUp\\"},    // relative: below MaxDir
+      {"File\\NewUp\\", "C:\\MAX\\", "C:\\MAX\\File\\NewUp\\"},  // MaxDir ending in \
+      {"C:\\MAX\\FILE\\P2UP\\", "C:\\MAX", "C:\\MAX\\FILE\\P2UP\\"},  // a drive: as is
+      {"f:\\spiele\\", "C:\\MAX", "f:\\spiele\\"},               // any case of letter
+      {"\\FILES\\X\\", "D:\\MAX", "D:\\FILES\\X\\"},             // MaxDir's drive
+      {"/srv/files/", "C:\\MAX", "C:/srv/files/"},               // a slash leads too
+      {"\\FILES\\", "\\MAX", "\\FILES\\"},                       // MaxDir without drive
+      {"", "C:\\MAX", "C:\\MAX\\"},                              // nothing: MaxDir
   };
   for (const Case& c : cases)
-    EXPECT_EQ(LineHoldsAreaKey(c.line, AreaKey(c.number)), c.holds)
-        << "line \"" << c.line << "\", area " << c.number;
-
-  const std::string with_nul = std::string("\0\0Area 7\0", 9);
-  EXPECT_TRUE(LineHoldsAreaKey(with_nul, AreaKey(7)));
-}
-
-TEST(AreaLookupTest, DirectoryFromColumn25) {
-  struct Case {
-    std::string line;
-    std::string directory;
-  };
-  const Case cases[] = {
-      {"         FileList        FILE\\TOOLS\\", " FILE\\TOOLS\\"},  // our own block
-      {"xxxxxxxxxxxxxxxxxxxxxxxxFILE\\", "FILE\\"},  // exactly from column 25
-      {std::string(24, 'x'), ""},                    // 24 characters: nothing
-      {std::string(24, 'x') + "D", "D"},             // 25 characters
-      {"", ""},                                      // read past the end
-      {std::string(24, 'x') + std::string(60, 'D'), std::string(55, 'D')},  // cut to 55
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(RelativeAreaDirectory(c.line), c.directory) << "line \"" << c.line << "\"";
+    EXPECT_EQ(ResolveAreaPath(c.value, c.max_dir), c.path)
+        << c.value << " with MaxDir " << c.max_dir;
 }
 
 TEST(ExtractDescriptionTest, RestOfLineTwoPastTheFirstZero) {

@@ -16,8 +16,8 @@ namespace dos = platform::dos;
 namespace headless = platform::headless;
 using namespace platform::literals;
 
-// An area 5 block whose fourth line after "Area 5" holds FILE\TOOLS\ from
-// column 25 on, beside areas 50 and 15 that must not be taken for it.
+// An area 5 block whose Download is FILE\TOOLS\, beside areas 50 and 15
+// that must not be taken for it.
 const char kFileAreaCtl[] =
     "Area 50\r\n"
     "         FileAccess      NORMAL\r\n"
@@ -125,80 +125,11 @@ TEST_F(LocalUploadTest, ShortCopyAddsNoLine) {
   EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/FILES.BBS"));
 }
 
-TEST_F(LocalUploadTest, FailuresThatEndTheProgram) {
-  struct Case {
-    const char* what;
-    const char* area;
-    const char* report;
-  };
-  const Case cases[] = {
-      {"area directory missing (area 50)", "50",
-       "Runtime error 3 at Create C:\\MAX\\FILE\\FIFTY\\MAXIMUS.ZIP"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Answers("f:\\maximus.zip", "x", c.area);
-    const platform::ProgramEnded ended = EndOf([] { LocalUpload(); });
-    EXPECT_EQ(ended.report.substr(0, strlen(c.report)), c.report);
-    EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/FILES.BBS"));
-    StartConsole();
-  }
+TEST_F(LocalUploadTest, MissingFileAreaCtlEndsTheProgram) {
   std::filesystem::remove(drives_.HostPath('C', "MAX/filearea.ctl"));
   Answers("f:\\maximus.zip", "x", "5");
   EXPECT_EQ(EndOf([] { LocalUpload(); }).report,
             "Runtime error 2 at Open C:\\MAX\\filearea.ctl");
-}
-
-// filearea.ctl as other programs leave it: the lookup takes whole blocks
-// out of NULs, CR-only lines, a line of a megabyte and a missing line end.
-TEST_F(LocalUploadTest, AreaLookupInHostileFiles) {
-  struct Case {
-    const char* what;
-    std::string ctl;
-    int16_t number;
-    bool found;
-    std::string directory;
-  };
-  const std::string block5 =
-      "Area 5\r\n\r\n\r\n\r\n" + std::string(24, ' ') + "FILE\\TOOLS\\\r\n";
-  const Case cases[] = {
-      {"area 3 beside area 30",
-       "Area 3\r\n1\r\n2\r\n3\r\n" + std::string(24, '.') +
-           "THREE\\\r\nArea 30\r\n1\r\n2\r\n3\r\n" + std::string(24, '.') +
-           "THIRTY\\\r\n",
-       3, true, "C:\\MAX\\THREE\\"},
-      {"area 30 beside area 3",
-       "Area 3\r\n1\r\n2\r\n3\r\n" + std::string(24, '.') +
-           "THREE\\\r\nArea 30\r\n1\r\n2\r\n3\r\n" + std::string(24, '.') +
-           "THIRTY\\\r\n",
-       30, true, "C:\\MAX\\THIRTY\\"},
-      {"FileArea 3 matches",
-       "FileArea 3\r\n\r\n\r\n\r\n" + std::string(24, ' ') + "FA\\\r\n", 3, true,
-       "C:\\MAX\\FA\\"},
-      {"the later of two blocks",
-       block5 + "Area 5\r\n\r\n\r\n\r\n" + std::string(24, ' ') + "LATER\\\r\n", 5, true,
-       "C:\\MAX\\LATER\\"},
-      {"block cut short by the end", "Area 5\r\n1\r\n2\r\n", 5, true, "C:\\MAX\\"},
-      {"no such area", block5, 6, false, ""},
-      {"NUL bytes", std::string("\0\0\0\r\n", 5) + block5 + std::string("\0Area 5", 7), 5,
-       true, "C:\\MAX\\"},
-      {"CR-only lines", "Area 5\r\r\r\r" + std::string(24, ' ') + "CR\\\r", 5, true,
-       "C:\\MAX\\CR\\"},
-      {"a megabyte line before", std::string(1 << 20, 'x') + "\r\n" + block5, 5, true,
-       "C:\\MAX\\FILE\\TOOLS\\"},
-      {"a megabyte line holding the key far in", std::string(1 << 20, 'x') + "Area 5\r\n",
-       5, false, ""},
-      {"no line end at all", "Area 5\r\n\r\n\r\n\r\n" + std::string(24, ' ') + "END\\", 5,
-       true, "C:\\MAX\\END\\"},
-      {"empty file", "", 5, false, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    drives_.WriteFile('C', "MAX/filearea.ctl", c.ctl);
-    std::string directory = "unchanged";
-    EXPECT_EQ(FindAreaDirectory(c.number, &directory), c.found);
-    EXPECT_EQ(directory, c.directory);
-  }
 }
 
 class LocalDownloadTest : public AreaScenario {

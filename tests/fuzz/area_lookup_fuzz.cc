@@ -4,16 +4,19 @@
 // The input is an area number (two bytes), the file's bytes up to a byte
 // FFh, then a ListPath and an UploadPath for a block appended to it.
 //
-// Properties: the directory is MaxDir, a backslash and at most 55 characters
-// taken by the rule (the last line holding "Area N" not followed by a
-// digit; its fourth following line from column 25); no area found gives an
-// empty directory; a block appended by WriteAreaBlock is found again with
-// its FileList column, and the file before it is kept, an end mark 1Ah being
+// Properties: the area found is the one a model written from the BBS's
+// rules finds (the first block whose number word is the number; its first
+// Download and FileList, resolved against MaxDir); a directory found is an
+// absolute DOS path ending in a backslash without control characters; a
+// block appended by WriteAreaBlock is found again when no block before it
+// has the number, and the file before it is kept, an end mark 1Ah being
 // written over.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "fileareas/area_blocks.h"
+#include "fileareas/area_lookup.h"
 #include "fileareas/file_area_files.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
@@ -23,30 +26,121 @@
 
 namespace {
 namespace dos = platform::dos;
+using fileareas::AreaLookup;
 
-bool Holds(std::string_view line, std::string_view key) {
-  for (size_t at = 0; at + key.size() <= line.size(); ++at) {
-    if (line.substr(at, key.size()) != key) continue;
-    const size_t after = at + key.size();
-    if (after == line.size() || line[after] < '0' || line[after] > '9') return true;
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : line + " ") {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
   }
+  return words;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool Header(const std::string& line) {
+  const std::vector<std::string> words = Words(line);
+  return !words.empty() && words[0][0] != '%' && words[0][0] != ';' &&
+         (Lower(words[0]) == "area" || Lower(words[0]) == "filearea");
+}
+
+// The rule, written apart from the reader: the first header line whose
+// second word is the number; its statements up to an End line or the next
+// header; a value is the rest of the line cut at % or ;, without the blanks
+// and tabs around it. `certain` is false where a line of the block is longer
+// than the reader keeps (its value then is not whole).
+struct Expected {
+  AreaLookup result = AreaLookup::kNoArea;
+  bool certain = true;
+  bool has_download = false, has_list = false;
+  std::string download, list;
+};
+
+std::string Resolved(const std::string& value) {
+  if (value.size() >= 2 && value[1] == ':' &&
+      ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z')))
+    return value;
+  if (!value.empty() && (value[0] == '\\' || value[0] == '/')) return "C:" + value;
+  return "C:\\MAX\\" + value;
+}
+
+bool HasControl(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20) return true;
   return false;
 }
 
-// The rule: reading past the end gives empty lines, and the four lines after
-// a match are read over without being tested.
-bool Model(std::string_view bytes, int16_t number, std::string* directory) {
-  const std::vector<std::string> lines = fuzz::TextLines(bytes, 79);
-  const std::string key = "Area " + std::to_string(number);
-  bool found = false;
-  for (size_t i = 0; i < lines.size();) {
-    if (!Holds(lines[i++], key)) continue;
-    const std::string fourth = i + 3 < lines.size() ? lines[i + 3] : "";
-    *directory = "C:\\MAX\\" + (fourth.size() > 24 ? fourth.substr(24, 55) : "");
-    found = true;
-    i += 4;
+Expected Model(std::string_view bytes, int16_t number) {
+  Expected expected;
+  const std::vector<std::string> lines = fuzz::TextLines(bytes, bytes.size() + 1);
+  size_t at = 0;
+  for (; at < lines.size(); ++at) {
+    const std::vector<std::string> words = Words(lines[at]);
+    if (Header(lines[at]) && words.size() > 1 && words[1] == std::to_string(number))
+      break;
   }
-  return found;
+  if (at == lines.size()) return expected;
+  for (++at; at < lines.size() && !Header(lines[at]); ++at) {
+    if (lines[at].size() > fileareas::kAreaLineLimit) expected.certain = false;
+    const std::string line = lines[at].substr(0, lines[at].find_first_of("%;"));
+    const std::vector<std::string> words = Words(line);
+    if (words.empty()) continue;
+    if (Lower(words[0]) == "end") break;
+    size_t begin = line.find_first_not_of(" \t");
+    begin = line.find_first_of(" \t", begin);
+    begin = line.find_first_not_of(" \t", begin);
+    std::string value = begin == std::string::npos ? "" : line.substr(begin);
+    value = value.substr(0, value.find_last_not_of(" \t") + 1);
+    if (Lower(words[0]) == "download" && !expected.has_download) {
+      expected.has_download = true;
+      expected.download = value;
+    }
+    if (Lower(words[0]) == "filelist" && !expected.has_list) {
+      expected.has_list = true;
+      expected.list = value;
+    }
+  }
+  if (!expected.has_download || expected.download.empty()) {
+    expected.result = AreaLookup::kNoDownload;
+    return expected;
+  }
+  std::string directory = Resolved(expected.download);
+  if (directory.back() != '\\' && directory.back() != '/') directory += '\\';
+  const std::string list = expected.has_list && !expected.list.empty()
+                               ? Resolved(expected.list)
+                               : directory + "FILES.BBS";
+  expected.download = directory;
+  expected.list = list;
+  expected.result = HasControl(directory) || HasControl(list) || directory.size() > 243 ||
+                            list.size() > 255
+                        ? AreaLookup::kBadPath
+                        : AreaLookup::kFound;
+  return expected;
+}
+
+// The lookup against the model, over the file as it stands.
+void Check(const std::string& ctl, int16_t number, const std::string& shown) {
+  fileareas::AreaPlace place;
+  const AreaLookup result = fileareas::FindAreaDirectory(number, &place);
+  const Expected expected = Model(ctl, number);
+  if (!expected.certain) return;
+  FUZZ_REQUIRE(result == expected.result, "the look-up gives what the rule gives",
+               shown + " gave " + std::to_string(static_cast<int>(result)));
+  if (result != AreaLookup::kFound) return;
+  FUZZ_REQUIRE(place.directory == expected.download && place.list_path == expected.list,
+               "the directory and list follow the rule",
+               shown + " gave " + fuzz::Shown(place.directory) + " " +
+                   fuzz::Shown(place.list_path));
 }
 
 }  // namespace
@@ -66,23 +160,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   shell::ResetToolParameters();
   shell::ToolParameters().MaxDir = "C:\\MAX";
 
-  std::string directory = "untouched";
-  std::string expected;
-  const bool found = fileareas::FindAreaDirectory(number, &directory);
-  const bool expected_found = Model(ctl, number, &expected);
   const std::string shown = fuzz::Shown(ctl.substr(0, 400));
-  FUZZ_REQUIRE(found == expected_found, "an area is found where the rule finds one",
-               shown);
-  if (found) {
-    FUZZ_REQUIRE(directory == expected, "the directory follows the rule",
-                 shown + " gave " + fuzz::Shown(directory));
-    FUZZ_REQUIRE(directory.size() <= 7 + 55, "the directory holds at most 55 characters");
-  } else {
-    FUZZ_REQUIRE(directory.empty(), "no area gives an empty directory");
-  }
+  Check(ctl, number, shown);
+  const bool before = Model(ctl, number).result != AreaLookup::kNoArea;
 
   // A block appended the import's way is found again. The field values keep
-  // no control character, so the block keeps its nine lines.
+  // no control character, so the block keeps its lines.
   fileareas::AreaBlock block{number, "NORMAL", "CD1\\", list_path, "F:\\", upload_path};
   dos::File file;
   FUZZ_REQUIRE(dos::OpenForAppend("C:\\MAX\\filearea.ctl", &file) == dos::kOk,
@@ -94,43 +177,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ctl.substr(0, ctl.find('\x1A', ctl.size() > 128 ? ctl.size() - 128 : 0));
   FUZZ_REQUIRE(after.compare(0, kept.size(), kept) == 0,
                "appending keeps the file before the end mark", shown);
-  // The block goes out with the file's first line end, CR LF where it has none.
-  const size_t first_end = kept.find_first_of("\r\n");
-  std::string line_end = "\r\n";
-  if (first_end != std::string::npos && kept[first_end] == '\n') line_end = "\n";
-  if (first_end != std::string::npos && kept[first_end] == '\r' &&
-      kept.compare(first_end, 2, "\r\n") != 0)
-    line_end = "\r";
-  const std::string block_end = "End Area" + line_end + line_end;
-  FUZZ_REQUIRE(after.size() > kept.size() + 9 * line_end.size() &&
-                   after.compare(after.size() - block_end.size(), block_end.size(),
-                                 block_end) == 0,
-               "the block is appended whole", fuzz::Shown(after.substr(kept.size())));
+  Check(after, number, fuzz::Shown(after.substr(0, 400)));
 
-  // The lookup follows the rule over the longer file too; and where no line
-  // before the block names the area (whose following lines would swallow the
-  // block's own area line), nothing hides the block and its Upload line does
-  // not name the area again, the block's FileList column is the directory.
-  const bool found_after = fileareas::FindAreaDirectory(number, &directory);
-  FUZZ_REQUIRE(found_after == Model(after, number, &expected) && expected == directory,
-               "the lookup follows the rule after an append", fuzz::Shown(directory));
-  const std::string key = "Area " + std::to_string(number);
-  // The block's values hold no control character: they stand as blanks.
-  const auto blanked = [](std::string text) {
-    for (char& c : text)
-      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    return text;
-  };
-  const std::string upload_line =
-      "         Upload          " + blanked(upload_path.substr(0, 255));
-  // An end mark before the last 128 bytes hides the rest of the file from
-  // every reader, as on DOS; the append goes behind it all the same.
+  // Where no block before it has the number and no end mark hides the rest
+  // of the file (as on DOS, an end mark before the last 128 bytes does), the
+  // appended block is the one found.
   const bool hidden = ctl.find('\x1A') < (ctl.size() > 128 ? ctl.size() - 128 : 0);
-  if (!expected_found && !hidden && !Holds(upload_line.substr(0, 79), key)) {
-    FUZZ_REQUIRE(found_after, "an appended area is found", shown);
-    FUZZ_REQUIRE(directory == "C:\\MAX\\ " + blanked(list_path.substr(0, 54)),
-                 "an appended area's directory is its FileList column",
-                 fuzz::Shown(directory));
+  if (!before && !hidden) {
+    fileareas::AreaPlace place;
+    const AreaLookup result = fileareas::FindAreaDirectory(number, &place);
+    FUZZ_REQUIRE(result == AreaLookup::kFound || result == AreaLookup::kBadPath,
+                 "an appended area is found", shown);
+    if (result == AreaLookup::kFound)
+      FUZZ_REQUIRE(place.directory == "F:\\",
+                   "an appended area's directory is its Download",
+                   fuzz::Shown(place.directory));
   }
   platform::SetEndHook(nullptr);
   return 0;

@@ -154,13 +154,19 @@ TEST_F(VanishedDirectory, CdListDirGoneDuringTheImport) {
   EXPECT_EQ(C("MAX/filearea.ctl"), std::string(kFileAreaCtl));
 }
 
+// The upload looks at the area's directory before it copies: gone, it is
+// told on row 21, and the program goes on.
 TEST_F(VanishedDirectory, AreaDirectoryGoneBeforeTheUpload) {
   VanishOnSilt("MAX/FILE/TOOLS");
   const Outcome outcome = RunCaldern([] {
     headless::Keys("9");
     UploadAnswers();
+    headless::Line("");  // ENTER after the message
+    headless::Keys("0");
   });
-  EXPECT_EQ(outcome.report, "Runtime error 3 at Create C:\\MAX\\FILE\\TOOLS\\UPLOAD.ZIP");
+  EXPECT_EQ(outcome.kind, Outcome::kEnded) << outcome;
+  EXPECT_FALSE(Exists('C', "MAX/FILE/TOOLS"));
+  EXPECT_EQ(headless::Suspensions(), 1) << "SILT ran, FB did not";
 }
 
 TEST_F(VanishedDirectory, StartDirectoryGoneBeforeTheEnd) {
@@ -176,15 +182,16 @@ TEST_F(VanishedDirectory, StartDirectoryGoneBeforeTheEnd) {
 TEST_F(DescribedFaults, LockedFilesAgainstReading) {
   struct Row {
     int skip;  // opens once the menu waits: the source's test, filearea.ctl,
-               // the source, FILES.BBS
+               // the list's test, the source, FILES.BBS
     const char* report;
     const char* what;
   };
   const Row rows[] = {
       {0, "", "the upload's source at its question: told as missing, asked again"},
       {1, "Runtime error 5 at Open C:\\MAX\\filearea.ctl", "filearea.ctl"},
-      {2, "", "the upload's source at the copy: the copy's message, no line, no FB"},
-      {3, "Runtime error 5 at Open C:\\MAX\\FILE\\TOOLS\\FILES.BBS",
+      {2, "", "FILES.BBS before the copy: told as read-only, nothing copied, no FB"},
+      {3, "", "the upload's source at the copy: the copy's message, no line, no FB"},
+      {4, "Runtime error 5 at Open C:\\MAX\\FILE\\TOOLS\\FILES.BBS",
        "FILES.BBS: reported, not created anew over the sysop's list"},
   };
   for (const Row& row : rows) {

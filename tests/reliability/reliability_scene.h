@@ -117,14 +117,14 @@ inline void ExpectWholeUnits(const std::string& added, Shape shape,
       << added;
 }
 
-// An area 5 whose fourth line after "Area 5" names FILE\TOOLS\ from column 25.
+// An area 5 whose Download names FILE\TOOLS\ below MaxDir.
 inline constexpr std::string_view kFileAreaCtl =
     "; Maximus file areas\r\n"
     "Area 5\r\n"
     "         FileAccess      NORMAL\r\n"
     "\r\n"
     "         FileInfo        Werkzeuge\r\n"
-    "         FileList       FILE\\TOOLS\\\r\n"
+    "         Download        FILE\\TOOLS\\\r\n"
     "End Area\r\n"
     "\r\n";
 inline constexpr std::string_view kParameterFile =
