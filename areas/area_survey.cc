@@ -7,7 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_identity.h"
-#include "platform/dos_write_access.h"
+#include "platform/dos_directories.h"
 
 namespace areas {
 namespace dos = platform::dos;

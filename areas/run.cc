@@ -48,6 +48,8 @@ int RunCommand(const Invocation& invocation, Output* output) {
       return RunCheck(invocation, output);
     case Command::kList:
       return RunList(invocation, output);
+    case Command::kUndo:
+      return RunUndo(invocation, output);
     default:
       return Refuse(output, "noch nicht gebaut", 2);
   }

@@ -1,9 +1,6 @@
 #include "areas/text_lines.h"
 
-#include "platform/dos.h"
-
 namespace areas {
-namespace dos = platform::dos;
 
 std::vector<TextLine> SplitLines(std::string_view bytes) {
   const size_t end_mark = bytes.find('\x1a');
@@ -33,23 +30,6 @@ std::vector<TextLine> SplitLines(std::string_view bytes) {
 
 LineEnd FileStyle(const std::vector<TextLine>& lines) {
   return lines.empty() ? LineEnd::kNone : lines.front().end;
-}
-
-int ReadWholeFile(std::string_view dos_path, std::string* bytes) {
-  dos::File file;
-  if (int error = dos::OpenForReading(dos_path, &file); error != dos::kOk) return error;
-  bytes->clear();
-  char block[65536];
-  for (;;) {
-    size_t got = 0;
-    if (int error = dos::Read(file, block, sizeof block, &got); error != dos::kOk) {
-      dos::Close(file);
-      return error;
-    }
-    if (got == 0) break;
-    bytes->append(block, got);
-  }
-  return dos::Close(file);
 }
 
 }  // namespace areas

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fileareas/whole_file.h"
+
 namespace areas {
 
 enum class LineEnd { kNone, kLf, kCrLf, kCr };
@@ -26,8 +28,6 @@ std::vector<TextLine> SplitLines(std::string_view bytes);
 // without any).
 LineEnd FileStyle(const std::vector<TextLine>& lines);
 
-// Reads a whole regular file by its DOS path. A DOS error number, 0 when
-// read.
-int ReadWholeFile(std::string_view dos_path, std::string* bytes);
+using fileareas::ReadWholeFile;
 
 }  // namespace areas

@@ -1,0 +1,72 @@
+// The journal of the CD-ROM imports: one plain text file directly in
+// CdListDir (IMPORT.JNL) with a record per import of what it added to the
+// BBS: filearea.ctl's bytes before and the bytes appended, the directories
+// made and the lists copied (with their size and a checksum). Every import
+// writes it, the menu's and caldern-areas's alike, so that the last one can
+// be taken back byte for byte; nothing is taken back that the record does
+// not prove was added.
+//
+// The record, lines ended by CR LF (hex digits for bytes, so that the file
+// stays plain text whatever filearea.ctl holds):
+//
+//   Import
+//   Datei C:\MAX\filearea.ctl
+//   Gleich 1234                 bytes the import left as they were
+//   Vorher 1A                   the bytes after them before (hex, maybe none)
+//   Angefuegt 456               bytes now after them, hex in lines below
+//   4172656120...
+//   Verzeichnis C:\CDFILES\10
+//   Liste 789 0123456789abcdef C:\CDFILES\10\FILES.BBS
+//   Pruefsumme 0123456789abcdef the record's own, over the lines above
+//   Ende
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fileareas {
+
+struct CopiedList {
+  std::string path;  // DOS path
+  uint64_t size = 0;
+  uint64_t checksum = 0;  // FNV-1a, 64 bits
+};
+
+struct ImportRecord {
+  std::string control_file;              // DOS path of filearea.ctl
+  uint64_t kept = 0;                     // its leading bytes the import left alone
+  std::string replaced;                  // the bytes that followed them before
+  std::string appended;                  // the bytes that follow them since
+  std::vector<std::string> directories;  // in the order made
+  std::vector<CopiedList> lists;
+};
+
+// The journal's DOS path: CdListDir\IMPORT.JNL.
+std::string ImportJournalPath();
+
+// The hook of an import, called by the import itself: Begin before it
+// writes anything (it reads filearea.ctl as it is), Directory and List as
+// it makes and copies them, End when it is done (it reads the file again
+// and appends the record). An import that ends before End leaves no record.
+void BeginImportJournal(const std::string& control_file);
+void JournalDirectory(const std::string& dos_path);
+void JournalList(const std::string& dos_path);
+// 0, or the DOS error of reading what the import wrote or of writing the
+// journal. An import that added no area leaves no record.
+int EndImportJournal();
+void ResetImportJournal();  // for tests and an ended import
+
+// The records, oldest first. False with a message (CP437) when the
+// journal is not as an import writes it (cut short, edited by hand): then
+// nothing of it may be taken back. A missing journal is an empty one.
+bool ReadImportJournal(std::vector<ImportRecord>* records, std::string* message);
+// The journal as the records, written whole (a temporary renamed over it);
+// no record left: the journal is removed.
+int WriteImportJournal(const std::vector<ImportRecord>& records);
+
+std::string FormatImportRecord(const ImportRecord& record);
+uint64_t Checksum(std::string_view bytes);
+
+}  // namespace fileareas

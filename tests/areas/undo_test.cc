@@ -1,0 +1,212 @@
+// caldern-areas undo after an import that wrote its journal: every file
+// byte for byte as before; refused, with nothing touched, when anything the
+// import added has changed since or the journal is not as it was written.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fileareas/import_journal.h"
+#include "platform/dos.h"
+#include "tests/areas/areas_scene.h"
+
+namespace areas_test {
+namespace {
+namespace dos = platform::dos;
+
+const std::string kBefore =
+    "% Dateibereiche\r\n"
+    "FileArea 1\r\n"
+    "\tDownload\tFile\\Allgem\\\r\n"
+    "End FileArea\r\n";
+
+const std::string kBlock =
+    "FileArea 10\r\n"
+    "        ACS             NORMAL\r\n"
+    "        Download        F:\\SPIELE\\\r\n"
+    "        FileList        C:\\CDFILES\\10\\FILES.BBS\r\n"
+    "        Type            CD\r\n"
+    "End FileArea\r\n"
+    "\r\n";
+
+class UndoTest : public AreasScene {
+ protected:
+  UndoTest() { ReadParameters(); }
+  ~UndoTest() override { fileareas::ResetImportJournal(); }
+
+  void ReadParameters() {
+    shell::ToolParameters().MaxDir = "C:\\MAX";
+    shell::ToolParameters().CdListDir = "C:\\CDFILES";
+  }
+
+  // An import of one area as the import writes it, through the journal's
+  // hook: the list directory made, the list copied, the block appended.
+  void Import(const std::string& ctl_before) {
+    WriteControlFile(ctl_before);
+    fileareas::BeginImportJournal("C:\\MAX\\filearea.ctl");
+    ASSERT_EQ(dos::MakeDirectory("C:\\CDFILES\\10"), dos::kOk);
+    fileareas::JournalDirectory("C:\\CDFILES\\10");
+    drives_.WriteFile('C', "CDFILES/10/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
+    fileareas::JournalList("C:\\CDFILES\\10\\FILES.BBS");
+    dos::File ctl;
+    ASSERT_EQ(dos::OpenForAppend("C:\\MAX\\filearea.ctl", &ctl), dos::kOk);
+    ASSERT_EQ(dos::AppendBlock(ctl, kBlock), dos::kOk);
+    ASSERT_EQ(dos::Close(ctl), dos::kOk);
+    ASSERT_EQ(fileareas::EndImportJournal(), dos::kOk);
+  }
+
+  std::string Control() { return drives_.ReadFile('C', "MAX/filearea.ctl"); }
+};
+
+TEST_F(UndoTest, TakesTheLastImportBackByteForByte) {
+  // A DOS editor's end mark: the import writes over it, the undo puts it back.
+  for (const std::string& before :
+       {kBefore, kBefore + "\x1a", std::string("FileArea 1")}) {
+    SCOPED_TRACE(before);
+    Import(before);
+    ASSERT_EQ(Control().substr(Control().size() - kBlock.size()), kBlock);
+
+    const RunResult dry = Areas({"undo", "--dry-run"});
+    EXPECT_EQ(dry.status, 0);
+    EXPECT_EQ(dry.out, "würde zurücksetzen: C:\\MAX\\filearea.ctl (" +
+                           std::to_string(Control().size() - before.size() +
+                                          (before.back() == '\x1a' ? 1 : 0)) +
+                           " Bytes des Imports)\n"
+                           "würde entfernen: C:\\CDFILES\\10\\FILES.BBS\n"
+                           "würde entfernen: C:\\CDFILES\\10\n");
+    EXPECT_TRUE(drives_.Exists('C', "CDFILES/10/FILES.BBS"));
+
+    const RunResult done = Areas({"undo"});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.err, "");
+    EXPECT_EQ(Control(), before);
+    EXPECT_FALSE(drives_.Exists('C', "CDFILES/10"));
+    EXPECT_FALSE(drives_.Exists('C', "CDFILES/IMPORT.JNL"));
+
+    const RunResult again = Areas({"undo"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(
+        again.err,
+        "caldern-areas: kein Import zum Zurücknehmen in C:\\CDFILES\\IMPORT.JNL.\n");
+  }
+}
+
+TEST_F(UndoTest, RefusesWhenAnythingItAddedChangedAndTouchesNothing) {
+  struct Change {
+    const char* name;
+    void (*make)(test_support::DriveTree&);
+    std::string says;
+  };
+  const Change changes[] = {
+      {"a value of the block edited",
+       [](test_support::DriveTree& drives) {
+         std::string text = drives.ReadFile('C', "MAX/filearea.ctl");
+         text.replace(text.find("NORMAL"), 6, "SYSOP ");
+         drives.WriteFile('C', "MAX/filearea.ctl", text);
+       },
+       "geändert: C:\\MAX\\filearea.ctl: Zeile 6 ist seit dem Import geändert\n"},
+      {"a line added after the block",
+       [](test_support::DriveTree& drives) {
+         drives.WriteFile('C', "MAX/filearea.ctl",
+                          drives.ReadFile('C', "MAX/filearea.ctl") + "% neu\r\n");
+       },
+       "geändert: C:\\MAX\\filearea.ctl: nach dem Import ist etwas angefügt worden (ab "
+       "Zeile "
+       "12)\n"},
+      {"the list changed",
+       [](test_support::DriveTree& drives) {
+         drives.WriteFile('C', "CDFILES/10/FILES.BBS", "DOOM.ZIP  Spiel!\r\n");
+       },
+       "geändert: C:\\CDFILES\\10\\FILES.BBS: ist seit dem Import geändert\n"},
+      {"a file put into the list directory",
+       [](test_support::DriveTree& drives) {
+         drives.WriteFile('C', "CDFILES/10/files.dat", "");
+       },
+       "geändert: C:\\CDFILES\\10\\files.dat: hat der Import nicht angelegt\n"},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    Import(kBefore);
+    change.make(drives_);
+    const std::string control = Control();
+    const std::string list = drives_.ReadFile('C', "CDFILES/10/FILES.BBS");
+    const std::string journal = drives_.ReadFile('C', "CDFILES/IMPORT.JNL");
+
+    for (const char* mode : {"--dry-run", ""}) {
+      const RunResult refused = mode[0] ? Areas({"undo", mode}) : Areas({"undo"});
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_EQ(refused.out, change.says);
+      EXPECT_EQ(refused.err,
+                "caldern-areas: seit dem Import hat sich etwas geändert; nichts "
+                "zurückgenommen.\n");
+    }
+    EXPECT_EQ(Control(), control);
+    EXPECT_EQ(drives_.ReadFile('C', "CDFILES/10/FILES.BBS"), list);
+    EXPECT_EQ(drives_.ReadFile('C', "CDFILES/IMPORT.JNL"), journal);
+    // The next case starts from a clean BBS.
+    std::remove(drives_.HostPath('C', "CDFILES/10/files.dat").c_str());
+    std::remove(drives_.HostPath('C', "CDFILES/10/FILES.BBS").c_str());
+    dos::DeleteFile("C:\\CDFILES\\IMPORT.JNL");
+    std::remove(drives_.HostPath('C', "CDFILES/10").c_str());
+  }
+}
+
+// A journal cut short or edited by hand proves nothing: status 2, and
+// nothing is taken back.
+TEST_F(UndoTest, TakesNothingBackOnAJournalItCannotRead) {
+  Import(kBefore);
+  const std::string journal = drives_.ReadFile('C', "CDFILES/IMPORT.JNL");
+  const std::string control = Control();
+  struct Damage {
+    const char* name;
+    std::string journal;
+  };
+  std::string edited = journal;
+  edited.replace(edited.find("Gleich "), 8, "Gleich 9");
+  const Damage damages[] = {
+      {"cut in the middle", journal.substr(0, journal.size() / 2)},
+      {"its last line end missing", journal.substr(0, journal.size() - 1)},
+      {"a count edited by hand", edited},
+      {"a hex line edited",
+       [&] {
+         std::string text = journal;
+         text[text.find("Angefuegt") + 20] = 'x';
+         return text;
+       }()},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    drives_.WriteFile('C', "CDFILES/IMPORT.JNL", damage.journal);
+    const RunResult refused = Areas({"undo"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("nicht so, wie ein Import sie schreibt"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Control(), control);
+    EXPECT_TRUE(drives_.Exists('C', "CDFILES/10/FILES.BBS"));
+  }
+}
+
+// Two imports: undo takes the later one back and leaves the earlier one's
+// record for the next undo.
+TEST_F(UndoTest, TakesTheImportsBackLastFirst) {
+  Import(kBefore);
+  const std::string after_first = Control();
+  fileareas::BeginImportJournal("C:\\MAX\\filearea.ctl");
+  ASSERT_EQ(dos::MakeDirectory("C:\\CDFILES\\11"), dos::kOk);
+  fileareas::JournalDirectory("C:\\CDFILES\\11");
+  dos::File ctl;
+  ASSERT_EQ(dos::OpenForAppend("C:\\MAX\\filearea.ctl", &ctl), dos::kOk);
+  ASSERT_EQ(dos::AppendBlock(ctl, "FileArea 11\r\nEnd FileArea\r\n"), dos::kOk);
+  dos::Close(ctl);
+  ASSERT_EQ(fileareas::EndImportJournal(), dos::kOk);
+
+  EXPECT_EQ(Areas({"undo"}).status, 0);
+  EXPECT_EQ(Control(), after_first);
+  EXPECT_FALSE(drives_.Exists('C', "CDFILES/11"));
+  EXPECT_TRUE(drives_.Exists('C', "CDFILES/10"));
+  EXPECT_EQ(Areas({"undo"}).status, 0);
+  EXPECT_EQ(Control(), kBefore);
+}
+
+}  // namespace
+}  // namespace areas_test
