@@ -2,10 +2,18 @@
 #   cmake --build build && (cd build && cpack -G DEB)
 # The shared-library dependencies come from dpkg-shlibdeps; DOSBox, which
 # caldern-comspec runs DOS programs in, is recommended, not required.
+# /usr/share/doc/caldern holds the copyright, the changelog, the README and
+# the demo BBS; lintian finds nothing to report in the package.
+
+# The one place that names the maintainer: the package's field, the
+# changelog's signature and the copyright's contact.
+set(CALDERN_MAINTAINER "Caldern maintainers <caldern@example.org>"
+    CACHE STRING "The package's maintainer: NAME <ADDRESS>")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME caldern)
 set(CPACK_PACKAGE_VENDOR "Caldern")
-set(CPACK_PACKAGE_CONTACT "Caldern maintainers <maintainers@localhost>")
+set(CPACK_PACKAGE_CONTACT "${CALDERN_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CALDERN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "German sysop's menu for a Maximus BBS, in a terminal")
 set(CPACK_PACKAGE_DESCRIPTION
     "Caldern is the sysop's companion of a Maximus bulletin-board system: an\n\
@@ -29,9 +37,29 @@ set(CPACK_STRIP_FILES ON)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)
 
+set(packaging ${CMAKE_BINARY_DIR}/packaging)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright ${packaging}/copyright @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${packaging}/changelog @ONLY)
+add_custom_command(OUTPUT ${packaging}/changelog.gz
+                   COMMAND gzip -9nc ${packaging}/changelog > ${packaging}/changelog.gz
+                   DEPENDS ${packaging}/changelog VERBATIM)
+add_custom_target(caldern_changelog ALL DEPENDS ${packaging}/changelog.gz)
+install(FILES ${packaging}/copyright ${packaging}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The demo BBS as documentation: its drives and the stand-in of SILT, FB
+# and MAX, all as plain files (demo/setup-demo lays them out from a source
+# tree).
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/demo/disk ${CMAKE_SOURCE_DIR}/demo/cdrom
+                  ${CMAKE_SOURCE_DIR}/demo/floppy
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/demo)
+install(FILES ${CMAKE_SOURCE_DIR}/demo/standin DESTINATION ${CMAKE_INSTALL_DOCDIR}/demo)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME caldern)
+
 # The install test of tests/docs installs the programs: they must be built.
 if(TARGET test_docs)
-  foreach(program caldern caldinst caldern-comspec caldern-areas)
+  foreach(program caldern caldinst caldern-comspec caldern-areas caldern_man_pages
+                  caldern_changelog)
     if(TARGET ${program})
       add_dependencies(test_docs ${program})
     endif()

@@ -1,9 +1,11 @@
 // Installation: `cmake --install` into a temporary prefix puts the three
 // programs and their manual pages in place, and the programs run from
-// there; CPack builds a Debian package of the same files.
+// there; CPack builds a Debian package of the same files and their
+// documentation, which lintian finds clean.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,9 +53,12 @@ class InstallTest : public testing::Test {
 TEST_F(InstallTest, PutsTheProgramsAndManualPagesInPlace) {
   for (const std::string& program : kPrograms) {
     EXPECT_TRUE(IsExecutable(Installed("bin/" + program))) << program;
-    const fs::path page = Installed("share/man/man1/" + program + ".1");
+    // Compressed, as man reads them; unpacked, the page as written.
+    const fs::path page = Installed("share/man/man1/" + program + ".1.gz");
     ASSERT_TRUE(fs::is_regular_file(page)) << page;
-    EXPECT_EQ(ReadWhole(page), ReadWhole(kSourceDirectory / "man" / (program + ".1")));
+    const auto unpacked = RunChild({"gzip", "-dc", page.string()});
+    EXPECT_EQ(unpacked.status, 0) << unpacked.err;
+    EXPECT_EQ(unpacked.out, ReadWhole(kSourceDirectory / "man" / (program + ".1")));
   }
 }
 
@@ -106,38 +111,103 @@ TEST_F(InstallTest, InstalledCaldernStartsSiltThroughInstalledInterpreter) {
   EXPECT_TRUE(session.ExitedWith(0)) << session.WaitStatus();
 }
 
-TEST(DebianPackage, HoldsTheProgramsAndManualPages) {
-  for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"}) {
-    if (RunChild({"sh", "-c", std::string("command -v ") + tool}).status != 0)
-      GTEST_SKIP() << tool << " is not installed";
+// One Debian package for the suite, built by CPack from the build tree and
+// unpacked; each test looks at it.
+class DebianPackage : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"}) {
+      if (RunChild({"sh", "-c", std::string("command -v ") + tool}).status != 0) {
+        missing_ = std::string(tool) + " is not installed";
+        return;
+      }
+    }
+    output_ = new ScratchDirectory;
+    built_ = RunChild({"cpack", "-G", "DEB", "--config",
+                       (kBuildDirectory / "CPackConfig.cmake").string(), "-B",
+                       output_->path().string()});
+    for (const auto& entry : fs::directory_iterator(output_->path()))
+      if (entry.path().extension() == ".deb") package_ = entry.path();
+    if (!package_.empty())
+      RunChild(
+          {"dpkg-deb", "-x", package_.string(), (output_->path() / "root").string()});
   }
-  ScratchDirectory output;
-  auto built = RunChild({"cpack", "-G", "DEB", "--config",
-                         (kBuildDirectory / "CPackConfig.cmake").string(), "-B",
-                         output.path().string()});
-  ASSERT_EQ(built.status, 0) << built.out << built.err;
-  fs::path package;
-  for (const auto& entry : fs::directory_iterator(output.path()))
-    if (entry.path().extension() == ".deb") package = entry.path();
-  ASSERT_FALSE(package.empty()) << built.out;
+  static void TearDownTestSuite() {
+    delete output_;
+    output_ = nullptr;
+  }
+  void SetUp() override {
+    if (!missing_.empty()) GTEST_SKIP() << missing_;
+    ASSERT_EQ(built_.status, 0) << built_.out << built_.err;
+    ASSERT_FALSE(package_.empty()) << built_.out;
+  }
+  static fs::path Unpacked(const std::string& relative) {
+    return output_->path() / "root" / relative;
+  }
+  static std::string Field(const std::string& name) {
+    auto field = RunChild({"dpkg-deb", "--field", package_.string(), name});
+    return field.out.substr(0, field.out.find('\n'));
+  }
 
-  auto contents = RunChild({"dpkg-deb", "--contents", package.string()});
+  static inline std::string missing_;
+  static inline ScratchDirectory* output_ = nullptr;
+  static inline docs_test::ChildResult built_;
+  static inline fs::path package_;
+};
+
+TEST_F(DebianPackage, HoldsTheProgramsManualPagesAndDocumentation) {
+  auto contents = RunChild({"dpkg-deb", "--contents", package_.string()});
   ASSERT_EQ(contents.status, 0) << contents.err;
   for (const std::string& program : kPrograms) {
     EXPECT_NE(contents.out.find("./usr/bin/" + program + "\n"), std::string::npos)
         << program << " is not in the package:\n"
         << contents.out;
-    EXPECT_NE(contents.out.find("./usr/share/man/man1/" + program + ".1"),
+    EXPECT_NE(contents.out.find("./usr/share/man/man1/" + program + ".1.gz\n"),
               std::string::npos)
-        << program << ".1 is not in the package:\n"
+        << program << ".1.gz is not in the package:\n"
         << contents.out;
   }
+  // The documentation: copyright, changelog, README and the demo BBS, the
+  // demo's files as in the source tree and none of them executable.
+  const std::string doc = "usr/share/doc/caldern/";
+  for (const char* file :
+       {"copyright", "changelog.gz", "README.md", "demo/standin", "demo/disk/MAX/max.ctl",
+        "demo/cdrom/flsearch.ctl", "demo/floppy/TIPPS.TXT"})
+    EXPECT_TRUE(fs::is_regular_file(Unpacked(doc + file))) << file;
+  EXPECT_EQ(ReadWhole(Unpacked(doc + "demo/disk/MAX/filearea.ctl")),
+            ReadWhole(kSourceDirectory / "demo/disk/MAX/filearea.ctl"));
+  EXPECT_EQ(
+      fs::status(Unpacked(doc + "demo/standin")).permissions() & fs::perms::owner_exec,
+      fs::perms::none);
   // What the package says of itself; its library dependencies depend on
   // how the programs are linked, so they are left to dpkg-shlibdeps.
-  auto control =
-      RunChild({"dpkg-deb", "--field", package.string(), "Package", "Recommends"});
-  EXPECT_NE(control.out.find("Package: caldern\n"), std::string::npos) << control.out;
-  EXPECT_NE(control.out.find("Recommends: dosbox\n"), std::string::npos) << control.out;
+  EXPECT_EQ(Field("Package"), "caldern");
+  EXPECT_EQ(Field("Recommends"), "dosbox");
+}
+
+// The maintainer is named once: the package's field, the changelog's
+// signature and the copyright's contact agree.
+TEST_F(DebianPackage, OneMaintainerThroughout) {
+  const std::string maintainer = Field("Maintainer");
+  EXPECT_EQ(maintainer.find("localhost"), std::string::npos) << maintainer;
+  auto changelog =
+      RunChild({"gzip", "-dc", Unpacked("usr/share/doc/caldern/changelog.gz").string()});
+  ASSERT_EQ(changelog.status, 0) << changelog.err;
+  EXPECT_NE(changelog.out.find("\n -- " + maintainer + "  "), std::string::npos)
+      << changelog.out;
+  EXPECT_NE(ReadWhole(Unpacked("usr/share/doc/caldern/copyright"))
+                .find("\nUpstream-Contact: " + maintainer + "\n"),
+            std::string::npos);
+}
+
+TEST_F(DebianPackage, LintianReportsNoErrorOrWarning) {
+  if (RunChild({"sh", "-c", "command -v lintian"}).status != 0)
+    GTEST_SKIP() << "lintian is not installed";
+  auto report = RunChild({"lintian", "--tag-display-limit", "0", package_.string()});
+  std::istringstream lines(report.out);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
+  EXPECT_EQ(report.status, 0) << report.out << report.err;
 }
 
 }  // namespace

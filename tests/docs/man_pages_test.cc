@@ -80,6 +80,11 @@ const std::vector<PageFact> kFacts = {
     {"caldern-comspec.1", "does not fit DOS's 8.3 form", ""},
     // Z: is DOSBox's own drive: caldern-comspec mounts no drive Z there.
     {"caldern-comspec.1", "under its own letter except Z:", ""},
+    // The drive entries' separator is one semicolon, then a new sentence.
+    {"caldinst.1", "separated by ;.", "separated by ;;"},
+    {"caldern-comspec.1", "separated by ;.", "separated by ;;"},
+    // The platform stands on the menu's second title line, screen row 4.
+    {"caldern.1", "second title line (screen row 4) names the platform", ""},
 };
 
 TEST(ManPages, GroffReadsThemWithoutWarnings) {
