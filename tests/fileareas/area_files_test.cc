@@ -77,14 +77,15 @@ TEST(AreaLookupTest, PathValuesResolvedAgainstMaxDir) {
     const char* path;
   };
   const Case cases[] = {
-      {"File\\NewUp\\", "C:\\MAX", "C:\\MAX\\File\\NewUp\\"},    // relative: below MaxDir
-      {"File\\NewUp\\", "C:\\MAX\\", "C:\\MAX\\File\\NewUp\\"},  // MaxDir ending in \
+      {"File\\NewUp\\", "C:\\MAX", "C:\\MAX\\File\\NewUp\\"},  // relative: below MaxDir
+      {"File\\NewUp\\", "C:\\MAX\\",
+       "C:\\MAX\\File\\NewUp\\"},  // MaxDir ending in a backslash
       {"C:\\MAX\\FILE\\P2UP\\", "C:\\MAX", "C:\\MAX\\FILE\\P2UP\\"},  // a drive: as is
-      {"f:\\spiele\\", "C:\\MAX", "f:\\spiele\\"},               // any case of letter
-      {"\\FILES\\X\\", "D:\\MAX", "D:\\FILES\\X\\"},             // MaxDir's drive
-      {"/srv/files/", "C:\\MAX", "C:/srv/files/"},               // a slash leads too
-      {"\\FILES\\", "\\MAX", "\\FILES\\"},                       // MaxDir without drive
-      {"", "C:\\MAX", "C:\\MAX\\"},                              // nothing: MaxDir
+      {"f:\\spiele\\", "C:\\MAX", "f:\\spiele\\"},    // any case of letter
+      {"\\FILES\\X\\", "D:\\MAX", "D:\\FILES\\X\\"},  // MaxDir's drive
+      {"/srv/files/", "C:\\MAX", "C:/srv/files/"},    // a slash leads too
+      {"\\FILES\\", "\\MAX", "\\FILES\\"},            // MaxDir without drive
+      {"", "C:\\MAX", "C:\\MAX\\"},                   // nothing: MaxDir
   };
   for (const Case& c : cases)
     EXPECT_EQ(ResolveAreaPath(c.value, c.max_dir), c.path)
