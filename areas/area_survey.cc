@@ -19,7 +19,10 @@ namespace {
 constexpr size_t kNameLimit = 12;
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted(1, '"');
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 std::string Folded(std::string_view name) {

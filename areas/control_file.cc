@@ -57,7 +57,10 @@ std::string ValueOf(std::string_view line) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted(1, '"');
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 // The top level's comment rule: before the first letter, a punctuation

@@ -69,7 +69,10 @@ int RunList(const Invocation& invocation, Output* output) {
   }
   for (const Row& row : rows) {
     std::string line;
-    for (size_t i = 0; i < row.size(); ++i) line += (i ? "\t" : "") + TsvField(row[i]);
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i != 0) line += '\t';
+      line += TsvField(row[i]);
+    }
     output->out += line + "\n";
   }
   return 0;

@@ -48,12 +48,15 @@ bool IsCdArea(const AreaDefinition& block) {
 
 std::string ResolveAreaPath(std::string_view value, std::string_view max_dir) {
   if (HasDrive(value)) return std::string(value);
-  if (!value.empty() && (value[0] == '\\' || value[0] == '/'))
-    return HasDrive(max_dir) ? std::string(max_dir.substr(0, 2)) + std::string(value)
-                             : std::string(value);
+  if (!value.empty() && (value[0] == '\\' || value[0] == '/')) {
+    std::string path(HasDrive(max_dir) ? max_dir.substr(0, 2) : std::string_view());
+    path += value;
+    return path;
+  }
   std::string path(max_dir);
   if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
-  return path + std::string(value);
+  path += value;
+  return path;
 }
 
 AreaLookup FindAreaDirectory(int16_t number, AreaPlace* place) {

@@ -77,7 +77,8 @@ void CopyDeliveredFiles() {
     const size_t separator = listed.rfind('\\');
     std::string target = parameters.MaxDir;
     if (separator != std::string_view::npos) {
-      target += "\\" + std::string(listed.substr(0, separator));
+      target += '\\';
+      target += listed.substr(0, separator);
       if (target == missing) continue;
       if (!HasDirectory(target)) {
         missing = target;

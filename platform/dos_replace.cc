@@ -68,8 +68,12 @@ int CreateReplacement(std::string_view target, File* file) {
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = stem + std::to_string(::getpid()) +
-                (attempt == 0 ? "" : "-" + std::to_string(attempt));
+    temporary = stem;
+    temporary += std::to_string(::getpid());
+    if (attempt != 0) {
+      temporary += '-';
+      temporary += std::to_string(attempt);
+    }
     fd = host::Open(Operation::kCreate, temporary,
                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (fd < 0 && errno != EEXIST) break;

@@ -37,7 +37,7 @@ bool FindOnPath(std::string_view name, std::string* host_path) {
     const size_t end = path.find(':', begin);
     std::string directory =
         path.substr(begin, end == std::string::npos ? end : end - begin);
-    if (directory.empty()) directory = ".";
+    if (directory.empty()) directory.push_back('.');
     std::string candidate = directory + "/" + std::string(name);
     if (IsRunnableFile(candidate)) {
       // A relative entry of PATH names a file in the working directory; the
