@@ -1,89 +1,45 @@
-// The second half of the CD-ROM import: the dialogue of the four answers
-// that all new areas share, and one area per line of cdfiles.dat.
+// The second half of the CD-ROM import: after the dialogue, one area per
+// line of cdfiles.dat, then the summary.
 #include <string>
+#include <vector>
 
+#include "fileareas/cd_descriptions.h"
+#include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_import.h"
+#include "fileareas/cd_summary.h"
 #include "fileareas/file_area_files.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/tools.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/program_end.h"
-#include "shell/file_checks.h"
 #include "shell/tool_parameters.h"
 
 namespace fileareas {
 namespace console = platform::console;
 namespace dos = platform::dos;
-using namespace platform::literals;
 
 namespace {
 
-constexpr int kHighestArea = 32767;
-
-struct SharedAnswers {
-  int16_t first_area;
-  std::string info_prefix;  // at most 15, upper case
-  std::string access;       // at most 20, "NORMAL" when empty
-  std::string upload_path;  // at most 255
-};
-
-// The three files the loop holds open, closed before a run-time error ends
-// the import, so that nothing is left open behind it.
+// The files the import holds open, closed before a run-time error ends the
+// import, so that nothing is left open behind it. flsearch.ctl is read
+// whole before the loop (its lines name their directories).
 struct ImportFiles {
-  bool has_descriptions = false;
-  dos::TextReader descriptions;  // flsearch.ctl of the CD
-  dos::TextReader scan_list;     // cdfiles.dat
+  dos::TextReader scan_list;  // cdfiles.dat
   dos::File file_area_ctl;
 };
 ImportFiles files;
+ImportSummary summary;  // of the import in progress
 
 void CloseAll() {
   if (files.file_area_ctl.fd >= 0) dos::Close(files.file_area_ctl);
   if (files.scan_list.file.fd >= 0) dos::CloseText(files.scan_list);
-  if (files.has_descriptions) dos::CloseText(files.descriptions);
   files = ImportFiles{};
 }
 
 [[noreturn]] void Fail(int code, const std::string& place) {
   CloseAll();
   platform::RuntimeError(code, place);
-}
-
-std::string ReadField(size_t limit) {
-  return Cut(console::ReadLine(), limit);
-}
-
-SharedAnswers AskSharedAnswers() {
-  SharedAnswers answers;
-  console::ClearWindow();
-  for (int i = 0; i < 3; ++i) console::NewLine();
-  console::Write(" Ab welcher AREA -Nr. soll die CD-Liste beginnen?: ");
-  answers.first_area = console::ReadWholeNumber("Read first area number");
-
-  console::NewLine();
-  console::NewLine();
-  console::Write(" Was soll der FileInfo vorangestellt werden   ?: ");
-  answers.info_prefix = platform::cp437::UpperAscii(ReadField(15));
-
-  console::NewLine();
-  console::NewLine();
-  console::WriteLine(
-      " Mögliche Zugriffsformen sind: Sysop,AsstSysop,Clerk,Extra,Favored,Privil"_cp);
-  console::WriteLine(
-      "                              Worthy,Normal,Limited,Disgrace,Twit       ");
-  console::Write(" Wer soll Zugriff haben (ENTER=NORMAL)          ?: ");
-  answers.access = ReadField(20);
-  if (answers.access.empty()) answers.access = "NORMAL";
-
-  console::NewLine();
-  console::NewLine();
-  console::Write(" Wie lautet der Upload-Pfad (z.B. C:\\MAX\\ )     ?: ");
-  answers.upload_path = ReadField(255);
-  console::NewLine();
-  console::NewLine();
-  return answers;
 }
 
 std::string ReadText(dos::TextReader& reader, size_t limit) {
@@ -93,20 +49,23 @@ std::string ReadText(dos::TextReader& reader, size_t limit) {
   return line;
 }
 
-void OpenFiles(const std::string& descriptions_path) {
-  const shell::ToolParameterSet& parameters = shell::ToolParameters();
-  // flsearch.ctl is optional: a CD without it gives areas without
-  // descriptions.
-  if (shell::FileExists(descriptions_path)) {
-    if (int code = dos::OpenText(descriptions_path, &files.descriptions);
-        code != dos::kOk)
-      Fail(code, platform::dos::PlaceOf("Open", descriptions_path));
-    files.has_descriptions = true;
-  }
-  const std::string scan_path = parameters.MaxDir + "\\cdfiles.dat";
+// cdfiles.dat whole: the import knows how many areas it makes before the
+// first number is asked.
+std::vector<std::string> ReadScanList() {
+  const std::string scan_path = shell::ToolParameters().MaxDir + "\\cdfiles.dat";
   if (int code = dos::OpenText(scan_path, &files.scan_list); code != dos::kOk)
     Fail(code, platform::dos::PlaceOf("Open", scan_path));
-  const std::string ctl_path = parameters.MaxDir + "\\filearea.ctl";
+  std::vector<std::string> directories;
+  while (!dos::TextAtEnd(files.scan_list))
+    directories.push_back(ReadText(files.scan_list, 80));
+  if (int code = dos::CloseText(files.scan_list); code != dos::kOk)
+    Fail(code, platform::dos::PlaceOf("Close", scan_path));
+  files.scan_list = dos::TextReader{};
+  return directories;
+}
+
+void OpenFileAreaCtl() {
+  const std::string ctl_path = shell::ToolParameters().MaxDir + "\\filearea.ctl";
   if (int code = dos::OpenForAppend(ctl_path, &files.file_area_ctl); code != dos::kOk)
     Fail(code, platform::dos::PlaceOf("Append", ctl_path));
 }
@@ -127,7 +86,8 @@ void MakeListDirectory(int number) {
   }
 }
 
-void CreateArea(const SharedAnswers& answers, int number, const std::string& cd_directory,
+// Makes the area; true when its list was copied.
+bool CreateArea(const SharedAnswers& answers, int number, const std::string& cd_directory,
                 const std::string* description) {
   const shell::ToolParameterSet& parameters = shell::ToolParameters();
   // The tail drops the drive letter, the colon and the first backslash.
@@ -145,30 +105,29 @@ void CreateArea(const SharedAnswers& answers, int number, const std::string& cd_
   MakeListDirectory(number);
   WriteAreaBlock(files.file_area_ctl, block);
   CopyFile(cd_directory + "FILES.BBS", block.ListPath);
+  return !CopyFailed();
 }
 
 }  // namespace
 
-void CreateCdAreas() {
-  const SharedAnswers answers = AskSharedAnswers();
-  const std::string descriptions_path = std::string(1, SearchDrive()) + ":\\flsearch.ctl";
-  OpenFiles(descriptions_path);
+bool CreateCdAreas() {
+  const std::vector<std::string> directories = ReadScanList();
+  SharedAnswers answers;
+  if (!AskSharedAnswers(static_cast<int>(directories.size()), &answers)) return false;
+  LoadCdDescriptions(std::string(1, SearchDrive()) + ":\\flsearch.ctl");
+  OpenFileAreaCtl();
 
+  summary = ImportSummary{SearchDrive(), answers.first_area, 0, 0, {}};
+  // The range was checked when the first number was typed: every number
+  // from it on is free and at most 32767.
   int number = answers.first_area;
-  while (!dos::TextAtEnd(files.scan_list)) {
-    const std::string cd_directory = ReadText(files.scan_list, 80);
-    // The n-th line of flsearch.ctl describes the n-th listed directory; a
-    // list shorter than cdfiles.dat gives empty descriptions.
-    std::string description;
-    if (files.has_descriptions)
-      description = ExtractDescription(ReadText(files.descriptions, 80));
-    // Area numbers are 16-bit: one more area beyond 32767 would have
-    // wrapped to a negative number on the old runtime.
-    if (number > kHighestArea)
-      Fail(201, "Area number " + std::to_string(number) + " for " + cd_directory);
-    CreateArea(answers, number, cd_directory,
-               files.has_descriptions ? &description : nullptr);
-    ++number;
+  for (size_t index = 0; index < directories.size(); ++index, ++number) {
+    const std::string& cd_directory = directories[index];
+    const std::string description = CdDescription(index, cd_directory);
+    const bool copied = CreateArea(answers, number, cd_directory,
+                                   HaveCdDescriptions() ? &description : nullptr);
+    ++summary.areas;
+    if (copied) ++summary.lists_copied;
   }
 
   const std::string ctl_path = files.file_area_ctl.path;
@@ -177,20 +136,25 @@ void CreateCdAreas() {
   if (ctl_closed != dos::kOk) Fail(ctl_closed, platform::dos::PlaceOf("Close", ctl_path));
   CloseAll();
   SetCopyFailed(false);
+  return true;
 }
 
 void ResetCdImport() {
   CloseAll();
   ResetCdScan();
+  ResetCdDescriptions();
+  summary = ImportSummary{};
 }
 
-void ImportCdRom() {
+bool ImportCdRom() {
   console::ClearWindow();
-  AskSearchDrive();
+  if (!AskSearchDrive()) return false;
   StartScanList();
   ScanTree(std::string(1, SearchDrive()) + ":\\", "files.bbs");
   EndScanList();
-  CreateCdAreas();
+  if (!CreateCdAreas()) return false;
+  ShowImportSummary(summary);
+  return true;
 }
 
 }  // namespace fileareas

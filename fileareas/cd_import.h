@@ -1,42 +1,78 @@
 // The CD-ROM import of menu choice A, in the steps the menu's ImportCdRom
 // runs: the drive asked, its tree scanned for file lists into
-// MaxDir\cdfiles.dat, then the dialogue and one new area per list.
+// MaxDir\cdfiles.dat, then the dialogue, one new area per list, and the
+// summary of what was made and what was passed over.
 //
-// The scan is hardened for real CD trees and mounted images: a directory
-// that cannot be read is skipped, a directory met again through a symbolic
-// link is not entered twice, a subdirectory whose path would not fit in 79
-// characters is not entered (cutting the path would name another
-// directory), names that DOS cannot hold are left out, and so it always ends.
+// The scan stays on the disc, as `find -P -xdev` walks it: a symbolic link
+// to a directory is neither entered nor counted, a mount point (another file
+// system than the drive root's) is passed over and listed, a directory met
+// again is not entered twice, so it always ends. A directory that holds a
+// list becomes an area only when the BBS can use its path (see SkipReason);
+// no path is ever cut, and a directory gives one area whatever the case of
+// its list's name.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace fileareas {
 
-// The drive letter the sysop named, upper case (a to z only); any character
-// is taken, ENTER alone giving CR, which names no drive.
+// Why a directory of the disc gives no area. The first five concern the
+// path of a directory holding a list: the BBS reads a path up to a blank,
+// cuts a line at % or ;, and a cdfiles.dat line holds 67 characters.
+enum class SkipReason {
+  kTooLong,          // the DOS path is longer than 67 characters
+  kBlank,            // a blank or a tab
+  kControl,          // another control character
+  kComment,          // % or ;
+  kNotCp437,         // a character that CP437 lacks (or a name that is no UTF-8)
+  kDosSyntax,        // a character DOS keeps for paths: \ / : * ? " < > |
+  kOtherFileSystem,  // a mount point: not entered
+  kUnreadable,       // the disc refused to list it: not entered
+};
+struct SkippedDirectory {
+  std::string path;  // as far as it can be shown: a character CP437 lacks is '?'
+  SkipReason reason;
+};
+// The directories the last scan passed over, in the order it met them.
+const std::vector<SkippedDirectory>& SkippedDirectories();
+// Why the BBS could not use a directory path as an area's; nullopt when it
+// can.
+std::optional<SkipReason> UnusablePathReason(std::string_view dos_path);
+
+// One typed answer of the import's dialogue; false when the sysop left the
+// import with ESC.
+bool AskImportLine(std::string* answer);
+
+// The drive letter the sysop named, upper case (a to z only). A letter
+// that names no drive, or ENTER alone, is told and asked again; false when
+// the sysop left with ESC (SearchDrive then keeps its value).
 char SearchDrive();
-void AskSearchDrive();
+bool AskSearchDrive();
 
 // Creates (empties) MaxDir\cdfiles.dat and holds it open for RecordMatch
 // until EndScanList closes it. ImportCdRom does both around ScanTree.
 void StartScanList();
 void EndScanList();
 
-// Records the matches of the pattern in the directory (at most 79
-// characters, ending in a backslash) and in its subdirectories, depth first,
-// each directory's own matches before those of its subdirectories.
+// Records the first match of the pattern in the directory (at most 79
+// characters, ending in a backslash) and in each of its subdirectories,
+// depth first, each directory before its subdirectories.
 void ScanTree(std::string_view directory, std::string_view pattern);
-// Records the matches of the pattern in the directory alone.
+// Records the first match of the pattern in the directory alone.
 void ScanDirectory(std::string_view directory, std::string_view pattern);
-// Shows the directory (cut to 67 characters) and the name as one screen
-// line, and writes the cut directory as a line of cdfiles.dat.
+// A directory that holds a list: when the BBS can use its path, shows it
+// and the name as one screen line and writes the directory as a line of
+// cdfiles.dat; else lists it as skipped, with the reason.
 void RecordMatch(std::string_view directory, std::string_view name);
 
 // The dialogue of the four shared answers and an area per line of
 // cdfiles.dat: its block appended to filearea.ctl, its directory under
 // CdListDir made, the CD's list copied into it. Leaves CdListDir current.
-void CreateCdAreas();
+// False when the sysop left with ESC: then nothing is written.
+bool CreateCdAreas();
 
 // Back to the state before any import: SearchDrive forgotten, every file
 // an import left open (one ended by a run-time error) closed. For tests.

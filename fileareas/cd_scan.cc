@@ -1,16 +1,16 @@
 // The scan of the CD-ROM import: the drive asked for, and the walk over its
 // tree that writes every directory holding a file list to cdfiles.dat.
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fileareas/cd_import.h"
+#include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
-#include "platform/dos_identity.h"
+#include "platform/dos_tree.h"
 #include "platform/program_end.h"
 #include "shell/tool_parameters.h"
 
@@ -20,72 +20,84 @@ namespace dos = platform::dos;
 
 namespace {
 
-constexpr size_t kDirectoryLimit = 79;  // a directory the scan enters
+constexpr size_t kDirectoryLimit = 79;  // the directory a scan starts from
 constexpr size_t kRecordedLimit = 67;   // a directory written to cdfiles.dat
 
 char search_drive = 0;
 dos::File scan_list;
+std::vector<SkippedDirectory> skipped;
 
-using Identity = std::pair<uint64_t, uint64_t>;
-
-// Characters DOS never allowed in a name. Linux does: a directory named
-// "A\B" or holding a CR would name another path, or split a line of
-// cdfiles.dat, so such names are left out as names CP437 lacks are.
-bool DosCanName(std::string_view name) {
-  for (unsigned char c : name) {
-    if (c < 0x20) return false;
-    if (std::string_view("\"*/:<>?\\|").find(static_cast<char>(c)) !=
-        std::string_view::npos)
-      return false;
-  }
-  return true;
+void Skip(std::string path, SkipReason reason) {
+  skipped.push_back({std::move(path), reason});
 }
 
-void RecordMatches(std::string_view directory, std::string_view pattern,
-                   const std::vector<dos::DirectoryEntry>& entries) {
-  for (const dos::DirectoryEntry& entry : entries)
-    if (DosCanName(entry.name) && dos::WildcardMatch(pattern, entry.name))
-      RecordMatch(directory, entry.name);
+void Listed(const dos::TreeDirectory& directory) {
+  switch (directory.trouble) {
+    case dos::NameTrouble::kNone:
+      // One area per directory: the first list the scan meets, whatever
+      // the case of its name (FILES.BBS before files.bbs).
+      RecordMatch(directory.path, directory.matches.front());
+      break;
+    case dos::NameTrouble::kNotCp437:
+      Skip(directory.path, SkipReason::kNotCp437);
+      break;
+    case dos::NameTrouble::kDosSyntax:
+      Skip(directory.path, SkipReason::kDosSyntax);
+      break;
+  }
 }
 
-// One listing of "*.*" with every attribute serves both searches of a
-// directory: the matches of the pattern (every kind of entry, as the search
-// for the pattern alone gives them) and the subdirectories (which a search
-// for "*.*" with the directory bit gives: no hidden or system entries). A
-// subdirectory's identity comes with its entry, so the walk looks at each
-// directory once as an entry and once as the directory it lists.
-void Walk(const std::string& directory, Identity identity, std::string_view pattern,
-          std::set<Identity>* visited) {
-  if (!visited->insert(identity).second) return;
-
-  std::vector<dos::DirectoryEntry> entries;
-  // A directory that cannot be read is skipped, as if it held nothing.
-  if (dos::FindEntries(directory + "*.*", dos::kAnyFile, &entries) != dos::kOk) return;
-  RecordMatches(directory, pattern, entries);
-  for (const dos::DirectoryEntry& entry : entries) {
-    if (!(entry.attributes & dos::kDirectory)) continue;
-    if (entry.attributes & (dos::kHidden | dos::kSystem)) continue;
-    if (entry.name.empty() || entry.name[0] == '.' || !DosCanName(entry.name)) continue;
-    std::string below = directory + entry.name + "\\";
-    if (below.size() > kDirectoryLimit) continue;
-    Walk(below, {entry.device, entry.inode}, pattern, visited);
-  }
+void PassedOver(const std::string& path, dos::NameTrouble, dos::TreeSkip why) {
+  Skip(path, why == dos::TreeSkip::kOtherFileSystem ? SkipReason::kOtherFileSystem
+                                                    : SkipReason::kUnreadable);
 }
 
 }  // namespace
+
+std::optional<SkipReason> UnusablePathReason(std::string_view dos_path) {
+  // The first character the BBS cannot take names the reason.
+  for (unsigned char c : dos_path) {
+    if (c == ' ' || c == '\t') return SkipReason::kBlank;
+    if (c < 0x20) return SkipReason::kControl;
+    if (c == '%' || c == ';') return SkipReason::kComment;
+  }
+  if (dos_path.size() > kRecordedLimit) return SkipReason::kTooLong;
+  return std::nullopt;
+}
+
+const std::vector<SkippedDirectory>& SkippedDirectories() {
+  return skipped;
+}
+
+bool AskImportLine(std::string* answer) {
+  *answer = console::ReadLine();
+  return true;
+}
 
 char SearchDrive() {
   return search_drive;
 }
 
-void AskSearchDrive() {
-  console::ClearWindow();
-  console::Write("  Auf welchem Laufwerk soll ich suchen (z.B.  F) ?: ");
-  const std::string answer = console::ReadLine();
-  // ENTER alone leaves the line end as the answer, which names no drive.
-  const char first = answer.empty() ? '\r' : answer[0];
-  search_drive = platform::cp437::UpperAscii(std::string(1, first))[0];
-  console::ClearWindow();
+bool AskSearchDrive() {
+  std::string message;
+  for (;;) {
+    console::ClearWindow();
+    if (!message.empty()) WriteOnPromptRow(message);
+    console::GoTo(1, 1);
+    console::Write("  Auf welchem Laufwerk soll ich suchen (z.B.  F) ?: ");
+    std::string answer;
+    if (!AskImportLine(&answer)) return false;
+    const char letter =
+        answer.empty() ? 0 : platform::cp437::UpperAscii(answer.substr(0, 1))[0];
+    if (letter >= 'A' && letter <= 'Z' && dos::DriveExists(letter)) {
+      search_drive = letter;
+      console::ClearWindow();
+      return true;
+    }
+    message = letter >= 'A' && letter <= 'Z'
+                  ? "Laufwerk " + std::string(1, letter) + ": gibt es nicht!"
+                  : "Bitte einen Laufwerksbuchstaben eingeben (z.B. F)!";
+  }
 }
 
 void StartScanList() {
@@ -103,28 +115,30 @@ void EndScanList() {
 }
 
 void ScanTree(std::string_view directory, std::string_view pattern) {
-  const std::string top = Cut(directory, kDirectoryLimit);
-  dos::HostIdentity identity;
-  if (dos::DirectoryIdentity(top, &identity) != dos::kOk) return;
-  std::set<Identity> visited;
-  Walk(top, {identity.device, identity.inode}, pattern, &visited);
+  skipped.clear();
+  // A top that names no directory gives no list, as an empty drive does.
+  dos::WalkTree(Cut(directory, kDirectoryLimit), pattern, {Listed, PassedOver});
 }
 
 void ScanDirectory(std::string_view directory, std::string_view pattern) {
   const std::string path = Cut(directory, kDirectoryLimit);
   std::vector<dos::DirectoryEntry> entries;
-  if (dos::FindEntries(path + std::string(pattern), dos::kAnyFile, &entries) != dos::kOk)
-    return;
-  for (const dos::DirectoryEntry& entry : entries)
-    if (DosCanName(entry.name)) RecordMatch(path, entry.name);
+  if (dos::FindEntries(path + std::string(pattern), dos::kAnyFile, &entries) ==
+          dos::kOk &&
+      !entries.empty())
+    RecordMatch(path, entries.front().name);
 }
 
 void RecordMatch(std::string_view directory, std::string_view name) {
-  const std::string recorded = Cut(directory, kRecordedLimit);
+  if (std::optional<SkipReason> reason = UnusablePathReason(directory)) {
+    Skip(std::string(directory), *reason);
+    return;
+  }
   // The screen scrolls, so the sysop sees the lists as they are found.
-  console::Write(recorded);
+  console::Write(directory);
   console::WriteLine(name);
-  if (int code = dos::AppendBlock(scan_list, recorded + "\r\n"); code != dos::kOk)
+  if (int code = dos::AppendBlock(scan_list, std::string(directory) + "\r\n");
+      code != dos::kOk)
     platform::RuntimeError(
         code, platform::dos::PlaceOf("Write",
                                      shell::ToolParameters().MaxDir + "\\cdfiles.dat"));
@@ -132,6 +146,7 @@ void RecordMatch(std::string_view directory, std::string_view name) {
 
 void ResetCdScan() {
   search_drive = 0;
+  skipped.clear();
   if (scan_list.fd >= 0) dos::Close(scan_list);
   scan_list = dos::File{};
 }

@@ -3,7 +3,7 @@
 
 namespace fileareas {
 
-void ImportCdRom();    // choice A
+bool ImportCdRom();    // choice A; false when the sysop left it with ESC
 void LocalDownload();  // choice B
 void LocalUpload();    // choice C; CopyFailed tells whether FB runs
 

@@ -214,6 +214,17 @@ int ListDirectory(const std::string& path, std::vector<HostName>* names, int* ke
   do fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
+  const int read = ReadDirectoryNames(fd, names);
+  const int read_errno = errno;
+  if (kept != nullptr && read == 0)
+    *kept = fd;
+  else
+    ::close(fd);
+  errno = read_errno;
+  return read;
+}
+
+int ReadDirectoryNames(int fd, std::vector<HostName>* names) {
   alignas(dirent64) static char buffer[16384];
   int read_errno = 0;
   for (;;) {
@@ -232,10 +243,6 @@ int ListDirectory(const std::string& path, std::vector<HostName>* names, int* ke
       names->push_back({name, entry->d_type});
     }
   }
-  if (kept != nullptr && read_errno == 0)
-    *kept = fd;
-  else
-    ::close(fd);
   errno = read_errno;
   return read_errno == 0 ? 0 : -1;
 }

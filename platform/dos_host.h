@@ -56,6 +56,9 @@ struct HostName {
 // once for every entry.
 int ListDirectory(const std::string& path, std::vector<HostName>* names,
                   int* kept = nullptr);
+// The names of an open directory (what ListDirectory reads), for a walk
+// that opened it itself; 0, or -1 with errno set.
+int ReadDirectoryNames(int fd, std::vector<HostName>* names);
 // stat of an entry of a kept directory, as Stat of its whole path does.
 int StatAt(Operation operation, int directory, const std::string& name, struct stat* info,
            int flags = 0);

@@ -93,8 +93,9 @@ constexpr std::array<HitRow, 15> kHitTable = {{
     {408, 96, '0'},
 }};
 
+// An import left with ESC wrote nothing for SILT and FB to work on.
 void ImportThenCompile() {
-  fileareas::ImportCdRom();
+  if (!fileareas::ImportCdRom()) return;
   RunSilt();
   RunFB();
 }

@@ -111,6 +111,9 @@ TEST_F(DemoTest, ImportUploadAndEnd) {
   Answer(session, "Was soll der FileInfo vorangestellt werden", "cd1");
   Answer(session, "Wer soll Zugriff haben (ENTER=NORMAL)", "");
   Answer(session, "Wie lautet der Upload-Pfad", "C:\\MAX\\FILE\\UPLOAD\\");
+  ASSERT_TRUE(session.WaitForText("Neue Areas     : 20 bis 22 (3 Areas)"))
+      << session.ScreenText();
+  Answer(session, "<ENTER> für weiter...", "");
   PassStandIn(session, "SILT, der Übersetzer der Steuerdateien", "1 2 3 20 21 22");
   PassStandIn(session, "FB, der Dateibasis-Erzeuger", "1 2 3 20 21 22");
   ASSERT_TRUE(session.WaitForText("Ihre Eingabe", 22)) << session.ScreenText();

@@ -1,7 +1,8 @@
 // Choice A end to end: CALDERN in a pseudo-terminal imports a CD tree on
 // drive F. The sysop types the answers as the prompts appear, the lists
 // found scroll through the menu window while the scan goes on, the areas
-// are written, and the stand-in SILT and FB run after it, in that order.
+// are written, the summary tells what was made and what was passed over,
+// and after ENTER the stand-in SILT and FB run, in that order.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -38,6 +39,8 @@ class FileAreasE2e : public ::testing::Test {
       for (int empty = 0; empty < 500; ++empty)
         tree_.MakeDirectory('F', dir + "/E" + std::to_string(empty));
     }
+    // A list whose path the BBS would read only up to its blank.
+    tree_.WriteFile('F', "CD/MIT BLANK/FILES.BBS", "SKIP.ZIP\r\n");
   }
 
   void WriteScript(const std::string& relative, const std::string& text) {
@@ -87,8 +90,22 @@ TEST_F(FileAreasE2e, ChoiceAImportsTheCdAndRunsSiltThenFb) {
   Answer("Wer soll Zugriff haben (ENTER=NORMAL)", "");
   Answer("Wie lautet der Upload-Pfad", "C:\\MAX\\UPLOAD\\");
 
-  // SILT, then FB, each in the Maximus directory, and the menu back.
+  // The summary, read from the screen; nothing runs before its ENTER.
   const std::string log = tree_.Top() + "/programs.log";
+  ASSERT_TRUE(session_->WaitForText("<ENTER> für weiter...", 22))
+      << session_->ScreenText();
+  EXPECT_TRUE(
+      session_->RowContains(2, "Zusammenfassung: CD-ROM auf Laufwerk F: eingelesen"))
+      << session_->ScreenText();
+  EXPECT_TRUE(session_->RowContains(4, "Neue Areas     : 20 bis 59 (40 Areas)"));
+  EXPECT_TRUE(session_->RowContains(5, "Listen kopiert : 40 von 40"));
+  EXPECT_TRUE(session_->RowContains(6, "Übersprungen   : 1 Verzeichnis"));
+  EXPECT_TRUE(session_->RowContains(
+      7, "F:\\CD\\MIT BLANK\\ - Leerzeichen oder Tabulator im Pfad"));
+  EXPECT_EQ(Read(log), "");
+  session_->SendKeys("\r");
+
+  // SILT, then FB, each in the Maximus directory, and the menu back.
   const std::string max_dir = tree_.HostPath('C', "MAX");
   const std::string expected = "SILT.EXE " + max_dir + "\nFB.EXE " + max_dir + "\n";
   ASSERT_TRUE(session_->WaitUntil([&] { return Read(log) == expected; })) << Read(log);

@@ -1,8 +1,16 @@
 // The CD-ROM import on temporary drive trees: drive F is the CD, C the BBS.
 #include <errno.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "platform/cp437.h"
@@ -19,6 +27,20 @@ const char kOldBlocks[] =
     "         FileAccess      SYSOP\r\n"
     "End Area\r\n";
 
+const char* ReasonName(SkipReason reason) {
+  static const std::map<SkipReason, const char*> names = {
+      {SkipReason::kTooLong, "too long"},
+      {SkipReason::kBlank, "blank"},
+      {SkipReason::kControl, "control"},
+      {SkipReason::kComment, "comment"},
+      {SkipReason::kNotCp437, "not CP437"},
+      {SkipReason::kDosSyntax, "DOS syntax"},
+      {SkipReason::kOtherFileSystem, "other file system"},
+      {SkipReason::kUnreadable, "unreadable"},
+  };
+  return names.at(reason);
+}
+
 class CdImportTest : public AreaScenario {
  protected:
   CdImportTest() { drives_.WriteFile('C', "MAX/filearea.ctl", kOldBlocks); }
@@ -28,16 +50,46 @@ class CdImportTest : public AreaScenario {
     drives_.WriteFile('F', "GAMES/files.bbs", "DOOM.ZIP  Spiel\r\n");
     drives_.WriteFile('F', "GAMES/DOS/FILES.BBS", "PAC.ZIP  Noch ein Spiel\r\n");
   }
-  // The sysop's answers: drive, first area, prefix, access, upload path.
+  // The sysop's answers: drive, first area, prefix, access, upload path,
+  // and the ENTER that ends the summary.
   void Answers(const char* drive, const char* first_area, const char* access = "") {
     headless::Line(drive);
     headless::Line(first_area);
     headless::Line("cd1");
     headless::Line(access);
     headless::Line("C:\\MAX\\UPLOAD\\");
+    headless::Line("");
+  }
+  // The import's steps up to the areas, without the summary, so that the
+  // dialogue is still on the screen.
+  static void ScanAndCreate() {
+    ASSERT_TRUE(AskSearchDrive());
+    StartScanList();
+    ScanTree(std::string(1, SearchDrive()) + ":\\", "files.bbs");
+    EndScanList();
+    CreateCdAreas();
+  }
+  static void Scan(const char* drive = "F") {
+    headless::Line(drive);
+    AskSearchDrive();
+    StartScanList();
+    ScanTree("F:\\", "files.bbs");
+    EndScanList();
+  }
+  // The import up to the point where the script runs out: a question asked
+  // again waits for an answer that does not come.
+  static void ImportUntilAskedAgain() {
+    EXPECT_THROW(ImportCdRom(), headless::HeadlessInputExhausted);
   }
   std::string NewBlocks() const {
     return C("MAX/filearea.ctl").substr(sizeof kOldBlocks - 1);
+  }
+  // The skipped directories as "path | reason" lines.
+  static std::string Skipped() {
+    std::string out;
+    for (const SkippedDirectory& entry : SkippedDirectories())
+      out += entry.path + " | " + ReasonName(entry.reason) + "\n";
+    return out;
   }
 };
 
@@ -86,8 +138,9 @@ TEST_F(CdImportTest, ThreeListsBecomeThreeAreas) {
 }
 
 TEST_F(CdImportTest, DialogueAsksTheFourAnswers) {
+  drives_.WriteFile('F', "FILES.BBS", "x\r\n");
   Answers("F", "20", "Worthy");
-  ImportCdRom();
+  ScanAndCreate();
   // The window's rows: three line ends, then each prompt behind two more,
   // its answer echoed and ended by ENTER.
   struct Row {
@@ -105,23 +158,42 @@ TEST_F(CdImportTest, DialogueAsksTheFourAnswers) {
   };
   for (const Row& r : rows) EXPECT_EQ(WindowRow(r.row, r.text.size()), r.text);
   EXPECT_EQ(WindowRow(3, 78), std::string(78, ' '));
-  // Access as typed, no case change; no list found, no area made.
-  EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
-  EXPECT_EQ(C("MAX/cdfiles.dat"), "");
+  // Access as typed, no case change.
+  EXPECT_NE(NewBlocks().find("         FileAccess      Worthy\r\n"), std::string::npos);
 }
 
-TEST_F(CdImportTest, AccessIsTakenAsTyped) {
-  drives_.WriteFile('F', "FILES.BBS", "x\r\n");
-  Answers("F", "7", "favored");
+// Lines that begin with a path describe that directory, wherever they
+// stand and whatever their case; a line without a path describes the
+// listed directory of its position.
+TEST_F(CdImportTest, FlsearchDescribesDirectoriesByName) {
+  ThreeLists();
+  drives_.WriteFile('F', "TOOLS/FILES.BBS", "");
+  drives_.WriteFile(
+      'F', "flsearch.ctl",
+      "f:\\games\\dos 0 DOS-Spiele\r\n"  // no closing backslash, small letters
+      "E:\\GAMES\\ 0 Spiele\r\n"         // the letter of the disc when it was made
+      "F:\\GAMES\\ 0 Doppelt\r\n"        // named twice: the first line counts
+      "4 0 Werkzeuge ohne Pfad\r\n"      // the fourth line for the fourth list
+      "F:\\NICHT\\DA\\ 0 Fehlt\r\n"      // a directory not on the disc
+      "F:\\ 0 Alles\r\n");
+  Answers("F", "20");
   ImportCdRom();
-  EXPECT_NE(NewBlocks().find("         FileAccess      favored\r\n"), std::string::npos);
+  const std::string blocks = NewBlocks();
+  for (const char* info :
+       {"CD1\\>Alles", "CD1\\GAMES\\>Spiele", "CD1\\GAMES\\DOS\\>DOS-Spiele",
+        "CD1\\TOOLS\\>Werkzeuge ohne Pfad"}) {
+    SCOPED_TRACE(info);
+    EXPECT_NE(blocks.find(std::string("FileInfo        ") + info + "\r\n"),
+              std::string::npos)
+        << blocks;
+  }
 }
 
-TEST_F(CdImportTest, FlsearchLinesDescribeTheListsByPosition) {
+TEST_F(CdImportTest, FlsearchWithoutPathsKeepsThePositions) {
   ThreeLists();
   // Two lines for three lists: the third area gets an empty description
   // and its Info still ends in ">".
-  drives_.WriteFile('F', "flsearch.ctl", "F:\\ 0 Alles\r\nF:\\GAMES\\ 0 Spiele\r\n");
+  drives_.WriteFile('F', "flsearch.ctl", "1 0 Alles\r\n2 0 Spiele\r\n");
   Answers("F", "20");
   ImportCdRom();
   const std::string blocks = NewBlocks();
@@ -132,11 +204,7 @@ TEST_F(CdImportTest, FlsearchLinesDescribeTheListsByPosition) {
 
 TEST_F(CdImportTest, ScanShowsEachListAsItIsFound) {
   ThreeLists();
-  headless::Line("F");
-  AskSearchDrive();
-  StartScanList();
-  ScanTree("F:\\", "files.bbs");
-  EndScanList();
+  Scan();
   // The window's top rows, names as the CD spells them.
   EXPECT_EQ(WindowRow(1, 13), "F:\\FILES.BBS ");
   EXPECT_EQ(WindowRow(2, 19), "F:\\GAMES\\files.bbs ");
@@ -144,62 +212,77 @@ TEST_F(CdImportTest, ScanShowsEachListAsItIsFound) {
   EXPECT_EQ(WindowRow(4, 78), std::string(78, ' '));
 }
 
-TEST_F(CdImportTest, ScanOrderAndWhatItLeavesOut) {
+// Only a directory whose path the BBS can use becomes an area; the others
+// are listed with the reason. Hidden directories are not entered at all.
+TEST_F(CdImportTest, ScanOrderAndWhatItPassesOver) {
   drives_.WriteFile('F', "B/FILES.BBS", "");
   drives_.WriteFile('F', "a/Z/FILES.BBS", "");
   drives_.WriteFile('F', "a/FILES.BBS", "");
-  drives_.WriteFile('F', ".hidden/FILES.BBS", "");       // dot directory
-  drives_.WriteFile('F', ".hidden/SUB/FILES.BBS", "");   // and all below it
-  drives_.WriteFile('F', "C/README.TXT", "");            // no list
-  drives_.WriteFile('F', "bad\\name/FILES.BBS", "");     // a backslash in a host name
-  drives_.WriteFile('F', "cr\rname/FILES.BBS", "");      // a CR would split the line
-  drives_.WriteFile('F', "\xff\xfe/FILES.BBS", "");      // no UTF-8: no CP437 name
+  drives_.WriteFile('F', ".hidden/FILES.BBS", "");           // dot directory
+  drives_.WriteFile('F', ".hidden/SUB/FILES.BBS", "");       // and all below it
+  drives_.WriteFile('F', "C/README.TXT", "");                // no list
+  drives_.WriteFile('F', "bad\\name/FILES.BBS", "");         // a backslash in a host name
+  drives_.WriteFile('F', "cr\rname/FILES.BBS", "");          // a CR would split the line
+  drives_.WriteFile('F', "esc\x1b/FILES.BBS", "");           // an ESC
+  drives_.WriteFile('F', "\xff\xfe/X/FILES.BBS", "");        // no UTF-8: no CP437 name
+  drives_.WriteFile('F', "euro\xe2\x82\xac/FILES.BBS", "");  // a character CP437 lacks
+  drives_.WriteFile('F', "tab\tname/FILES.BBS", "");
+  drives_.WriteFile('F', "100%/FILES.BBS", "");
+  drives_.WriteFile('F', "a;b/FILES.BBS", "");
   drives_.WriteFile('F', "\xc3\xa4rger/FILES.BBS", "");  // ä: CP437 84h
-  headless::Line("F");
-  AskSearchDrive();
-  StartScanList();
-  ScanTree("F:\\", "files.bbs");
-  EndScanList();
+  Scan();
   EXPECT_EQ(C("MAX/cdfiles.dat"),
             "F:\\a\\\r\nF:\\a\\Z\\\r\nF:\\B\\\r\nF:\\\x84rger\\\r\n");
+  EXPECT_EQ(Skipped(),
+            "F:\\100%\\ | comment\n"
+            "F:\\??\\X\\ | not CP437\n"
+            "F:\\a;b\\ | comment\n"
+            "F:\\bad\\name\\ | DOS syntax\n"
+            "F:\\cr\rname\\ | control\n"
+            "F:\\esc\x1b\\ | control\n"
+            "F:\\euro?\\ | not CP437\n"
+            "F:\\tab\tname\\ | blank\n");
 }
 
-// A CD image mounted with links: a directory met again is not entered
-// twice, and the scan ends.
-TEST_F(CdImportTest, LinkLoopsAreEnteredOnce) {
+// Links are neither followed nor counted: one out of the drive, one back
+// to the root (a loop), one to a sibling.
+TEST_F(CdImportTest, LinksToDirectoriesAreNotFollowed) {
   drives_.WriteFile('F', "A/FILES.BBS", "");
   drives_.WriteFile('F', "A/B/FILES.BBS", "");
+  drives_.WriteFile('C', "ELSEWHERE/FILES.BBS", "");
+  std::filesystem::create_directory_symlink(drives_.HostPath('C', "ELSEWHERE"),
+                                            drives_.HostPath('F', "OUT"));
   std::filesystem::create_directory_symlink(drives_.Root('F'),
                                             drives_.HostPath('F', "A/B/TOP"));
   std::filesystem::create_directory_symlink(drives_.HostPath('F', "A"),
                                             drives_.HostPath('F', "AGAIN"));
-  headless::Line("F");
-  AskSearchDrive();
-  StartScanList();
-  ScanTree("F:\\", "files.bbs");
-  EndScanList();
-  EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\A\\\r\nF:\\A\\B\\\r\n");
+  // A link named as a list counts as the list it leads to.
+  drives_.MakeDirectory('F', "L");
+  std::filesystem::create_symlink(drives_.HostPath('F', "A/FILES.BBS"),
+                                  drives_.HostPath('F', "L/FILES.BBS"));
+  Scan();
+  EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\A\\\r\nF:\\A\\B\\\r\nF:\\L\\\r\n");
+  EXPECT_EQ(Skipped(), "");
 }
 
-TEST_F(CdImportTest, UnreadableDirectoryIsSkipped) {
+TEST_F(CdImportTest, UnreadableDirectoryIsListedAndPassedOver) {
   drives_.WriteFile('F', "A/FILES.BBS", "");
   drives_.WriteFile('F', "A/SUB/FILES.BBS", "");
   drives_.WriteFile('F', "B/FILES.BBS", "");
-  headless::Line("F");
-  AskSearchDrive();
-  StartScanList();
-  // The listing of F:\A\ is refused, as a damaged CD or a directory without
-  // read permission refuses it. Before it come the listing of F:\ and the
-  // search's look at its entries A and B.
-  dos::InjectFault(dos::Operation::kSearch, EACCES, /*skip=*/3);
-  ScanTree("F:\\", "files.bbs");
-  EndScanList();
+  // The opening of F:\A\ is refused, as a damaged CD or a directory without
+  // read permission refuses it. Before it come the look for a case variant
+  // of cdfiles.dat as it is made, and the opening of F:\.
+  dos::InjectFault(dos::Operation::kSearch, EACCES, /*skip=*/2);
+  Scan();
   EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\B\\\r\n");
+  EXPECT_EQ(Skipped(), "F:\\A\\ | unreadable\n");
 }
 
-TEST_F(CdImportTest, LongPathsAreCutOrNotEntered) {
+// No path is cut: a directory whose path does not fit a cdfiles.dat line
+// is listed as skipped, and so is every list below it.
+TEST_F(CdImportTest, LongPathsAreSkippedWhole) {
   // F:\ and five levels of 12 characters: 63 characters, then a level that
-  // makes 76, then one that would make 89 and is not entered.
+  // makes 76, then one that makes 89.
   std::string path;
   for (int level = 0; level < 5; ++level)
     path += "ABCDEFGHIJ" + std::to_string(level) + "/";
@@ -207,88 +290,268 @@ TEST_F(CdImportTest, LongPathsAreCutOrNotEntered) {
   drives_.WriteFile('F', path + "FILES.BBS", "");
   drives_.WriteFile('F', long_dir + "FILES.BBS", "");
   drives_.WriteFile('F', long_dir + "XXXXXXXXXXXX/FILES.BBS", "");
-  headless::Line("F");
-  AskSearchDrive();
-  StartScanList();
-  ScanTree("F:\\", "files.bbs");
-  EndScanList();
+  Scan();
 
   std::string dos_path = "F:\\" + path;
   std::replace(dos_path.begin(), dos_path.end(), '/', '\\');
   ASSERT_EQ(dos_path.size(), 63u);
   const std::string long_dos = dos_path + "LMNOPQRSTUVW\\";
-  EXPECT_EQ(C("MAX/cdfiles.dat"), dos_path + "\r\n" + long_dos.substr(0, 67) + "\r\n");
-  EXPECT_EQ(WindowRow(2, 76), long_dos.substr(0, 67) + "FILES.BBS");
+  EXPECT_EQ(C("MAX/cdfiles.dat"), dos_path + "\r\n");
+  EXPECT_EQ(Skipped(),
+            long_dos + " | too long\n" + long_dos + "XXXXXXXXXXXX\\ | too long\n");
 }
 
-TEST_F(CdImportTest, SecondImportEndsOnTheExistingDirectoryWithWholeBlocks) {
+// The range of the new areas is checked when the first number is typed:
+// a conflict is told with the lowest number that fits, the question is
+// asked again, and nothing but cdfiles.dat has been written.
+TEST_F(CdImportTest, FirstNumberThatDoesNotFitIsAskedAgain) {
+  struct Case {
+    const char* what;
+    const char* file_area_ctl;
+    const char* list_directory;  // made under C:\!MAXFILE, or nullptr
+    const char* typed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"an area of the range in the old syntax", "Area 21\r\nEnd Area\r\n", nullptr, "20",
+       "Area 21 gibt es schon in filearea.ctl! Erste passende Nummer: 22"},
+      {"in the newer syntax, after a comment and the areas 03 and 2x",
+       "% FileArea 40\r\n FileArea 03\r\nfilearea 2x\r\n\tFILEAREA 42\r\nEnd "
+       "FileArea\r\n",
+       nullptr, "40", "Area 42 gibt es schon in filearea.ctl! Erste passende Nummer: 43"},
+      {"a list directory of the range", "", "11", "10",
+       "Verzeichnis C:\\!MAXFILE\\11 gibt es schon! Erste passende Nummer: 12"},
+      {"a directory, then an area in the way", "Area 14\r\n", "12", "10",
+       "Verzeichnis C:\\!MAXFILE\\12 gibt es schon! Erste passende Nummer: 15"},
+      {"past 32767", "", nullptr, "32766",
+       "3 Areas ab 32766 gehen über 32767 hinaus! Ab 32766 passen keine 3 Areas."_cp},
+      {"past 32767 after a conflict", "Area 32762\r\n", nullptr, "32761",
+       "Area 32762 gibt es schon in filearea.ctl! Erste passende Nummer: 32763"},
+      {"no whole number", "", nullptr, "zwanzig",
+       "Das ist keine ganze Zahl! Bitte die erste Area-Nummer eingeben."},
+      {"out of the 16-bit range", "", nullptr, "40000",
+       "Die Area-Nummer muß zwischen -32768 und 32767 liegen!"_cp},
+  };
   ThreeLists();
-  Answers("F", "20");
-  ImportCdRom();
-  const std::string after_first = C("MAX/filearea.ctl");
-
-  Answers("F", "20");
-  const platform::ProgramEnded ended = EndOf([] { ImportCdRom(); });
-  EXPECT_EQ(ended.report, "Runtime error 5 at MkDir C:\\!MAXFILE\\20");
-  // The failing area leaves no block that would name the first import's
-  // list a second time.
-  EXPECT_EQ(C("MAX/filearea.ctl"), after_first);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drives_.WriteFile('C', "MAX/filearea.ctl", c.file_area_ctl);
+    std::filesystem::remove_all(drives_.HostPath('C', "!MAXFILE"));
+    drives_.MakeDirectory('C', "!MAXFILE");
+    if (c.list_directory != nullptr)
+      drives_.MakeDirectory('C', std::string("!MAXFILE/") + c.list_directory);
+    headless::Line("F");
+    headless::Line(c.typed);
+    ImportUntilAskedAgain();
+    EXPECT_EQ(PromptRow(c.message.size()), c.message);
+    // The question again on its row, the answer taken back.
+    EXPECT_EQ(WindowRow(4, 78), " Ab welcher AREA -Nr. soll die CD-Liste beginnen?: " +
+                                    std::string(27, ' '));
+    EXPECT_EQ(C("MAX/filearea.ctl"), c.file_area_ctl);
+    EXPECT_EQ(std::distance(
+                  std::filesystem::directory_iterator(drives_.HostPath('C', "!MAXFILE")),
+                  std::filesystem::directory_iterator()),
+              c.list_directory != nullptr ? 1 : 0);
+    EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\\r\nF:\\GAMES\\\r\nF:\\GAMES\\DOS\\\r\n");
+    ResetCdImport();
+    StartConsole();
+  }
 }
 
+TEST_F(CdImportTest, AfterWrongAnswersTheFittingNumberIsTaken) {
+  ThreeLists();
+  drives_.WriteFile('C', "MAX/filearea.ctl", "Area 21\r\nEnd Area\r\n");
+  for (const char* line :
+       {"F", "20", "   ", "drei", "22", "cd1", "", "C:\\MAX\\UPLOAD\\", ""})
+    headless::Line(line);  // the blanks let the question wait on the next line
+  ImportCdRom();
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  const std::string ctl = C("MAX/filearea.ctl");
+  EXPECT_TRUE(ctl.starts_with("Area 21\r\nEnd Area\r\nArea 22\r\n")) << ctl;
+  EXPECT_NE(ctl.find("Area 24\r\n"), std::string::npos);
+  EXPECT_EQ(ctl.find("Area 25\r\n"), std::string::npos);
+  EXPECT_EQ(C("!MAXFILE/24/FILES.BBS"), "PAC.ZIP  Noch ein Spiel\r\n");
+}
+
+// A fault of the disk inside the loop still ends the import with the
+// run-time error; the blocks before stay whole.
 TEST_F(CdImportTest, FailureInsideTheLoopKeepsTheBlocksBefore) {
   ThreeLists();
-  drives_.MakeDirectory('C', "!MAXFILE/21");
   Answers("F", "20");
+  dos::InjectFault(dos::Operation::kMakeDirectory, EACCES, /*skip=*/1);
   const platform::ProgramEnded ended = EndOf([] { ImportCdRom(); });
-  EXPECT_EQ(ended.status, 5);
+  EXPECT_EQ(ended.report, "Runtime error 5 at MkDir C:\\!MAXFILE\\21");
   const std::string blocks = NewBlocks();
   EXPECT_EQ(blocks.substr(0, 9), "Area 20\r\n");
   EXPECT_EQ(blocks.find("Area 21"), std::string::npos);
   EXPECT_EQ(blocks.size() - blocks.rfind("End Area\r\n\r\n"), 12u) << "whole blocks only";
 }
 
-TEST_F(CdImportTest, FirstAreaThatIsNoWholeNumberEndsWith106) {
-  ThreeLists();
-  Answers("F", "zwanzig");
-  const platform::ProgramEnded ended = EndOf([] { ImportCdRom(); });
-  EXPECT_EQ(ended.status, 106);
-  EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
-  EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\\r\nF:\\GAMES\\\r\nF:\\GAMES\\DOS\\\r\n");
-  EXPECT_FALSE(drives_.Exists('C', "!MAXFILE/20"));
-}
-
-// Areas are 16-bit: the area after 32767 ends the import with a range
-// error before anything is written for it.
-TEST_F(CdImportTest, AreaNumbersPast32767EndWith201) {
-  ThreeLists();
-  Answers("F", "32767");
-  const platform::ProgramEnded ended = EndOf([] { ImportCdRom(); });
-  EXPECT_EQ(ended.status, 201);
-  EXPECT_EQ(ended.report, "Runtime error 201 at Area number 32768 for F:\\GAMES\\");
-  const std::string blocks = NewBlocks();
-  EXPECT_EQ(blocks.substr(0, 12), "Area 32767\r\n");
-  EXPECT_EQ(blocks.find("Area ", 1), std::string::npos);
-  EXPECT_EQ(blocks.substr(blocks.size() - 12), "End Area\r\n\r\n");
-  EXPECT_TRUE(drives_.Exists('C', "!MAXFILE/32767/FILES.BBS"));
-  EXPECT_FALSE(drives_.Exists('C', "!MAXFILE/32768"));
-  EXPECT_FALSE(drives_.Exists('C', "!MAXFILE/-32768"));
-}
-
-TEST_F(CdImportTest, DriveThatNamesNoDriveMakesNoArea) {
+TEST_F(CdImportTest, DriveThatNamesNoDriveIsAskedAgain) {
   struct Case {
     const char* what;
     const char* answer;
+    const char* message;
   };
-  const Case cases[] = {{"a letter without a drive", "q"}, {"ENTER alone", ""}};
+  const Case cases[] = {
+      {"a letter without a drive", "q", "Laufwerk Q: gibt es nicht!"},
+      {"ENTER alone", "", "Bitte einen Laufwerksbuchstaben eingeben (z.B. F)!"},
+      {"no letter", "1", "Bitte einen Laufwerksbuchstaben eingeben (z.B. F)!"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Answers(c.answer, "20");
-    ImportCdRom();
-    EXPECT_TRUE(headless::ScriptUsedUp());
-    EXPECT_EQ(C("MAX/cdfiles.dat"), "");
-    EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
-    EXPECT_FALSE(CopyFailed());
+    headless::Line(c.answer);
+    ImportUntilAskedAgain();
+    EXPECT_EQ(PromptRow(std::strlen(c.message)), c.message);
+    EXPECT_EQ(WindowRow(1, 53), "  Auf welchem Laufwerk soll ich suchen (z.B.  F) ?:  ");
+    EXPECT_FALSE(drives_.Exists('C', "MAX/cdfiles.dat")) << "nothing written yet";
+    StartConsole();
   }
+  ThreeLists();
+  headless::Line("q");
+  Answers("f", "20");
+  ImportCdRom();
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  EXPECT_EQ(SearchDrive(), 'F');
+  EXPECT_NE(NewBlocks().find("Area 22\r\n"), std::string::npos);
+}
+
+// A file system mounted inside the disc is not entered, as find -xdev
+// does not: it is listed as skipped. The tmpfs is mounted in a mount
+// namespace of a child of its own, which then scans; a bind mount of the
+// same file system would not show the rule.
+TEST_F(CdImportTest, MountPointInsideTheDiscIsPassedOver) {
+  drives_.WriteFile('F', "A/FILES.BBS", "");
+  drives_.MakeDirectory('F', "A/MNT");
+  const std::string mount_point = drives_.HostPath('F', "A/MNT");
+  const std::string report = drives_.Top() + "/skipped.txt";
+  constexpr int kNoNamespace = 77;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Our own mount namespace (a user namespace too, where not root), its
+    // mounts private so that nothing reaches the parent's.
+    if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+      _exit(kNoNamespace);
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("caldern-test", mount_point.c_str(), "tmpfs", 0, nullptr) != 0)
+      _exit(kNoNamespace);
+    std::ofstream(mount_point + "/FILES.BBS") << "X.ZIP\r\n";
+    std::filesystem::create_directory(mount_point + "/SUB");
+    std::ofstream(mount_point + "/SUB/FILES.BBS") << "Y.ZIP\r\n";
+    Scan();
+    std::ofstream(report) << Skipped();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kNoNamespace)
+    GTEST_SKIP() << "no mount namespace with a tmpfs may be made here";
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\A\\\r\n");
+  std::ostringstream skipped;
+  skipped << std::ifstream(report).rdbuf();
+  EXPECT_EQ(skipped.str(), "F:\\A\\MNT\\ | other file system\n");
+}
+
+// A disc as Linux mounts it, and the summary of its import, row by row.
+TEST_F(CdImportTest, DiscWithLinksLongPathsAndBlanks) {
+  drives_.WriteFile('F', "GAMES/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
+  drives_.WriteFile('F', "GAMES/files.bbs", "klein\r\n");  // the same directory: one area
+  drives_.WriteFile('F', "TOOLS/FILES.BBS", "PKZIP.EXE  Packer\r\n");
+  drives_.WriteFile('F', "BFDS Archive/FILES.BBS", "");
+  drives_.WriteFile('C', "ELSEWHERE/FILES.BBS", "");
+  std::filesystem::create_directory_symlink(drives_.HostPath('C', "ELSEWHERE"),
+                                            drives_.HostPath('F', "OUT"));
+  std::filesystem::create_directory_symlink(drives_.Root('F'),
+                                            drives_.HostPath('F', "TOOLS/LOOP"));
+  // F:\LONG\ and ten levels of ten characters: 118 characters.
+  std::string deep = "LONG/";
+  for (int level = 0; level < 10; ++level)
+    deep += "DIRECTORY" + std::to_string(level) + "/";
+  drives_.WriteFile('F', deep + "FILES.BBS", "");
+  std::string deep_dos = "F:\\" + deep;
+  std::replace(deep_dos.begin(), deep_dos.end(), '/', '\\');
+  ASSERT_EQ(deep_dos.size(), 118u);
+  drives_.WriteFile('F', "flsearch.ctl",
+                    "F:\\TOOLS\\ 0 Werkzeuge\r\nF:\\GAMES\\ 0 Spiele\r\n");
+
+  Answers("F", "20");
+  ImportCdRom();
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\GAMES\\\r\nF:\\TOOLS\\\r\n");
+  EXPECT_EQ(NewBlocks(),
+            "Area 20\r\n"
+            "         FileAccess      NORMAL\r\n"
+            "\r\n"
+            "         FileInfo        CD1\\GAMES\\>Spiele\r\n"
+            "         FileList        C:\\!MAXFILE\\20\\FILES.BBS\r\n"
+            "         Download        F:\\GAMES\\\r\n"
+            "         Upload          C:\\MAX\\UPLOAD\\\r\n"
+            "End Area\r\n"
+            "\r\n"
+            "Area 21\r\n"
+            "         FileAccess      NORMAL\r\n"
+            "\r\n"
+            "         FileInfo        CD1\\TOOLS\\>Werkzeuge\r\n"
+            "         FileList        C:\\!MAXFILE\\21\\FILES.BBS\r\n"
+            "         Download        F:\\TOOLS\\\r\n"
+            "         Upload          C:\\MAX\\UPLOAD\\\r\n"
+            "End Area\r\n"
+            "\r\n");
+  EXPECT_EQ(C("!MAXFILE/20/FILES.BBS"), "DOOM.ZIP  Spiel\r\n") << "the list found first";
+  EXPECT_FALSE(drives_.Exists('C', "!MAXFILE/22"));
+
+  // The summary: a path longer than a row goes on in the next one, and so
+  // does a reason that does not fit behind it.
+  const std::string rows[] = {
+      " Zusammenfassung: CD-ROM auf Laufwerk F: eingelesen",
+      "",
+      " Neue Areas     : 20 bis 21 (2 Areas)",
+      " Listen kopiert : 2 von 2",
+      " \x9a"
+      "bersprungen   : 2 Verzeichnisse",
+      "   F:\\BFDS Archive\\ - Leerzeichen oder Tabulator im Pfad",
+      "   " + deep_dos.substr(0, 74),
+      "     " + deep_dos.substr(74),
+      "     - Pfad l\x84nger als 67 Zeichen",
+      "",
+  };
+  for (size_t row = 0; row < std::size(rows); ++row) {
+    SCOPED_TRACE(row + 1);
+    EXPECT_EQ(WindowRow(static_cast<int>(row) + 1, 78),
+              rows[row] + std::string(78 - rows[row].size(), ' '));
+  }
+  EXPECT_EQ(PromptRow(21), "<ENTER> f\x81r weiter...");
+}
+
+// More skipped directories than the screen holds: the summary is cut with
+// the count of the rest.
+TEST_F(CdImportTest, LongSummaryIsCutWithACount) {
+  drives_.WriteFile('F', "OK/FILES.BBS", "");
+  for (int i = 0; i < 40; ++i)
+    drives_.WriteFile('F', "SKIP " + std::to_string(100 + i) + "/FILES.BBS", "");
+  Answers("F", "20");
+  ImportCdRom();
+  EXPECT_EQ(WindowRow(5, 34),
+            " \x9a"
+            "bersprungen   : 40 Verzeichnisse");
+  // Rows 6 to 18 list the first thirteen, row 19 counts the others.
+  EXPECT_EQ(WindowRow(6, 19), "   F:\\SKIP 100\\ - L");
+  EXPECT_EQ(WindowRow(18, 19), "   F:\\SKIP 112\\ - L");
+  EXPECT_EQ(WindowRow(19, 37), "   ... und 27 weitere Verzeichnisse  ");
+  EXPECT_EQ(WindowRow(20, 78), std::string(78, ' '));
+}
+
+TEST_F(CdImportTest, NoListFoundIsSaid) {
+  drives_.WriteFile('F', "README.TXT", "");
+  Answers("F", "20");
+  ImportCdRom();
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  EXPECT_EQ(WindowRow(3, 60),
+            " Keine Dateiliste (files.bbs) gefunden, keine Area angelegt.");
+  EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
 }
 
 TEST_F(CdImportTest, MissingFilesEndWithTheRuntimeError) {
@@ -334,6 +597,7 @@ TEST_F(CdImportTest, ListThatCannotBeCopiedIsToldAndSkipped) {
   EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "!MAXFILE/20")));
   EXPECT_EQ(C("!MAXFILE/21/FILES.BBS"), "DOOM.ZIP\r\n");
   EXPECT_FALSE(CopyFailed()) << "the import ends with the flag cleared";
+  EXPECT_EQ(WindowRow(4, 25), " Listen kopiert : 1 von 2");
 }
 
 // Hostile files: every block written keeps its nine lines and every field

@@ -175,6 +175,10 @@ class HostileToolInput : public Scene {
       for (size_t i = 0; i < prompts.keys.size(); ++i) {
         const std::string& answer = i == at ? hostile : prompts.keys[i];
         headless::Keys(i == 0 ? answer : answer + "\r");
+        // The import asks its drive and its first number again until they
+        // fit: the good answer follows, so that the run goes on.
+        if (i == at && prompts.keys[0] == "A" && (at == 1 || at == 2))
+          headless::Keys(prompts.keys[at] + "\r");
       }
       headless::Line("");      // ENTER after a message, else no choice
       headless::Keys("\x1b");  // leaves a question asked again, else no choice
@@ -246,33 +250,27 @@ TEST_F(HostileToolInput, FieldsReachTheFilesCutToTheirLimits) {
   }
 }
 
-// A whole number prompt meets a burst that is no number. The import's first
-// area ends with 106 or 201 before anything is written; the upload's area
-// is told and asked again, and the ESC behind it leaves with nothing
-// copied. 10,000 digits are the 255 the line holds: out of range.
+// A whole number prompt meets a burst that is no number. Both are told and
+// asked again: the import goes on with the good number that follows, the
+// ESC behind the upload's leaves with nothing copied. 10,000 digits are the
+// 255 the line holds: out of range.
 TEST_F(HostileToolInput, NumberPromptsWriteNothingForABadNumber) {
   struct Row {
     std::string keys;
-    const char* import_report;
     bool number;  // the answer is a number in range
   };
   const Row rows[] = {
-      {std::string(10000, 'q'), "Runtime error 106 at ", false},
-      {std::string(10000, '9'), "Runtime error 201 at ", false},
-      {"\x01\x1A" + std::string(300, '5'), "Runtime error 201 at ", false},
-      {Bytes(0x80, 0xFF), "Runtime error 106 at ", false},
-      {"20" + std::string(9998, ' ') + "x", "", true},  // a number, the rest discarded
+      {std::string(10000, 'q'), false},
+      {std::string(10000, '9'), false},
+      {"\x01\x1A" + std::string(300, '5'), false},
+      {Bytes(0x80, 0xFF), false},
+      {"20" + std::string(9998, ' ') + "x", true},  // a number, the rest discarded
   };
   for (const Row& row : rows) {
     const Outcome imported = Run(ToolPrompts()[0], 2, row.keys);
-    if (row.number) {
-      EXPECT_EQ(imported.kind, Outcome::kEnded) << imported;
-    } else {
-      const std::string report = row.import_report;
-      EXPECT_EQ(imported.kind, Outcome::kRuntimeError) << imported;
-      EXPECT_EQ(imported.report.substr(0, report.size()), report) << imported;
-      EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl"), kFileAreaCtl);
-    }
+    EXPECT_EQ(imported.kind, Outcome::kEnded) << imported;
+    EXPECT_NE(drives_.ReadFile('C', "MAX/filearea.ctl").find("Area 20\r\n"),
+              std::string::npos);
     Clean();
 
     const Outcome uploaded = Run(ToolPrompts()[1], 3, row.keys);

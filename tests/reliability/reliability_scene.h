@@ -156,10 +156,11 @@ class ArmingBackend : public platform::console::Backend {
 };
 
 // The sysop's answers of one action, from the menu's key on (the scene's
-// BBS, CD and floppy); each answer is one line.
+// BBS, CD and floppy); each answer is one line. The import's last ENTER
+// ends its summary.
 inline void ImportAnswers() {
   platform::headless::Keys("A");
-  for (const char* answer : {"F", "20", "cd1", "", "C:\\MAX\\UPLOAD\\"})
+  for (const char* answer : {"F", "20", "cd1", "", "C:\\MAX\\UPLOAD\\", ""})
     platform::headless::Line(answer);
 }
 inline void UploadAnswers() {

@@ -442,6 +442,7 @@ TEST_F(MainMenuTest, AnImportStartsSiltAndThenFb) {
   headless::Line("cd1");
   headless::Line("");
   headless::Line("C:\\MAX\\UPLOAD\\");
+  headless::Line("");  // ENTER after the summary
   RunUntilWaiting();
   EXPECT_TRUE(drives_.Exists('C', "!MAXFILE/20/FILES.BBS"));
   EXPECT_EQ(Calls(), (std::vector<std::string>{kSilt, kFb}));

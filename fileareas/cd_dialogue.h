@@ -1,0 +1,27 @@
+// The dialogue of the CD-ROM import: the four answers that all new areas
+// share, asked as plain console lines below each other.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fileareas {
+
+struct SharedAnswers {
+  int16_t first_area = 0;
+  std::string info_prefix;  // at most 15, upper case
+  std::string access;       // at most 20, "NORMAL" when empty
+  std::string upload_path;  // at most 255
+};
+
+// Asks the four answers for an import of `areas` new areas. A first area
+// number that is no whole number, lies outside -32768..32767 or gives a
+// range that does not fit (AreaRangeConflict) is told on the tools' row and
+// asked again. False when the sysop left with ESC: nothing is written.
+bool AskSharedAnswers(int areas, SharedAnswers* answers);
+
+// A message on the tools' row (column 3, row 21), over whatever stood there;
+// an empty one clears the row.
+void ShowImportMessage(std::string_view message);
+
+}  // namespace fileareas

@@ -1,0 +1,26 @@
+// The screen that ends a CD-ROM import: what was made, what was copied,
+// what was passed over and why. Shown after the blocks are written and
+// before the menu runs SILT; ENTER goes on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fileareas {
+
+struct ImportSummary {
+  char drive = 0;
+  int first_area = 0;
+  int areas = 0;         // blocks written, numbered from first_area on
+  int lists_copied = 0;  // of those, the areas whose list was copied
+  // Values written otherwise than typed, so that the BBS's area syntax
+  // can hold them; one line each.
+  std::vector<std::string> changed_values;
+};
+
+// Clears the current window, shows the summary and the directories of
+// SkippedDirectories(), and waits for ENTER. What does not fit is cut, with
+// the count of the directories left out.
+void ShowImportSummary(const ImportSummary& summary);
+
+}  // namespace fileareas
