@@ -2,13 +2,16 @@
 // leaves the import before anything but cdfiles.dat is written.
 #include "fileareas/cd_dialogue.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "fileareas/cd_import.h"
 #include "fileareas/cd_range.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "platform/whole_number.h"
+#include "toolkit/number_question.h"
 
 namespace fileareas {
 namespace console = platform::console;
@@ -34,39 +37,31 @@ void ClearRows(int first, int last) {
   }
 }
 
-// The first area number, asked on its row until it fits. A line of blanks
-// lets the question wait on the next line, as the old Read of a number did;
-// asking again clears the rows used and writes the question anew.
+// The first area number, asked on its row until it is a whole number of
+// the 16-bit range whose areas fit. Asking again clears the rows the
+// answers took (a line of blanks lets the question wait on the next line,
+// as the old Read of a number did) and writes the question anew.
 bool AskFirstArea(int areas, int16_t* first) {
   const int row = console::CursorRow();
-  console::Write(kFirstAreaPrompt);
-  for (;;) {
-    std::string answer;
-    if (!AskImportLine(&answer)) return false;
-    int value = 0;
-    std::string message;
-    switch (platform::ParseWholeNumber(answer, &value)) {
-      case platform::WholeNumber::kBlankLine:
-        continue;
-      case platform::WholeNumber::kNotANumber:
-        message = "Das ist keine ganze Zahl! Bitte die erste Area-Nummer eingeben.";
-        break;
-      case platform::WholeNumber::kOutOfRange:
-        message = "Die Area-Nummer muß zwischen -32768 und 32767 liegen!"_cp;
-        break;
-      case platform::WholeNumber::kNumber:
-        message = AreaRangeConflict(value, areas);
-        if (message.empty()) {
-          ShowImportMessage("");
-          *first = static_cast<int16_t>(value);
-          return true;
-        }
-        break;
-    }
-    ShowImportMessage(message);
-    ClearRows(row, console::CursorRow());
+  toolkit::NumberQuestion question;
+  question.ask = [row] {
+    ClearRows(row, std::min(console::CursorRow(), kPromptRow - 1));
     console::GoTo(1, row);
     console::Write(kFirstAreaPrompt);
+  };
+  question.tell = ShowOnClearedRow;
+  for (;;) {
+    const std::optional<int> number = toolkit::AskWholeNumber(question);
+    if (!number) return false;
+    const std::string conflict = AreaRangeConflict(*number, areas);
+    if (conflict.empty()) {
+      *first = static_cast<int16_t>(*number);
+      return true;
+    }
+    // The message stays while the question is asked again: it names the
+    // number that fits.
+    if (!TellAndWait(conflict + " <ENTER> für weiter..."_cp)) return false;
+    question.ask();
   }
 }
 
@@ -78,18 +73,14 @@ bool AskField(size_t limit, std::string* field) {
 
 }  // namespace
 
-void ShowImportMessage(std::string_view message) {
-  const int column = console::CursorColumn(), row = console::CursorRow();
-  std::string text = Cut(message, WindowWidth() - kPromptColumn);
-  text.resize(WindowWidth() - kPromptColumn, ' ');
-  WriteOnPromptRow(text);
-  console::GoTo(column, row);
-}
-
 bool AskSharedAnswers(int areas, SharedAnswers* answers) {
   console::ClearWindow();
   for (int i = 0; i < 3; ++i) console::NewLine();
   if (!AskFirstArea(areas, &answers->first_area)) return false;
+  // A message of the number question goes; the dialogue goes on below.
+  const int column = console::CursorColumn(), row = console::CursorRow();
+  ClearPromptRow();
+  console::GoTo(column, row);
 
   console::NewLine();
   console::NewLine();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace fileareas {
 
@@ -16,12 +17,9 @@ struct SharedAnswers {
 
 // Asks the four answers for an import of `areas` new areas. A first area
 // number that is no whole number, lies outside -32768..32767 or gives a
-// range that does not fit (AreaRangeConflict) is told on the tools' row and
-// asked again. False when the sysop left with ESC: nothing is written.
+// range that does not fit (AreaRangeConflict) is told on the tools' row,
+// ENTER is waited for, and it is asked again. False when the sysop left
+// with ESC at a question or at such a wait: nothing is written.
 bool AskSharedAnswers(int areas, SharedAnswers* answers);
-
-// A message on the tools' row (column 3, row 21), over whatever stood there;
-// an empty one clears the row.
-void ShowImportMessage(std::string_view message);
 
 }  // namespace fileareas

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/area_blocks.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/program_end.h"
@@ -21,6 +22,9 @@ using namespace platform::literals;
 namespace {
 
 constexpr int kHighestArea = 32767;
+// What the tools' row holds from column 3 before the wait's
+// " <ENTER> für weiter...".
+constexpr size_t kMessageRoom = 54;
 
 // The number a name stands for when it is written as the import writes
 // area numbers: decimal, no leading blanks or zeros, a minus sign for a
@@ -38,13 +42,9 @@ bool NumberName(std::string_view name, int* number) {
   return *number >= -32768 && *number <= kHighestArea;
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// The area numbers of filearea.ctl: the second word of each line whose
-// first word is Area or FileArea (any case). A file that is not there
-// holds none; the import then reports it where it appends.
+// The area numbers of filearea.ctl, in either syntax: the number word of
+// each block header. A file that is not there holds none; the import then
+// reports it where it appends.
 std::set<int> AreasInFileAreaCtl() {
   std::set<int> areas;
   const std::string path = shell::ToolParameters().MaxDir + "\\filearea.ctl";
@@ -53,23 +53,17 @@ std::set<int> AreasInFileAreaCtl() {
     return areas;
   else if (code != dos::kOk)
     platform::RuntimeError(code, dos::PlaceOf("Open", path));
-  std::string_view line;
+  std::string_view line, number_word;
+  AreaSyntax syntax;
   while (!dos::TextAtEnd(reader)) {
-    if (int code = dos::ReadTextLineView(reader, 255, &line); code != dos::kOk) {
+    if (int code = dos::ReadTextLineView(reader, kAreaLineLimit, &line);
+        code != dos::kOk) {
       dos::CloseText(reader);
       platform::RuntimeError(code, dos::PlaceOf("Read", path));
     }
-    size_t at = 0;
-    while (at < line.size() && IsBlank(line[at])) ++at;
-    size_t end = at;
-    while (end < line.size() && !IsBlank(line[end])) ++end;
-    const std::string keyword = platform::cp437::UpperAscii(line.substr(at, end - at));
-    if (keyword != "AREA" && keyword != "FILEAREA") continue;
-    at = end;
-    while (at < line.size() && IsBlank(line[at])) ++at;
-    end = at;
-    while (end < line.size() && !IsBlank(line[end])) ++end;
-    if (int number; NumberName(line.substr(at, end - at), &number)) areas.insert(number);
+    if (int number;
+        IsAreaHeader(line, &syntax, &number_word) && NumberName(number_word, &number))
+      areas.insert(number);
   }
   if (int code = dos::CloseText(reader); code != dos::kOk)
     platform::RuntimeError(code, dos::PlaceOf("Close", path));
@@ -104,45 +98,49 @@ std::string AreaRangeConflict(int first, int count) {
   if (count <= 0) return "";
   const std::set<int> areas = AreasInFileAreaCtl();
   const std::set<int> directories = ListDirectories();
-  const long last = static_cast<long>(first) + count - 1;
 
-  auto conflict_in = [&](int from, long to, std::string* what) {
-    const int bounded = static_cast<int>(std::min<long>(to, kHighestArea));
-    const std::optional<int> area = FirstIn(areas, from, bounded);
-    const std::optional<int> directory = FirstIn(directories, from, bounded);
-    if (area && (!directory || *area <= *directory)) {
-      if (what)
-        *what = "Area " + std::to_string(*area) + " gibt es schon in filearea.ctl";
-      return std::optional<int>(*area);
-    }
-    if (directory) {
-      if (what)
-        *what = "Verzeichnis " + shell::ToolParameters().CdListDir + "\\" +
-                std::to_string(*directory) + " gibt es schon";
-      return directory;
-    }
-    return std::optional<int>();
+  // The first taken number of [from, to], and what takes it.
+  enum class Taken { kNone, kArea, kDirectory };
+  auto first_taken = [&](long from, long to, int* number) {
+    const int low = static_cast<int>(from),
+              high = static_cast<int>(std::min<long>(to, kHighestArea));
+    const std::optional<int> area = FirstIn(areas, low, high);
+    const std::optional<int> directory = FirstIn(directories, low, high);
+    if (!area && !directory) return Taken::kNone;
+    const bool is_area = area && (!directory || *area <= *directory);
+    *number = is_area ? *area : *directory;
+    return is_area ? Taken::kArea : Taken::kDirectory;
   };
+  const long last = static_cast<long>(first) + count - 1;
+  int number = 0;
+  const Taken taken = first_taken(first, last, &number);
+  if (taken == Taken::kNone && last <= kHighestArea) return "";
 
-  std::string what;
-  if (!conflict_in(first, last, &what)) {
-    if (last <= kHighestArea) return "";
-    what = std::to_string(count) + " Areas ab " + std::to_string(first) +
-           " gehen über 32767 hinaus"_cp;
-  }
   // The lowest first number at or above the typed one whose range is free:
-  // past each conflict in turn.
+  // past each taken number in turn. Past 32767 none fits.
   long candidate = first;
-  while (candidate + count - 1 <= kHighestArea) {
-    const std::optional<int> taken =
-        conflict_in(static_cast<int>(candidate), candidate + count - 1, nullptr);
-    if (!taken) break;
-    candidate = *taken + 1L;
+  for (int in_the_way = 0; candidate + count - 1 <= kHighestArea;
+       candidate = in_the_way + 1L)
+    if (first_taken(candidate, candidate + count - 1, &in_the_way) == Taken::kNone) break;
+  const std::string fit = candidate + count - 1 <= kHighestArea
+                              ? " Frei ab " + std::to_string(candidate) + "."
+                              : " Kein Platz für "_cp + std::to_string(count) +
+                                    (count == 1 ? " Area." : " Areas.");
+
+  switch (taken) {
+    case Taken::kArea:
+      return "Area " + std::to_string(number) + " gibt es schon!" + fit;
+    case Taken::kDirectory: {
+      // The directory by its whole path where the row has room for it.
+      const std::string whole = "Verzeichnis " + shell::ToolParameters().CdListDir +
+                                "\\" + std::to_string(number) + " gibt es schon!" + fit;
+      if (whole.size() <= kMessageRoom) return whole;
+      return "Verzeichnis " + std::to_string(number) + " gibt es schon!" + fit;
+    }
+    case Taken::kNone:
+      break;
   }
-  if (candidate + count - 1 > kHighestArea)
-    return what + "! Ab " + std::to_string(first) + " passen keine " +
-           std::to_string(count) + " Areas.";
-  return what + "! Erste passende Nummer: " + std::to_string(candidate);
+  return "Nur bis 32767!" + fit;
 }
 
 }  // namespace fileareas

@@ -8,9 +8,10 @@
 
 namespace fileareas {
 
-// The message for a range of `count` areas from `first` that does not fit:
-// its first conflict and the lowest first number, at or above `first`, that
-// would fit (or that none does). Empty when the range fits or is empty.
+// The message for a range of `count` areas from `first` that does not fit,
+// CP437, at most 54 characters: its first conflict and the lowest first
+// number, at or above `first`, that would fit (or that none does). Empty
+// when the range fits or is empty.
 std::string AreaRangeConflict(int first, int count);
 
 }  // namespace fileareas

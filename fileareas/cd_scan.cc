@@ -1,5 +1,6 @@
 // The scan of the CD-ROM import: the drive asked for, and the walk over its
 // tree that writes every directory holding a file list to cdfiles.dat.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace fileareas {
 namespace console = platform::console;
 namespace dos = platform::dos;
+using namespace platform::literals;
 
 namespace {
 
@@ -70,7 +72,9 @@ const std::vector<SkippedDirectory>& SkippedDirectories() {
 }
 
 bool AskImportLine(std::string* answer) {
-  *answer = console::ReadLine();
+  std::optional<std::string> typed = console::ReadAnswer();
+  if (!typed) return false;
+  *answer = std::move(*typed);
   return true;
 }
 
@@ -79,11 +83,8 @@ char SearchDrive() {
 }
 
 bool AskSearchDrive() {
-  std::string message;
   for (;;) {
     console::ClearWindow();
-    if (!message.empty()) WriteOnPromptRow(message);
-    console::GoTo(1, 1);
     console::Write("  Auf welchem Laufwerk soll ich suchen (z.B.  F) ?: ");
     std::string answer;
     if (!AskImportLine(&answer)) return false;
@@ -94,9 +95,12 @@ bool AskSearchDrive() {
       console::ClearWindow();
       return true;
     }
-    message = letter >= 'A' && letter <= 'Z'
-                  ? "Laufwerk " + std::string(1, letter) + ": gibt es nicht!"
-                  : "Bitte einen Laufwerksbuchstaben eingeben (z.B. F)!";
+    const std::string message =
+        letter >= 'A' && letter <= 'Z'
+            ? "Laufwerk " + std::string(1, letter) +
+                  ": gibt es nicht! <ENTER> für weiter..."_cp
+            : "Bitte einen Laufwerksbuchstaben eingeben! <ENTER> für weiter..."_cp;
+    if (!TellAndWait(message)) return false;
   }
 }
 

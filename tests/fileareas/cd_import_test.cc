@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "tests/fileareas/area_scenario.h"
@@ -170,11 +171,11 @@ TEST_F(CdImportTest, FlsearchDescribesDirectoriesByName) {
   drives_.WriteFile('F', "TOOLS/FILES.BBS", "");
   drives_.WriteFile(
       'F', "flsearch.ctl",
-      "f:\\games\\dos 0 DOS-Spiele\r\n"  // no closing backslash, small letters
-      "E:\\GAMES\\ 0 Spiele\r\n"         // the letter of the disc when it was made
-      "F:\\GAMES\\ 0 Doppelt\r\n"        // named twice: the first line counts
-      "4 0 Werkzeuge ohne Pfad\r\n"      // the fourth line for the fourth list
-      "F:\\NICHT\\DA\\ 0 Fehlt\r\n"      // a directory not on the disc
+      "f:\\games\\dos 0 DOS-Spiele\n"  // no closing backslash, small letters, LF
+      "E:\\GAMES\\ 0 Spiele\r\n"       // the letter of the disc when it was made
+      "F:\\GAMES\\ 0 Doppelt\r\n"      // named twice: the first line counts
+      "4 0 Werkzeuge ohne Pfad\r\n"    // the fourth line for the fourth list
+      "F:\\NICHT\\DA\\ 0 Fehlt\r\n"    // a directory not on the disc
       "F:\\ 0 Alles\r\n");
   Answers("F", "20");
   ImportCdRom();
@@ -310,27 +311,26 @@ TEST_F(CdImportTest, FirstNumberThatDoesNotFitIsAskedAgain) {
     const char* file_area_ctl;
     const char* list_directory;  // made under C:\!MAXFILE, or nullptr
     const char* typed;
-    std::string message;
+    std::string message;  // before " <ENTER> für weiter..."
   };
   const Case cases[] = {
       {"an area of the range in the old syntax", "Area 21\r\nEnd Area\r\n", nullptr, "20",
-       "Area 21 gibt es schon in filearea.ctl! Erste passende Nummer: 22"},
-      {"in the newer syntax, after a comment and the areas 03 and 2x",
-       "% FileArea 40\r\n FileArea 03\r\nfilearea 2x\r\n\tFILEAREA 42\r\nEnd "
-       "FileArea\r\n",
-       nullptr, "40", "Area 42 gibt es schon in filearea.ctl! Erste passende Nummer: 43"},
+       "Area 21 gibt es schon! Frei ab 22."},
+      {"in the newer syntax, LF lines, after a comment and the areas 03 and 2x",
+       "% FileArea 40\n FileArea 03\nfilearea 2x\n\tFILEAREA 42\nEnd FileArea\n", nullptr,
+       "40", "Area 42 gibt es schon! Frei ab 43."},
       {"a list directory of the range", "", "11", "10",
-       "Verzeichnis C:\\!MAXFILE\\11 gibt es schon! Erste passende Nummer: 12"},
+       "Verzeichnis C:\\!MAXFILE\\11 gibt es schon! Frei ab 12."},
       {"a directory, then an area in the way", "Area 14\r\n", "12", "10",
-       "Verzeichnis C:\\!MAXFILE\\12 gibt es schon! Erste passende Nummer: 15"},
-      {"past 32767", "", nullptr, "32766",
-       "3 Areas ab 32766 gehen über 32767 hinaus! Ab 32766 passen keine 3 Areas."_cp},
-      {"past 32767 after a conflict", "Area 32762\r\n", nullptr, "32761",
-       "Area 32762 gibt es schon in filearea.ctl! Erste passende Nummer: 32763"},
-      {"no whole number", "", nullptr, "zwanzig",
-       "Das ist keine ganze Zahl! Bitte die erste Area-Nummer eingeben."},
+       "Verzeichnis C:\\!MAXFILE\\12 gibt es schon! Frei ab 15."},
+      {"a directory whose whole path leaves no room", "", "32760", "32760",
+       "Verzeichnis 32760 gibt es schon! Frei ab 32761."},
+      {"past 32767", "", nullptr, "32766", "Nur bis 32767! Kein Platz f\x81r 3 Areas."},
+      {"past 32767 after a conflict", "Area 32765\r\n", nullptr, "32763",
+       "Area 32765 gibt es schon! Kein Platz f\x81r 3 Areas."},
+      {"no whole number", "", nullptr, "zwanzig", "Das ist keine ganze Zahl!"},
       {"out of the 16-bit range", "", nullptr, "40000",
-       "Die Area-Nummer muß zwischen -32768 und 32767 liegen!"_cp},
+       "Nur -32768 bis 32767 m\x94glich!"},
   };
   ThreeLists();
   for (const Case& c : cases) {
@@ -342,8 +342,10 @@ TEST_F(CdImportTest, FirstNumberThatDoesNotFitIsAskedAgain) {
       drives_.MakeDirectory('C', std::string("!MAXFILE/") + c.list_directory);
     headless::Line("F");
     headless::Line(c.typed);
+    headless::Line("");  // ENTER after the message
     ImportUntilAskedAgain();
-    EXPECT_EQ(PromptRow(c.message.size()), c.message);
+    const std::string message = c.message + " <ENTER> f\x81r weiter...";
+    EXPECT_EQ(PromptRow(message.size()), message);
     // The question again on its row, the answer taken back.
     EXPECT_EQ(WindowRow(4, 78), " Ab welcher AREA -Nr. soll die CD-Liste beginnen?: " +
                                     std::string(27, ' '));
@@ -358,12 +360,49 @@ TEST_F(CdImportTest, FirstNumberThatDoesNotFitIsAskedAgain) {
   }
 }
 
+// ESC at any question of the import, or at the wait after one of its
+// messages, leaves it: nothing but cdfiles.dat is written.
+TEST_F(CdImportTest, EscapeLeavesAtEveryQuestion) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> before;  // the lines typed before ESC
+  };
+  const Case cases[] = {
+      {"the drive", {}},
+      {"the wait after the drive's message", {"q"}},
+      {"the first number", {"F"}},
+      {"the wait after a conflict", {"F", "1"}},
+      {"the wait after no number", {"F", "eins"}},
+      {"the FileInfo prefix", {"F", "20"}},
+      {"the access level", {"F", "20", "cd1"}},
+      {"the upload path", {"F", "20", "cd1", ""}},
+  };
+  ThreeLists();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(drives_.HostPath('C', "MAX/cdfiles.dat"));
+    for (const char* line : c.before) headless::Line(line);
+    headless::Keys("\x1b");
+    EXPECT_FALSE(ImportCdRom());
+    EXPECT_TRUE(headless::ScriptUsedUp());
+    EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
+    EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "!MAXFILE")));
+    const bool scanned =
+        c.before.size() > 1 || (c.before.size() == 1 && c.before[0][0] == 'F');
+    EXPECT_EQ(drives_.Exists('C', "MAX/cdfiles.dat"), scanned);
+    ResetCdImport();
+    StartConsole();
+  }
+}
+
 TEST_F(CdImportTest, AfterWrongAnswersTheFittingNumberIsTaken) {
   ThreeLists();
   drives_.WriteFile('C', "MAX/filearea.ctl", "Area 21\r\nEnd Area\r\n");
+  // The blanks let the question wait on the next line; each message waits
+  // for its ENTER.
   for (const char* line :
-       {"F", "20", "   ", "drei", "22", "cd1", "", "C:\\MAX\\UPLOAD\\", ""})
-    headless::Line(line);  // the blanks let the question wait on the next line
+       {"F", "20", "", "   ", "drei", "", "22", "cd1", "", "C:\\MAX\\UPLOAD\\", ""})
+    headless::Line(line);
   ImportCdRom();
   EXPECT_TRUE(headless::ScriptUsedUp());
   const std::string ctl = C("MAX/filearea.ctl");
@@ -394,21 +433,24 @@ TEST_F(CdImportTest, DriveThatNamesNoDriveIsAskedAgain) {
     const char* message;
   };
   const Case cases[] = {
-      {"a letter without a drive", "q", "Laufwerk Q: gibt es nicht!"},
-      {"ENTER alone", "", "Bitte einen Laufwerksbuchstaben eingeben (z.B. F)!"},
-      {"no letter", "1", "Bitte einen Laufwerksbuchstaben eingeben (z.B. F)!"},
+      {"a letter without a drive", "q",
+       "Laufwerk Q: gibt es nicht! <ENTER> f\x81r weiter..."},
+      {"ENTER alone", "",
+       "Bitte einen Laufwerksbuchstaben eingeben! <ENTER> f\x81r weiter..."},
+      {"no letter", "1",
+       "Bitte einen Laufwerksbuchstaben eingeben! <ENTER> f\x81r weiter..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     headless::Line(c.answer);
-    ImportUntilAskedAgain();
+    ImportUntilAskedAgain();  // at the wait for ENTER after the message
     EXPECT_EQ(PromptRow(std::strlen(c.message)), c.message);
-    EXPECT_EQ(WindowRow(1, 53), "  Auf welchem Laufwerk soll ich suchen (z.B.  F) ?:  ");
     EXPECT_FALSE(drives_.Exists('C', "MAX/cdfiles.dat")) << "nothing written yet";
     StartConsole();
   }
   ThreeLists();
   headless::Line("q");
+  headless::Line("");
   Answers("f", "20");
   ImportCdRom();
   EXPECT_TRUE(headless::ScriptUsedUp());

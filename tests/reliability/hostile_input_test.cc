@@ -5,13 +5,16 @@
 // not asked for: what the sysop typed reaches the files as the field holds
 // it, and survives being read back.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "platform/headless.h"
+#include "platform/whole_number.h"
 #include "shell/tool_parameters.h"
 #include "tests/reliability/reliability_scene.h"
 
@@ -65,6 +68,20 @@ std::string Typed(const std::string& keys) {
 bool Leaves(const std::string& keys) {
   const size_t escape = keys.find('\x1b');
   return escape != std::string::npos && escape < keys.find_first_of("\r\n");
+}
+
+// Whether the import tells the answer at its drive (1) or first number (2)
+// question, of the scene's CD of three lists, and waits for ENTER.
+bool ImportTells(size_t at, const std::string& keys) {
+  if (at != 1 && at != 2) return false;
+  if (Leaves(keys)) return false;
+  const std::string typed = Typed(keys);
+  if (at == 1)
+    return typed.empty() || !platform::dos::DriveExists(typed[0]) ||
+           !std::isalpha(static_cast<unsigned char>(typed[0]));
+  int number = 0;
+  return platform::ParseWholeNumber(typed, &number) != platform::WholeNumber::kNumber ||
+         number > 32765;
 }
 
 class HostileInput : public Scene {
@@ -175,10 +192,10 @@ class HostileToolInput : public Scene {
       for (size_t i = 0; i < prompts.keys.size(); ++i) {
         const std::string& answer = i == at ? hostile : prompts.keys[i];
         headless::Keys(i == 0 ? answer : answer + "\r");
-        // The import asks its drive and its first number again until they
-        // fit: the good answer follows, so that the run goes on.
-        if (i == at && prompts.keys[0] == "A" && (at == 1 || at == 2))
-          headless::Keys(prompts.keys[at] + "\r");
+        // The import tells a drive or a first number that does not fit and
+        // asks again: ENTER and the good answer follow, so the run goes on.
+        if (i == at && prompts.keys[0] == "A" && ImportTells(at, hostile))
+          headless::Keys("\r" + prompts.keys[at] + "\r");
       }
       headless::Line("");      // ENTER after a message, else no choice
       headless::Keys("\x1b");  // leaves a question asked again, else no choice
@@ -232,7 +249,9 @@ TEST_F(HostileToolInput, FieldsReachTheFilesCutToTheirLimits) {
           : at == 4 ? Blanked(typed.substr(0, 20))
                     : Blanked(typed.substr(0, 255));
       const char* keyword = at == 3 ? "FileInfo" : at == 4 ? "FileAccess" : "Upload";
-      EXPECT_EQ(BlockValue(ctl, 20, keyword), expected)
+      // ESC in the burst leaves the import with nothing written.
+      EXPECT_EQ(BlockValue(ctl, 20, keyword),
+                Leaves(hostile.keys) ? "<no block>" : expected)
           << hostile.what << " as " << keyword;
       Clean();
     }
@@ -269,8 +288,9 @@ TEST_F(HostileToolInput, NumberPromptsWriteNothingForABadNumber) {
   for (const Row& row : rows) {
     const Outcome imported = Run(ToolPrompts()[0], 2, row.keys);
     EXPECT_EQ(imported.kind, Outcome::kEnded) << imported;
-    EXPECT_NE(drives_.ReadFile('C', "MAX/filearea.ctl").find("Area 20\r\n"),
-              std::string::npos);
+    EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl").find("Area 20\r\n") !=
+                  std::string::npos,
+              !Leaves(row.keys));
     Clean();
 
     const Outcome uploaded = Run(ToolPrompts()[1], 3, row.keys);
