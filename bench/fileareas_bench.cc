@@ -1,6 +1,6 @@
 // The file-area tools on large real trees, each beside the Unix tool that
 // does the same work, so the ratio shows in one report:
-//   ScanTree over 20,000 directories holding 5,000 lists  vs  find -iname
+//   ScanTree over 20,000 directories, 5,000 lists skipped  vs  find -P -xdev
 //   FindAreaDirectory of the last of 30,000 areas         vs  grep -c
 //   CopyFile of 64 MB                                     vs  cp
 // The trees are made once under $TMPDIR and removed at the end.
@@ -59,17 +59,19 @@ struct Scene {
     std::error_code ignored;
     fs::remove_all(top, ignored);
   }
-  // 20 x 10 x 100 leaves (20,220 directories); every fourth leaf holds a
-  // list, 5,000 in all.
+  // 20 x 10 x 100 leaves (20,220 directories); every second leaf holds a
+  // list, 10,000 in all, and half of them (5,000) have a blank in their
+  // name, so the scan lists them as skipped.
   void MakeCd() const {
     int leaf = 0;
     for (int a = 0; a < 20; ++a)
       for (int b = 0; b < 10; ++b)
         for (int c = 0; c < 100; ++c, ++leaf) {
-          const std::string dir = f_root + "/D" + std::to_string(a) + "/S" +
-                                  std::to_string(b) + "/L" + std::to_string(c);
+          const std::string name = (leaf % 4 == 2 ? "L " : "L") + std::to_string(c);
+          const std::string dir =
+              f_root + "/D" + std::to_string(a) + "/S" + std::to_string(b) + "/" + name;
           fs::create_directories(dir);
-          if (leaf % 4 == 0) std::ofstream(dir + "/FILES.BBS") << "X.ZIP  x\r\n";
+          if (leaf % 2 == 0) std::ofstream(dir + "/FILES.BBS") << "X.ZIP  x\r\n";
         }
   }
   void MakeFileAreaCtl() const {
@@ -129,8 +131,8 @@ void BM_ScanTree(benchmark::State& state) {
 BENCHMARK(BM_ScanTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScanTreeReferenceFind(benchmark::State& state) {
-  RunEach(state, {"find", TheScene().f_root, "-iname", "files.bbs"},
-          "find DIR -iname files.bbs");
+  RunEach(state, {"find", "-P", TheScene().f_root, "-xdev", "-iname", "files.bbs"},
+          "find -P DIR -xdev -iname files.bbs");
 }
 BENCHMARK(BM_ScanTreeReferenceFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 

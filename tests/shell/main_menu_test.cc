@@ -448,6 +448,18 @@ TEST_F(MainMenuTest, AnImportStartsSiltAndThenFb) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{kSilt, kFb}));
 }
 
+TEST_F(MainMenuTest, AnImportLeftWithEscStartsNothing) {
+  drives_.WriteFile('C', "MAX/filearea.ctl", "");
+  drives_.WriteFile('F', "GAMES/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
+  headless::Keys("a");
+  headless::Line("f");
+  headless::Keys("\x1b");  // at the first area number
+  RunUntilWaiting();
+  EXPECT_FALSE(drives_.Exists('C', "!MAXFILE/20"));
+  EXPECT_TRUE(Calls().empty());
+  ExpectMenuShown();
+}
+
 TEST_F(MainMenuTest, ADownloadCopiesAndStartsNothing) {
   drives_.WriteFile('C', "MAX/FILE/TOOLS/TOOL.ZIP", "zip");
   headless::Keys("B");
