@@ -4,10 +4,11 @@
 #include <set>
 
 #include "areas/text_lines.h"
+#include "fileareas/area_lookup.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
-#include "platform/dos_identity.h"
 #include "platform/dos_directories.h"
+#include "platform/dos_identity.h"
 
 namespace areas {
 namespace dos = platform::dos;
@@ -198,12 +199,8 @@ bool PathOfValue(const std::string& value, HostKind host, const std::string& max
   if (host == HostKind::kUnix && !value.empty() && value[0] == '/') {
     std::string utf8 = platform::cp437::ToUtf8(value);
     if (!dos::DosPathOfHost(utf8, &path)) return false;
-  } else if (value.size() >= 2 && value[1] == ':') {
-    path = value;
-  } else if (!value.empty() && value[0] == '\\') {
-    path = max_dir.substr(0, 2) + value;
   } else {
-    path = max_dir + "\\" + value;
+    path = fileareas::ResolveAreaPath(value, max_dir);
   }
   return dos::Normalise(path, dos_path);
 }
