@@ -1,6 +1,7 @@
 #include "areas/area_survey.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "areas/text_lines.h"
@@ -8,7 +9,6 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_directories.h"
-#include "platform/dos_identity.h"
 
 namespace areas {
 namespace dos = platform::dos;
@@ -81,9 +81,40 @@ std::string StemOf(const std::string& name) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-bool DirectoryExists(const std::string& path) {
-  dos::HostIdentity identity;
-  return dos::DirectoryIdentity(path, &identity) == dos::kOk;
+// What the survey learnt of a directory, kept for the run: many areas
+// share their Upload directory, and an area's list lies in its Download
+// directory, so each is looked at once. Later looks go through the name as
+// the host spells it, which the DOS layer finds without reading the
+// directory above for a match in another case.
+struct DirectoryFacts {
+  bool exists = false;
+  std::string host;     // its host path
+  std::string spelled;  // its DOS path as the host spells it
+  bool writable = false;
+};
+std::map<std::string, DirectoryFacts> directories;
+
+DirectoryFacts& Look(const std::string& path) {
+  std::string key = Folded(path);
+  while (key.size() > 3 && key.back() == '\\') key.pop_back();
+  auto [at, fresh] = directories.try_emplace(key);
+  DirectoryFacts& facts = at->second;
+  if (!fresh) return facts;
+  // One resolution through the sysop's spelling, then the look at the
+  // directory itself through the host's: whether it is one, and whether it
+  // takes files (the Upload and list directories need that, and an area's
+  // list mostly lies in its Download directory).
+  if (dos::Resolve(path, &facts.host) != dos::kOk) return facts;
+  if (!dos::DosPathOfHost(facts.host, &facts.spelled)) facts.spelled = path;
+  bool writable = false;
+  facts.exists = dos::DirectoryWritable(facts.spelled, &writable) == dos::kOk;
+  facts.writable = writable;
+  if (!facts.exists) facts.host.clear();
+  return facts;
+}
+
+bool Writable(const DirectoryFacts& facts) {
+  return facts.writable;
 }
 
 void Add(std::vector<Finding>* findings, size_t line, std::string text) {
@@ -101,53 +132,74 @@ void CheckPaths(const Area& area, HostKind host, const std::string& max_dir,
     } else if (!PathOfValue(download->value, host, max_dir, &out->download_path)) {
       Add(findings, download->line,
           "Download "_cp + Quoted(download->value) + " liegt auf keinem Laufwerk");
-    } else if (!DirectoryExists(out->download_path)) {
+    } else if (const DirectoryFacts& facts = Look(out->download_path); !facts.exists) {
       Add(findings, download->line,
           "Download "_cp + Quoted(download->value) + ": Verzeichnis " +
               Quoted(out->download_path) + " gibt es nicht");
     } else {
-      dos::Resolve(out->download_path, &out->download_host);
+      out->download_host = facts.host;
     }
   }
   if (const Statement* upload = area.Find("upload")) {
     std::string path;
-    bool writable = false;
     if (upload->value.empty()) {
       Add(findings, upload->line, "Upload ohne Verzeichnis");
     } else if (!PathOfValue(upload->value, host, max_dir, &path)) {
       Add(findings, upload->line,
           "Upload "_cp + Quoted(upload->value) + " liegt auf keinem Laufwerk");
-    } else if (dos::DirectoryWritable(path, &writable) != dos::kOk) {
+    } else if (!Look(path).exists) {
       Add(findings, upload->line,
           "Upload "_cp + Quoted(upload->value) + ": Verzeichnis " + Quoted(path) +
               " gibt es nicht");
-    } else if (!writable) {
+    } else if (!Writable(Look(path))) {
       Add(findings, upload->line,
           "Upload "_cp + Quoted(upload->value) + ": in das Verzeichnis " + Quoted(path) +
               " kann nicht geschrieben werden");
     }
   }
 
+  // The Download directory's names: for the list FB reads there, and to
+  // hold the list against.
+  std::vector<std::string> names;
+  std::vector<std::string>* directory = nullptr;
+  std::string spelled_list;  // the default list as the host spells it
+  if (!out->download_host.empty()) {
+    const std::string spelled = Look(out->download_path).spelled;
+    std::vector<dos::DirectoryEntry> entries;
+    if (dos::FindEntries(spelled + (spelled.back() == '\\' ? "" : "\\") + "*.*", 0,
+                         &entries) == dos::kOk) {
+      for (const dos::DirectoryEntry& entry : entries) {
+        names.push_back(entry.name);
+        if (spelled_list.empty() && Folded(entry.name) == "FILES.BBS")
+          spelled_list = spelled + (spelled.back() == '\\' ? "" : "\\") + entry.name;
+      }
+      directory = &names;
+    }
+  }
+
   const Statement* list = area.Find("filelist");
   size_t list_line = list != nullptr ? list->line : 0;
+  std::string read_path;
   if (list != nullptr && !list->value.empty()) {
     if (!PathOfValue(list->value, host, max_dir, &out->list_path)) {
       Add(findings, list->line,
           "FileList "_cp + Quoted(list->value) + " liegt auf keinem Laufwerk");
       return;
     }
+    read_path = out->list_path;
   } else if (!out->download_host.empty()) {
     // Without a FileList FB reads FILES.BBS of the Download directory; a
     // missing directory is reported once, at its Download line.
-    std::string directory = out->download_path;
-    if (directory.back() != '\\') directory += '\\';
-    out->list_path = directory + "FILES.BBS";
+    std::string path = out->download_path;
+    if (path.back() != '\\') path += '\\';
+    out->list_path = path + "FILES.BBS";
+    read_path = spelled_list.empty() ? out->list_path : spelled_list;
     list_line = area.Find("download")->line;
   }
   if (out->list_path.empty()) return;
 
   std::string bytes;
-  const int error = ReadWholeFile(out->list_path, &bytes);
+  const int error = ReadWholeFile(read_path, &bytes);
   const std::string keyword = list != nullptr ? "FileList " : "Liste ";
   if (error == dos::kFileNotFound || error == dos::kPathNotFound) {
     // An area without a list is a directory FB builds nothing for.
@@ -163,24 +215,12 @@ void CheckPaths(const Area& area, HostKind host, const std::string& max_dir,
     return;
   }
   out->list_read = true;
-  bool writable = false;
   const std::string list_directory = DirectoryOf(out->list_path);
-  if (dos::DirectoryWritable(list_directory, &writable) == dos::kOk && !writable)
+  if (DirectoryFacts& facts = Look(list_directory); facts.exists && !Writable(facts))
     Add(findings, list_line,
         "In das Verzeichnis der Liste "_cp + Quoted(list_directory) +
             " kann nicht geschrieben werden: FB legt dort .dat, .dmp und .idx an");
 
-  std::vector<std::string> names;
-  std::vector<std::string>* directory = nullptr;
-  if (!out->download_host.empty()) {
-    std::string pattern = out->download_path;
-    if (pattern.back() != '\\') pattern += '\\';
-    std::vector<dos::DirectoryEntry> entries;
-    if (dos::FindEntries(pattern + "*.*", 0, &entries) == dos::kOk) {
-      for (const dos::DirectoryEntry& entry : entries) names.push_back(entry.name);
-      directory = &names;
-    }
-  }
   std::vector<std::string> own;
   for (const std::string& stem : {StemOf(NameOf(out->list_path)), std::string("FILES")}) {
     for (const char* extension : {".dat", ".dmp", ".idx"})
@@ -270,6 +310,10 @@ void CheckListLines(const std::string& list_bytes,
     Add(findings, lines.size() + 1,
         Quoted(name) + " liegt im Verzeichnis, aber keine Zeile der Liste nennt es");
   }
+}
+
+void BeginSurvey() {
+  directories.clear();
 }
 
 AreaSurvey SurveyArea(const Area& area, HostKind host, const std::string& max_dir) {

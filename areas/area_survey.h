@@ -41,6 +41,9 @@ struct AreaSurvey {
 bool PathOfValue(const std::string& value, HostKind host, const std::string& max_dir,
                  std::string* dos_path);
 
+// Forgets what earlier surveys learnt of the directories: a command begins
+// with it, so that one run looks at each directory once.
+void BeginSurvey();
 // Surveys one area; reads the disk, writes nothing.
 AreaSurvey SurveyArea(const Area& area, HostKind host, const std::string& max_dir);
 

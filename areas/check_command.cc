@@ -26,6 +26,7 @@ bool Within(const std::vector<const Area*>& areas, size_t line) {
 int RunCheck(const Invocation& invocation, Output* output) {
   ControlFile file;
   if (!LoadControlFile(output, &file)) return 2;
+  BeginSurvey();
 
   std::vector<const Area*> chosen;
   for (const Area& area : file.areas)

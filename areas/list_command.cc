@@ -47,6 +47,7 @@ std::string TsvField(std::string text) {
 int RunList(const Invocation& invocation, Output* output) {
   ControlFile file;
   if (!LoadControlFile(output, &file)) return 2;
+  BeginSurvey();
   std::vector<Row> rows = {Header()};
   const std::string& max_dir = shell::ToolParameters().MaxDir;
   for (const Area& area : file.areas) {
