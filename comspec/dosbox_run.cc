@@ -1,27 +1,28 @@
 // RunInDosbox: one DOS program in one DOSBox, in a scratch directory of its
-// own that holds the configuration and, without a display, the output.
+// own that holds the configuration, the batch file, the output and the exit
+// code. The sysop sees a line that names the program, then its output, and
+// gets its exit code as our status.
 #include <signal.h>
 
 #include <cerrno>
 
 #include "comspec/command_line.h"
+#include "comspec/display_choice.h"
 #include "comspec/dosbox.h"
 #include "comspec/messages.h"
+#include "comspec/output_screen.h"
 #include "comspec/program_search.h"
 #include "comspec/run.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/environment.h"
 #include "platform/exec_programs.h"
+#include "platform/exec_programs_terminal.h"
 
 namespace comspec {
 namespace {
 
 using namespace platform::literals;
-
-bool IsSet(std::string_view name) {
-  return !platform::GetEnvironment(name).value_or("").empty();
-}
 
 std::vector<DosboxDrive> ConfiguredDrives() {
   std::vector<DosboxDrive> drives;
@@ -63,24 +64,29 @@ int RunInDosbox(const FoundProgram& program, const std::string& command) {
     return Fail(
         program.dos_path +
         " ist ein DOS-Programm ohne die Endung .COM, .EXE oder .BAT, die DOS zum Start braucht."_cp);
-  // As typed, unless the program was found where DOSBox cannot look: then it
-  // is named by its place on the drives.
-  job.command = program.through_search_path
-                    ? program.dos_path + " " + TailAfterFirstWord(command)
-                    : command;
+  job.program = program.dos_path;
+  job.tail = TailAfterFirstWord(command);
   job.batch = platform::cp437::UpperAscii(program.host_path).ends_with(".BAT");
-  job.headless = !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
+  job.headless = !DisplayAnswers(platform::GetEnvironment("DISPLAY").value_or(""));
 
+  // Watched from before the scratch directory exists: whatever signal comes,
+  // it is removed before we end.
+  platform::programs::StartSignalWatch();
   std::string scratch;
-  if (!platform::programs::MakeScratchDirectory(&scratch))
+  if (!platform::programs::MakeScratchDirectory(&scratch)) {
+    platform::programs::EndSignalWatch();
     return Fail("Kein Platz für ein temporäres Verzeichnis."_cp);
+  }
   job.scratch_root = scratch;
   job.config_file = scratch + "/dosbox.conf";
   std::vector<std::string> dosbox_arguments;
   std::string refusal;
   if (!DosboxArguments(job, &dosbox_arguments, &refusal) ||
-      !platform::programs::WriteHostFile(job.config_file, DosboxConfig(job.headless))) {
+      !platform::programs::WriteHostFile(job.config_file, DosboxConfig(job.headless)) ||
+      !platform::programs::WriteHostFile(scratch + "/" + std::string(kBatchFile),
+                                         DosboxBatch(job))) {
     platform::programs::RemoveTree(scratch);
+    platform::programs::EndSignalWatch();
     return Fail(refusal.empty()
                     ? "Die DOSBox-Konfiguration kann nicht geschrieben werden."_cp
                     : refusal);
@@ -98,14 +104,29 @@ int RunInDosbox(const FoundProgram& program, const std::string& command) {
   // DOSBox's own chatter would land on the sysop's terminal.
   request.output_file = scratch + "/dosbox.log";
 
-  int status = 0, forwarded = 0;
-  int error = platform::programs::RunAndWait(request, &status, &forwarded);
-  if (forwarded != 0) {
-    platform::programs::RemoveTree(scratch);
-    platform::programs::EndBySignal(forwarded);
-  }
+  // Keys typed while DOSBox runs would scribble over the screen.
+  platform::programs::HideTypedKeys();
+  Announce((job.headless
+                ? "DOSBox führt "_cp + job.program + " aus"_cp
+                : "DOSBox führt "_cp + job.program + " in seinem Fenster aus"_cp) +
+           ", im Verzeichnis "_cp + current + ".");
+  int dosbox_status = 0;
+  int error = platform::programs::RunAndWait(request, &dosbox_status);
+  platform::programs::RestoreTypedKeys();
+  std::string log, output, status_file;
+  platform::programs::ReadHostFile(request.output_file, &log);
+  platform::programs::ReadHostFile(scratch + "/" + std::string(kOutputFile), &output);
+  platform::programs::ReadHostFile(scratch + "/" + std::string(kStatusFile),
+                                   &status_file);
+  platform::programs::RemoveTree(scratch);
+
+  int signal_number = platform::programs::WatchedSignal();
+  if (signal_number != 0 && signal_number != SIGINT)
+    platform::programs::EndBySignal(signal_number);
+  if (error == EINTR) return 128 + SIGINT;  // Ctrl+C before DOSBox started
   if (error != 0) {
-    platform::programs::RemoveTree(scratch);
+    platform::programs::EndSignalWatch();
+    platform::programs::DiscardTypedKeys();
     if (error == ENOENT)
       return Fail(
           "DOSBox ist nicht installiert; es führt die DOS-Programme aus.\n"
@@ -113,21 +134,27 @@ int RunInDosbox(const FoundProgram& program, const std::string& command) {
           "  oder CALDERN_DOSBOX nennt das Programm."_cp);
     return Fail("DOSBox kann nicht gestartet werden: "_cp + request.program);
   }
-
-  std::string log, output;
-  platform::programs::ReadHostFile(request.output_file, &log);
-  if (job.headless) {
-    platform::programs::ReadHostFile(scratch + "/" + std::string(kOutputFile), &output);
-    platform::programs::WriteStandardOutput(OutputForTerminal(output));
-  }
-  platform::programs::RemoveTree(scratch);
-  if (status != 0) {
+  int code = DosExitCode(status_file);
+  if (code < 0 && signal_number == 0 && dosbox_status != 0) {
+    platform::programs::EndSignalWatch();
+    platform::programs::DiscardTypedKeys();
     platform::programs::WriteStandardError(LastLines(log, 5));
-    return Fail("DOSBox endete mit Status "_cp + std::to_string(status) + ".");
+    return Fail("DOSBox endete mit Status "_cp + std::to_string(dosbox_status) + ".");
   }
-  if (job.headless) WaitForEnter();
-  // DOSBox does not report the DOS program's exit code.
-  return 0;
+
+  std::string shown = OutputForTerminal(output);
+  if (code < 0 && signal_number == 0)
+    shown +=
+        platform::cp437::ToUtf8(
+            "caldern-comspec: DOSBox endete, bevor das DOS-Programm zu Ende lief."_cp) +
+        "\n";
+  ShowOutput(shown, 1);
+  signal_number = platform::programs::WatchedSignal();
+  platform::programs::EndSignalWatch();
+  if (signal_number != 0 && signal_number != SIGINT)
+    platform::programs::EndBySignal(signal_number);
+  if (signal_number == SIGINT) return 128 + SIGINT;
+  return code < 0 ? 1 : code;
 }
 
 }  // namespace comspec

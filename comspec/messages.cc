@@ -19,12 +19,12 @@ int Fail(const std::string& cp437_message) {
   return 1;
 }
 
-void WaitForEnter() {
-  std::string prompt = "\n";
+bool WaitForEnter(bool blank_line) {
+  std::string prompt = blank_line ? "\n" : "";
   prompt += platform::cp437::ToUtf8("--- Weiter mit ENTER ---"_cp);
   prompt += ' ';
   platform::programs::WriteStandardOutput(prompt);
-  platform::programs::WaitForLine();
+  return platform::programs::WaitForLine();
 }
 
 }  // namespace comspec

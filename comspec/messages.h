@@ -12,7 +12,9 @@ namespace comspec {
 // soon as we end, and the sysop would never see the message.
 int Fail(const std::string& cp437_message);
 
-// "--- Weiter mit ENTER ---" and the wait for it.
-void WaitForEnter();
+// "--- Weiter mit ENTER ---" (after a blank line, unless a full page of
+// output leaves no row for one) and the wait for it. False when a watched
+// signal ended the wait.
+bool WaitForEnter(bool blank_line = true);
 
 }  // namespace comspec

@@ -2,30 +2,64 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/cp437.h"
 #include "platform/environment.h"
+#include "platform/exec_programs_terminal.h"
 
 namespace platform::programs {
 namespace {
 
-std::atomic<pid_t> running_child{0};
-volatile sig_atomic_t forwarded{0};
+constexpr int kWatched[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
-void PassOn(int signal_number) {
+std::atomic<pid_t> running_child{0};
+volatile sig_atomic_t watched{0};
+struct sigaction saved_actions[std::size(kWatched)];
+
+void Remember(int signal_number) {
   int saved_errno = errno;
   pid_t child = running_child.load();
   if (child > 0) kill(child, signal_number);
-  forwarded = signal_number;
+  // Any other signal outranks Ctrl+C: it ends us, Ctrl+C only the program.
+  if (watched == 0 || watched == SIGINT) watched = signal_number;
   errno = saved_errno;
+}
+
+sigset_t WatchedSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : kWatched) sigaddset(&set, signal_number);
+  return set;
+}
+
+// Starts a child with the watched signals blocked until it is known, so that
+// one coming in between is passed on instead of lost.
+int StartWatched(const exec::SpawnRequest& request, pid_t* child) {
+  sigset_t set = WatchedSet(), previous;
+  sigprocmask(SIG_BLOCK, &set, &previous);
+  int result = watched != 0 ? EINTR : exec::Spawn(request, child);
+  if (result == 0) running_child = *child;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return result;
+}
+
+int WaitWatched(pid_t child) {
+  int status = exec::ExitStatusOf(exec::WaitFor(child));
+  running_child = 0;
+  return status;
 }
 
 void WriteAll(int fd, std::string_view text) {
@@ -103,45 +137,60 @@ int ReplaceProcess(const std::string& host_path,
   return errno;
 }
 
-int RunAndWait(const exec::SpawnRequest& request, int* exit_status,
-               int* forwarded_signal) {
-  struct sigaction ignore {
-  }, pass_on{}, old_interrupt{}, old_quit{}, old_term{}, old_hangup{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  pass_on.sa_handler = PassOn;
-  sigemptyset(&pass_on.sa_mask);
-  sigaction(SIGINT, &ignore, &old_interrupt);
-  sigaction(SIGQUIT, &ignore, &old_quit);
+void StartSignalWatch() {
+  struct sigaction remember {};
+  remember.sa_handler = Remember;
+  sigemptyset(&remember.sa_mask);
+  remember.sa_flags = 0;  // no SA_RESTART: a wait for a key ends at once
+  watched = 0;
+  for (size_t i = 0; i < std::size(kWatched); ++i)
+    sigaction(kWatched[i], &remember, &saved_actions[i]);
+}
 
-  // Blocked from before the start until the child is known, so a signal in
-  // between is passed on instead of lost.
-  sigset_t termination, previous_mask;
-  sigemptyset(&termination);
-  sigaddset(&termination, SIGTERM);
-  sigaddset(&termination, SIGHUP);
-  sigprocmask(SIG_BLOCK, &termination, &previous_mask);
-  forwarded = 0;
-  sigaction(SIGTERM, &pass_on, &old_term);
-  sigaction(SIGHUP, &pass_on, &old_hangup);
+void EndSignalWatch() {
+  for (size_t i = 0; i < std::size(kWatched); ++i)
+    sigaction(kWatched[i], &saved_actions[i], nullptr);
+}
 
+int WatchedSignal() {
+  return watched;
+}
+
+int RunAndWait(const exec::SpawnRequest& request, int* exit_status) {
   pid_t child = 0;
-  int result = exec::Spawn(request, &child);
-  if (result == 0) running_child = child;
-  sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
-  if (result == 0) {
-    *exit_status = exec::ExitStatusOf(exec::WaitFor(child));
-    running_child = 0;
-  }
-  sigaction(SIGTERM, &old_term, nullptr);
-  sigaction(SIGHUP, &old_hangup, nullptr);
-  sigaction(SIGINT, &old_interrupt, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
-  *forwarded_signal = forwarded;
+  int result = StartWatched(request, &child);
+  if (result == 0) *exit_status = WaitWatched(child);
   return result;
 }
 
+void RunPager(const std::string& command, std::string_view text) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  exec::SpawnRequest request;
+  request.program = "/bin/sh";
+  request.arguments = {"sh", "-c", command};
+  request.input_descriptor = ends[0];
+  const int before = watched;
+  // A pager that quits early closes the pipe: the write fails with EPIPE
+  // instead of ending us.
+  struct sigaction ignore {
+  }, old_pipe{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &old_pipe);
+  pid_t child = 0;
+  int result = StartWatched(request, &child);
+  close(ends[0]);
+  if (result == 0) WriteAll(ends[1], text);
+  close(ends[1]);
+  if (result == 0) WaitWatched(child);
+  sigaction(SIGPIPE, &old_pipe, nullptr);
+  // Ctrl+C in the pager was the pager's, as system() leaves it to its child.
+  if (before == 0 && watched == SIGINT) watched = 0;
+}
+
 void EndBySignal(int signal_number) {
+  RestoreTypedKeys();
   signal(signal_number, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
@@ -149,6 +198,23 @@ void EndBySignal(int signal_number) {
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signal_number);
   _exit(128 + signal_number);
+}
+
+bool UnixSocketAnswers(const std::string& name, bool abstract) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  size_t offset = abstract ? 1 : 0;  // an abstract name begins with a NUL
+  if (name.empty() || name.size() + offset >= sizeof address.sun_path) return false;
+  name.copy(address.sun_path + offset, name.size());
+  socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                                            name.size() + (abstract ? 0 : 1));
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  int result = connect(fd, reinterpret_cast<const sockaddr*>(&address), length);
+  // A listener with a full backlog still answers: it is there.
+  bool answers = result == 0 || errno == EAGAIN || errno == EINPROGRESS;
+  close(fd);
+  return answers;
 }
 
 bool MakeScratchDirectory(std::string* host_path) {
@@ -185,13 +251,28 @@ void WriteStandardError(std::string_view text) {
   WriteAll(STDERR_FILENO, text);
 }
 
-void WaitForLine() {
-  char c = 0;
-  for (;;) {
+bool WaitForLine() {
+  // The watched signals stay blocked but while ppoll waits, so one that
+  // comes just before the wait still ends it.
+  sigset_t set = WatchedSet(), previous;
+  sigprocmask(SIG_BLOCK, &set, &previous);
+  bool line_ended = true;
+  for (char c = 0;;) {
+    if (watched != 0) {
+      line_ended = false;
+      break;
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (ppoll(&input, 1, nullptr, &previous) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
     ssize_t n = read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || c == '\n' || c == '\r') return;
+    if (n <= 0 || c == '\n' || c == '\r') break;
   }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return line_ended;
 }
 
 bool AtTerminal() {

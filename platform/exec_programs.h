@@ -30,14 +30,32 @@ bool FindInHostDirectory(const std::string& host_directory, std::string_view nam
 int ReplaceProcess(const std::string& host_path,
                    const std::vector<std::string>& arguments);
 
-// Runs a child and waits for it, as system() would but without a shell:
-// SIGINT and SIGQUIT are ignored meanwhile (Ctrl+C is for the child), and
-// SIGTERM or SIGHUP that reaches us is passed on to the child and reported
-// in *forwarded_signal. Gives 0 or the errno of a failed start.
-int RunAndWait(const exec::SpawnRequest& request, int* exit_status,
-               int* forwarded_signal);
-// Ends the process by a signal's default action.
+// From StartSignalWatch to EndSignalWatch, SIGINT, SIGQUIT, SIGTERM and
+// SIGHUP do not end the process at once: each is remembered (WatchedSignal
+// gives the first, or the first other than SIGINT), passed on to the child
+// that RunAndWait or RunPager waits for, and interrupts WaitForLine. So the
+// scratch directory is removed and the terminal restored before the process
+// ends by it.
+void StartSignalWatch();
+void EndSignalWatch();
+int WatchedSignal();
+
+// Runs a child and waits for it, without a shell, within the signal watch.
+// Gives 0 or the errno of a failed start; EINTR, and nothing started, when a
+// watched signal has already come.
+int RunAndWait(const exec::SpawnRequest& request, int* exit_status);
+// `sh -c COMMAND` (a pager the sysop named) with `text` on its standard
+// input; waits for it. Ctrl+C meanwhile is the pager's, as system() leaves
+// it to its child. A pager that quits before reading all of it ends the text
+// there.
+void RunPager(const std::string& command, std::string_view text);
+// Ends the process by a signal's default action, the terminal's settings
+// restored first.
 [[noreturn]] void EndBySignal(int signal_number);
+
+// Whether a Unix stream socket takes a connection: a server listens there.
+// `abstract` names Linux's abstract namespace (no file) instead of a path.
+bool UnixSocketAnswers(const std::string& name, bool abstract);
 
 // A new empty directory under TMPDIR (else /tmp), and its removal with all
 // it holds.
@@ -48,8 +66,9 @@ bool ReadHostFile(const std::string& host_path, std::string* bytes);
 
 void WriteStandardOutput(std::string_view text);
 void WriteStandardError(std::string_view text);
-// Reads standard input up to the end of a line, or its end.
-void WaitForLine();
+// Reads standard input up to the end of a line, or its end. False when a
+// watched signal came first.
+bool WaitForLine();
 // Whether standard input and standard error are both a terminal: a sysop
 // sits there and can answer.
 bool AtTerminal();

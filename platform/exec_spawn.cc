@@ -59,6 +59,8 @@ int Spawn(const SpawnRequest& request, pid_t* pid) {
 
   if (!request.working_directory.empty())
     posix_spawn_file_actions_addchdir_np(&actions, request.working_directory.c_str());
+  if (request.input_descriptor >= 0)
+    posix_spawn_file_actions_adddup2(&actions, request.input_descriptor, STDIN_FILENO);
   if (!request.output_file.empty()) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, request.output_file.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -22,6 +22,8 @@ struct SpawnRequest {
   // Standard output and standard error go to this host file (created or
   // emptied); empty: the child shares ours.
   std::string output_file;
+  // Standard input from this descriptor (the read end of a pipe); -1: ours.
+  int input_descriptor = -1;
 };
 
 // Starts the child with every signal at its default action and an empty

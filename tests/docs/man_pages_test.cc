@@ -45,8 +45,8 @@ const std::vector<PageContents> kPages = {
      {"CALDERN_DRIVES", "CALDERN.PAR", "filearea.ctl", "FILES.BBS", "--quiet", "--area",
       "--tsv", "--par", "CALDERN.PAR nicht gefunden"}},
     {"caldern-comspec.1",
-     {"CALDERN_DRIVES", "CALDERN_DOSBOX", "DISPLAY", "WAYLAND_DISPLAY", "PATH",
-      "Programm nicht gefunden"}},
+     {"CALDERN_DRIVES", "CALDERN_DOSBOX", "DISPLAY", "WAYLAND_DISPLAY", "PATH", "PAGER",
+      "Programm nicht gefunden", "\n       130 "}},
 };
 
 // What the programs do and the pages once said otherwise: each page must
@@ -85,6 +85,11 @@ const std::vector<PageFact> kFacts = {
     {"caldern-comspec.1", "separated by ;.", "separated by ;;"},
     // The platform stands on the menu's second title line, screen row 4.
     {"caldern.1", "second title line (screen row 4) names the platform", ""},
+    // The DOS exit code is found inside DOSBox; a display must answer.
+    {"caldern-comspec.1", "tests IF ERRORLEVEL 0 to 255 in turn", "is not passed on"},
+    {"caldern-comspec.1", "WAYLAND_DISPLAY alone give no window",
+     "When either is set, DOSBox opens its window"},
+    {"caldern-comspec.1", "ends by the same signal, which a shell reports as 128+N", ""},
 };
 
 TEST(ManPages, GroffReadsThemWithoutWarnings) {
@@ -110,11 +115,26 @@ TEST(ManPages, EachPageSaysWhatItsReaderLooksFor) {
   }
 }
 
+// The page's words with every run of blanks and line ends as one blank, so a
+// sentence is found wherever filling breaks or justifies it.
+std::string Words(const std::string& text) {
+  std::string words;
+  for (char c : text) {
+    bool blank = c == ' ' || c == '\n';
+    if (!blank)
+      words += c;
+    else if (!words.empty() && words.back() != ' ')
+      words += ' ';
+  }
+  return words;
+}
+
 TEST(ManPages, SayWhatTheProgramsDo) {
   for (const PageFact& fact : kFacts) {
     auto result = RunChild({"groff", "-man", "-ww", "-Tutf8", "-P-cbou", "-rLL=200n",
                             kManDirectory + fact.page});
     ASSERT_EQ(result.status, 0) << fact.page << ": " << result.err;
+    result.out = Words(result.out);
     if (!fact.says.empty()) {
       EXPECT_NE(result.out.find(fact.says), std::string::npos)
           << fact.page << " does not say \"" << fact.says << "\"";
