@@ -129,7 +129,10 @@ std::string DosboxConfig(bool headless) {
       "machine=svga_s3\n"
       "[cpu]\n"
       "core=auto\n";
-  config += headless ? "cycles=max\n" : "cycles=auto\n";
+  // Headless, as fast as a fast PC, and always so: cycles=max throttles
+  // itself by how busy the host looks, and on a busy one 1 MB of output took
+  // ten seconds instead of under one.
+  config += headless ? "cycles=fixed 100000\n" : "cycles=auto\n";
   config += "[mixer]\n";
   config += headless ? "nosound=true\n" : "nosound=false\n";
   config +=

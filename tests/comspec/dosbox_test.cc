@@ -134,7 +134,7 @@ TEST(ScratchDriveLetter, TakesTheHighestFreeLetterBelowZ) {
 
 TEST(DosboxConfig, HeadlessRunsAreSilentAndFast) {
   EXPECT_NE(DosboxConfig(true).find("nosound=true"), std::string::npos);
-  EXPECT_NE(DosboxConfig(true).find("cycles=max"), std::string::npos);
+  EXPECT_NE(DosboxConfig(true).find("cycles=fixed"), std::string::npos);
   EXPECT_NE(DosboxConfig(false).find("nosound=false"), std::string::npos);
   EXPECT_TRUE(DosboxConfig(false).ends_with("[autoexec]\n"));
 }
