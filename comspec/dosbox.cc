@@ -92,7 +92,10 @@ std::string DosboxBatch(const DosboxJob& job) {
   std::vector<std::string> lines = {"@ECHO OFF", std::string(1, job.current_drive) + ":"};
   if (job.current_directory != "\\") lines.push_back("CD " + job.current_directory);
   std::string command = PercentsDoubled(job.program);
-  if (!job.tail.empty()) command += " " + PercentsDoubled(job.tail);
+  if (!job.tail.empty()) {
+    command += ' ';
+    command += PercentsDoubled(job.tail);
+  }
   // A CALL of a batch file from a batch file in DOSBox's COMMAND /C never
   // comes back; a COMMAND /C of its own runs it to its end and returns, with
   // the exit code 0 of COMMAND itself.

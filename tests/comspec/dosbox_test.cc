@@ -55,7 +55,7 @@ TEST(DosboxBatch, RunsTheProgramByItsPathInItsDirectoryAndNotesTheCode) {
        {"@ECHO OFF", "C:", "CD \\MAX", "C:\\MAX\\SILT.EXE MAX "}},
       {"a program named like a command of DOSBox's shell, in the root",
        [](DosboxJob& j) {
-         j.current_directory = "\\";
+         j.current_directory = std::string("\\");
          j.program = "C:\\ATTRIB.COM";
          j.tail = "F:\\X\\*.*";
        },
