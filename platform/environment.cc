@@ -11,4 +11,12 @@ std::optional<std::string> GetEnvironment(std::string_view name) {
   return std::string(value);
 }
 
+void SetEnvironment(std::string_view name, std::string_view value) {
+  ::setenv(std::string(name).c_str(), std::string(value).c_str(), 1);
+}
+
+void UnsetEnvironment(std::string_view name) {
+  ::unsetenv(std::string(name).c_str());
+}
+
 }  // namespace platform

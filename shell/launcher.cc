@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "fileareas/tools.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
@@ -13,6 +14,7 @@
 #include "platform/program_location.h"
 #include "shell/file_checks.h"
 #include "shell/tool_parameters.h"
+#include "shell/unix_prefix.h"
 #include "toolkit/text_output.h"
 
 namespace shell {
@@ -28,25 +30,31 @@ constexpr size_t kComspecLimit = 79;
 constexpr std::string_view kNoInterpreter =
     "Kein Kommandointerpreter startbar (COMSPEC)! <ENTER> f\x81r weiter...";
 
-enum class Target { kDos, kOs2, kNone };
+enum class Target { kDos, kOs2, kUnx, kNone };
 
-// "DOS" and "OS2" exactly, capitals included; "dos" starts nothing.
+// "DOS", "OS2" and "UNX" exactly, capitals included; "dos" starts nothing.
 Target PlatformTarget() {
   const std::string& platform_name = ToolParameters().Platform;
   if (platform_name == "DOS") return Target::kDos;
   if (platform_name == "OS2") return Target::kOs2;
+  if (platform_name == "UNX") return Target::kUnx;
   return Target::kNone;
 }
 
-// The tail of a Maximus program: `dos_part` after "M\" on DOS, and
-// "RUN " `os2_part` " /D=" M on OS/2, where RUN.EXE starts the OS/2 program.
-std::string MaximusTail(std::string_view dos_part, std::string_view os2_part) {
+// The tail of a Maximus program: `dos_part` after "M\" on DOS,
+// "RUN " `os2_part` " /D=" M on OS/2, where RUN.EXE starts the OS/2 program,
+// and `unix_part` after "M\bin\" for the Unix port, whose programs take
+// paths relative to the prefix, which is current.
+std::string MaximusTail(std::string_view dos_part, std::string_view os2_part,
+                        std::string_view unix_part) {
   const std::string& max_dir = ToolParameters().MaxDir;
   switch (PlatformTarget()) {
     case Target::kDos:
       return "/C " + max_dir + "\\" + std::string(dos_part);
     case Target::kOs2:
       return "/C " + max_dir + "\\RUN " + std::string(os2_part) + " /D=" + max_dir;
+    case Target::kUnx:
+      return "/C " + max_dir + "\\bin\\" + std::string(unix_part);
     case Target::kNone:
       break;
   }
@@ -54,11 +62,20 @@ std::string MaximusTail(std::string_view dos_part, std::string_view os2_part) {
 }
 
 // Steps 1 to 3 of SILT, FB and MAX: the change into MaxDir guards the start,
-// and a platform that is neither DOS nor OS/2 starts nothing. Gives whether
-// the change succeeded.
-bool RunInMaxDir(const std::string& tail) {
+// and a platform that is none of DOS, OS/2 and UNX starts nothing. The Unix
+// port's prefix must hold the program (else a message), and the program
+// finds its system through MAXIMUS. Gives whether the change succeeded.
+bool RunInMaxDir(const std::string& tail, std::string_view unix_program) {
   if (!ChangeToDirectory(ToolParameters().MaxDir)) return false;
-  if (!tail.empty()) RunCommand(tail);
+  if (tail.empty()) return true;
+  if (PlatformTarget() != Target::kUnx) {
+    RunCommand(tail);
+    return true;
+  }
+  if (!UnixPrefixHolds(unix_program)) return true;
+  const bool maximus_set_here = UseMaximusVariable();
+  RunCommand(tail);
+  EndMaximusVariable(maximus_set_here);
   return true;
 }
 
@@ -94,18 +111,38 @@ std::optional<std::string> Interpreter() {
 
 std::string EditorTail(std::string_view control_file) {
   const ToolParameterSet& parameters = ToolParameters();
+  if (PlatformTarget() == Target::kUnx)
+    return "/C " + parameters.EditorPath + " " + UnixControlFile(control_file);
   return "/C " + parameters.EditorPath + " " + parameters.MaxDir + "\\" +
          std::string(control_file);
 }
 
 std::string SiltTail() {
-  return MaximusTail("SILT.EXE MAX ", "SILTP.EXE MAX");
+  return MaximusTail("SILT.EXE MAX ", "SILTP.EXE MAX", "silt etc/max -x -u");
 }
 std::string FbTail() {
-  return MaximusTail("FB.EXE ", "FBP.EXE");
+  return MaximusTail("FB.EXE ", "FBP.EXE", "fb -petc/max.prm -s");
 }
 std::string MaxTail() {
-  return MaximusTail("MAX.EXE ", "MAXP");
+  return MaximusTail("MAX.EXE ", "MAXP", "max -k");
+}
+
+std::vector<std::string> FbTailsAfterImport(const std::vector<int16_t>& areas) {
+  if (PlatformTarget() != Target::kUnx || areas.empty()) return {FbTail()};
+  // Without -s: the new areas are CD areas, which -s passes over.
+  const std::string head = MaximusTail("", "", "fb -petc/max.prm");
+  std::vector<std::string> tails;
+  std::string tail = head;
+  for (int16_t area : areas) {
+    const std::string name = " " + std::to_string(area);
+    if (tail.size() + name.size() > kHandedOverLimit && tail != head) {
+      tails.push_back(tail);
+      tail = head;
+    }
+    tail += name;
+  }
+  tails.push_back(tail);
+  return tails;
 }
 
 void RunCommand(std::string_view tail) {
@@ -126,15 +163,22 @@ void EditControlFile(std::string_view name) {
 }
 
 void RunSilt() {
-  if (RunInMaxDir(SiltTail())) platform::console::ClearWindow();
+  if (RunInMaxDir(SiltTail(), "silt")) platform::console::ClearWindow();
 }
 
 void RunFB() {
-  if (RunInMaxDir(FbTail())) platform::console::ClearWindow();
+  if (RunInMaxDir(FbTail(), "fb")) platform::console::ClearWindow();
+}
+
+void RunFBAfterImport() {
+  const std::vector<std::string> tails = FbTailsAfterImport(fileareas::ImportedAreas());
+  bool started = false;
+  for (const std::string& tail : tails) started = RunInMaxDir(tail, "fb");
+  if (started) platform::console::ClearWindow();
 }
 
 void StartMaximusLocal() {
-  RunInMaxDir(MaxTail());
+  RunInMaxDir(MaxTail(), "max");
 }
 
 }  // namespace shell

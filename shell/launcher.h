@@ -2,8 +2,10 @@
 // interpreter named by COMSPEC.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace shell {
 
@@ -13,6 +15,11 @@ std::string EditorTail(std::string_view control_file);
 std::string SiltTail();
 std::string FbTail();
 std::string MaxTail();
+// The FB runs after an import that made the areas given. For the Unix port
+// with areas: "/C M\bin\fb -petc/max.prm" and the areas' names behind it,
+// each after a blank, in as many tails, in order, as keep each within the
+// 126 characters the program receives. Otherwise the one FbTail.
+std::vector<std::string> FbTailsAfterImport(const std::vector<int16_t>& areas);
 
 // Starts COMSPEC with "/C ..." tails: the tail cut to 255 characters and
 // handed over cut to 126. Nothing about the result is looked at.
@@ -21,6 +28,8 @@ void RunCommand(std::string_view tail);
 void EditControlFile(std::string_view name);
 void RunSilt();
 void RunFB();
+// FB after choice A's import, over the areas it made.
+void RunFBAfterImport();
 void StartMaximusLocal();
 
 }  // namespace shell

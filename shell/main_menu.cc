@@ -97,7 +97,7 @@ constexpr std::array<HitRow, 15> kHitTable = {{
 void ImportThenCompile() {
   if (!fileareas::ImportCdRom()) return;
   RunSilt();
-  RunFB();
+  RunFBAfterImport();
 }
 
 void UploadThenBuild() {

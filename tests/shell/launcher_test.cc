@@ -15,6 +15,7 @@
 
 #include "fileareas/file_area_files.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
 #include "shell/main_menu.h"
@@ -29,6 +30,7 @@ namespace {
 
 namespace headless = platform::headless;
 namespace fs = std::filesystem;
+using namespace platform::literals;
 
 struct Settings {
   const char* platform;
@@ -77,6 +79,12 @@ TEST(CommandTails, FollowThePlatformAndTheSettingsAsWritten) {
       {{"DOS", "E", "C:\\MY MAX"},
        {"/C E C:\\MY MAX\\menus.ctl", "/C C:\\MY MAX\\SILT.EXE MAX ",
         "/C C:\\MY MAX\\FB.EXE ", "/C C:\\MY MAX\\MAX.EXE "}},
+      // The Unix port: its programs in bin, its control files in etc; the
+      // tails name them relative to the prefix, which is current.
+      {{"UNX", "vi", "C:\\VAR\\MAX"},
+       {"/C vi C:\\VAR\\MAX\\etc\\menus.ctl", "/C C:\\VAR\\MAX\\bin\\silt etc/max -x -u",
+        "/C C:\\VAR\\MAX\\bin\\fb -petc/max.prm -s", "/C C:\\VAR\\MAX\\bin\\max -k"}},
+      {{"unx", "vi", "C:\\VAR\\MAX"}, {"/C vi C:\\VAR\\MAX\\menus.ctl", "", "", ""}},
       // A long MaxDir: the tails are built whole; RunCommand cuts them.
       {{"DOS", "E", long_dir.c_str()},
        {"/C E " + long_dir + "\\menus.ctl", "/C " + long_dir + "\\SILT.EXE MAX ",
@@ -90,6 +98,43 @@ TEST(CommandTails, FollowThePlatformAndTheSettingsAsWritten) {
     EXPECT_EQ(shell::FbTail(), c.tails.fb) << what;
     EXPECT_EQ(shell::MaxTail(), c.tails.max) << what;
   }
+  shell::ResetToolParameters();
+}
+
+// After an import the Unix port's fb builds the new areas by name: -s would
+// pass over them, since they are CD areas. Each tail stays within the 126
+// characters the program receives, the names in order, none cut.
+TEST(CommandTails, FbAfterAnImportNamesTheNewAreasInRunsThatFit) {
+  Use({"UNX", "vi", "C:\\MAX"});
+  const std::string head = "/C C:\\MAX\\bin\\fb -petc/max.prm";
+  EXPECT_EQ(shell::FbTailsAfterImport({10, 11, 12}),
+            std::vector<std::string>{head + " 10 11 12"});
+  // No area made: the run over every area but the CD ones.
+  EXPECT_EQ(shell::FbTailsAfterImport({}),
+            std::vector<std::string>{"/C C:\\MAX\\bin\\fb -petc/max.prm -s"});
+
+  std::vector<int16_t> sixty;
+  for (int16_t area = 10000; area < 10060; ++area) sixty.push_back(area);
+  const std::vector<std::string> tails = shell::FbTailsAfterImport(sixty);
+  ASSERT_EQ(tails.size(), 4u);
+  std::string names;
+  for (const std::string& tail : tails) {
+    EXPECT_LE(tail.size(), 126u) << tail;
+    ASSERT_TRUE(tail.starts_with(head + " ")) << tail;
+    // Full: one more name would not have fitted.
+    if (&tail != &tails.back()) {
+      EXPECT_GT(tail.size() + 6, 126u) << tail;
+    }
+    names += tail.substr(head.size());
+  }
+  std::string expected;
+  for (int16_t area : sixty) expected += " " + std::to_string(area);
+  EXPECT_EQ(names, expected);
+
+  // The other platforms keep their one FB run after an import.
+  Use({"DOS", "vi", "C:\\MAX"});
+  EXPECT_EQ(shell::FbTailsAfterImport({10, 11}),
+            std::vector<std::string>{"/C C:\\MAX\\FB.EXE "});
   shell::ResetToolParameters();
 }
 
@@ -113,14 +158,14 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-// One start as the stand-in interpreter saw it.
+// One start as the stand-in interpreter saw it; MAXIMUS "-" when unset.
 struct Start {
-  std::string count, argv0, tail, directory;
+  std::string count, argv0, tail, directory, maximus = "-";
   bool operator==(const Start&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const Start& s) {
   return out << "{argc " << s.count << ", argv0 " << s.argv0 << ", [" << s.tail << "], "
-             << s.directory << "}";
+             << s.directory << ", MAXIMUS " << s.maximus << "}";
 }
 
 class LauncherScenario : public ::testing::Test {
@@ -155,7 +200,8 @@ class LauncherScenario : public ::testing::Test {
       std::getline(fields, start.count, '|');
       std::getline(fields, start.argv0, '|');
       std::getline(fields, start.tail, '|');
-      std::getline(fields, start.directory);
+      std::getline(fields, start.directory, '|');
+      std::getline(fields, start.maximus);
       starts.push_back(start);
     }
     fs::remove(drives_.Top() + "/starts.log");
@@ -171,6 +217,15 @@ class LauncherScenario : public ::testing::Test {
     headless::Keys(keys);
     headless::Keys("0");
     shell::MainMenu();
+  }
+
+  // The starts of one menu choice, made from C:\WORK on a fresh console.
+  std::vector<Start> StartsOfChoice(const char* key) {
+    EXPECT_EQ(platform::dos::ChangeDirectory("C:\\WORK"), 0);
+    headless::Start();
+    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
+    Menu(key);
+    return Starts();
   }
 
   std::string Host(char drive, const char* relative) const {
@@ -203,14 +258,100 @@ TEST_F(LauncherScenario, EveryChoiceStartsTheInterpreterWithTwoArgumentsInItsDir
       {"E", {"2", "", "/C C:\\MAX\\FB.EXE ", max}},
   };
   for (Case& c : cases) {
-    ASSERT_EQ(platform::dos::ChangeDirectory("C:\\WORK"), 0);
-    headless::Start();
-    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
-    Menu(c.key);
     c.start.argv0 = interpreter_;
-    EXPECT_EQ(Starts(), std::vector<Start>{c.start}) << "key " << c.key;
+    EXPECT_EQ(StartsOfChoice(c.key), std::vector<Start>{c.start}) << "key " << c.key;
     // The terminal was handed over once and taken back.
     EXPECT_EQ(headless::Suspensions(), 1) << "key " << c.key;
+  }
+}
+
+// The Unix port: control files below etc as the port spells them, its
+// programs from bin in the prefix, MAXIMUS naming the system's max.prm for
+// them while the sysop has not set it.
+TEST_F(LauncherScenario, TheUnixPortOpensEtcAndStartsBinWithMaximusSet) {
+  Use({"UNX", "vi", "C:\\MAX"});
+  drives_.MakeDirectory('C', "max/etc");
+  drives_.MakeDirectory('C', "max/bin");
+  for (const char* program : {"silt", "fb", "max"}) {
+    const std::string host = Host('C', (std::string("max/bin/") + program).c_str());
+    drives_.WriteFile('C', std::string("max/bin/") + program, "#!/bin/sh\n");
+    fs::permissions(host, fs::perms::owner_all);
+  }
+  const std::string work = Host('C', "work"), max = Host('C', "max");
+  const std::string prm = Host('C', "max/etc") + "/max.prm";
+  ScopedVariable maximus("MAXIMUS");
+  maximus.Unset();
+  struct Case {
+    const char* key;
+    Start start;
+  } cases[] = {
+      {"1", {"2", "", "/C vi C:\\MAX\\etc\\menus.ctl", work}},
+      {"6", {"2", "", "/C vi C:\\MAX\\etc\\colors.ctl", work}},
+      {"8", {"2", "", "/C vi C:\\MAX\\etc\\max.ctl", work}},
+      {"9", {"2", "", "/C C:\\MAX\\bin\\silt etc/max -x -u", max, prm}},
+      {"D", {"2", "", "/C C:\\MAX\\bin\\max -k", max, prm}},
+      {"E", {"2", "", "/C C:\\MAX\\bin\\fb -petc/max.prm -s", max, prm}},
+  };
+  for (Case& c : cases) {
+    c.start.argv0 = interpreter_;
+    EXPECT_EQ(StartsOfChoice(c.key), std::vector<Start>{c.start}) << "key " << c.key;
+    EXPECT_EQ(getenv("MAXIMUS"), nullptr) << "set for the program only, key " << c.key;
+  }
+  // A MAXIMUS of the sysop's own is left as it is.
+  maximus.Set("/srv/other/etc/max.prm");
+  shell::RunSilt();
+  std::vector<Start> starts = Starts();
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].maximus, "/srv/other/etc/max.prm");
+}
+
+// A prefix that is no Maximus for Unix: the message on row 21, ENTER, the
+// menu back, nothing started.
+TEST_F(LauncherScenario, AUnixPrefixWithoutEtcOrBinOrARunnableProgramStartsNothing) {
+  Use({"UNX", "vi", "C:\\MAX"});
+  struct Case {
+    const char* what;
+    std::vector<const char*> directories;
+    bool silt_runnable;
+    std::string message;
+  } cases[] = {
+      {"no etc",
+       {"max/bin"},
+       true,
+       "Directory C:\\MAX\\etc fehlt: kein Maximus für Unix!"_cp},
+      {"no bin",
+       {"max/etc"},
+       true,
+       "Directory C:\\MAX\\bin fehlt: kein Maximus für Unix!"_cp},
+      {"silt without run bit",
+       {"max/etc", "max/bin"},
+       false,
+       "C:\\MAX\\bin\\silt fehlt oder ist nicht ausführbar!"_cp},
+      {"no silt",
+       {"max/etc", "max/bin/other"},
+       true,
+       "C:\\MAX\\bin\\silt fehlt oder ist nicht ausführbar!"_cp},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Host('C', "max"));
+    drives_.MakeDirectory('C', "max");
+    for (const char* directory : c.directories)
+      fs::create_directories(Host('C', directory));
+    if (fs::is_directory(Host('C', "max/bin")) && std::string(c.what) != "no silt") {
+      drives_.WriteFile('C', "max/bin/silt", "#!/bin/sh\n");
+      fs::permissions(Host('C', "max/bin/silt"),
+                      c.silt_runnable ? fs::perms::owner_all : fs::perms::owner_read);
+    }
+    headless::Start();
+    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
+    toolkit::SetWindow(2, 2, 79, 23);
+    // The message waits for ENTER, which the script does not give.
+    EXPECT_THROW(shell::RunSilt(), headless::HeadlessInputExhausted) << c.what;
+    const std::string shown = c.message + " <ENTER> für weiter..."_cp;
+    EXPECT_EQ(headless::RowText(22, 4, 3 + static_cast<int>(shown.size())), shown)
+        << c.what;
+    EXPECT_TRUE(Starts().empty()) << c.what;
+    EXPECT_EQ(headless::Suspensions(), 0) << c.what;
   }
 }
 

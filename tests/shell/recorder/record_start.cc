@@ -1,6 +1,7 @@
 // A stand-in command interpreter for the launcher's tests: appends one line
-// "argc|argv[0]|argv[1]|working directory" to the file CALDERN_RECORD_LOG
-// names. A compiled program, since a script never sees its own argv[0].
+// "argc|argv[0]|argv[1]|working directory|MAXIMUS" to the file
+// CALDERN_RECORD_LOG names (MAXIMUS "-" when it is not set). A compiled program, since a
+// script never sees its own argv[0].
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   if (getcwd(directory, sizeof directory) == nullptr) return 2;
   std::FILE* out = std::fopen(log, "a");
   if (out == nullptr) return 2;
-  std::fprintf(out, "%d|%s|%s|%s\n", argc, argv[0], argc > 1 ? argv[1] : "", directory);
+  const char* maximus = std::getenv("MAXIMUS");
+  std::fprintf(out, "%d|%s|%s|%s|%s\n", argc, argv[0], argc > 1 ? argv[1] : "", directory,
+               maximus == nullptr ? "-" : maximus);
   return std::fclose(out) == 0 ? 0 : 2;
 }

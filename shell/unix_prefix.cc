@@ -1,0 +1,78 @@
+#include "shell/unix_prefix.h"
+
+#include <array>
+#include <vector>
+
+#include "fileareas/prompt_row.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/environment.h"
+#include "shell/tool_parameters.h"
+
+namespace shell {
+namespace {
+
+namespace dos = platform::dos;
+using namespace platform::literals;
+
+constexpr std::string_view kMaximusVariable = "MAXIMUS";
+
+struct SpellingRow {
+  std::string_view menu_name, port_name;
+};
+// The port's own install tree spells the colour file the American way.
+constexpr std::array<SpellingRow, 1> kPortSpellings = {{{"colours.ctl", "colors.ctl"}}};
+
+std::string Below(std::string_view part) {
+  return ToolParameters().MaxDir + "\\" + std::string(part);
+}
+
+bool IsDirectory(const std::string& path) {
+  std::vector<dos::DirectoryEntry> entries;
+  return dos::FindEntries(path + "\\*.*", 0, &entries) == dos::kOk;
+}
+
+void Tell(const std::string& message) {
+  fileareas::WriteOnPromptRow(std::string(67, ' '));
+  fileareas::ShowAndWaitForEnter(message + " <ENTER> für weiter..."_cp);
+}
+
+}  // namespace
+
+std::string UnixControlFile(std::string_view name) {
+  for (const SpellingRow& row : kPortSpellings)
+    if (row.menu_name == name) name = row.port_name;
+  return Below("etc\\" + std::string(name));
+}
+
+bool UnixPrefixHolds(std::string_view program) {
+  for (std::string_view directory : {"etc", "bin"}) {
+    const std::string path = Below(directory);
+    if (!IsDirectory(path)) {
+      Tell("Directory " + path + " fehlt: kein Maximus für Unix!"_cp);
+      return false;
+    }
+  }
+  const std::string path = Below("bin\\" + std::string(program));
+  bool executable = false;
+  if (dos::IsExecutable(path, &executable) != dos::kOk || !executable) {
+    Tell(path + " fehlt oder ist nicht ausführbar!"_cp);
+    return false;
+  }
+  return true;
+}
+
+bool UseMaximusVariable() {
+  if (platform::GetEnvironment(kMaximusVariable)) return false;
+  // The file need not exist yet: silt writes it on its first run.
+  std::string host;
+  if (dos::ResolveForCreate(Below("etc\\max.prm"), &host) != dos::kOk) return false;
+  platform::SetEnvironment(kMaximusVariable, host);
+  return true;
+}
+
+void EndMaximusVariable(bool was_set_here) {
+  if (was_set_here) platform::UnsetEnvironment(kMaximusVariable);
+}
+
+}  // namespace shell
