@@ -28,11 +28,15 @@ const fs::path kSetupScript = fs::path(CALDERN_SOURCE_DIR) / "demo" / "setup-dem
 
 class DemoTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { LayOut("DOS"); }
+
+  // setup-demo for the platform's BBS.
+  void LayOut(const std::string& platform) {
     ASSERT_FALSE(scratch_.path().empty());
     demo_ = scratch_.path() / "demo";
     auto setup =
-        RunChild({kSetupScript.string(), kBuildDirectory.string(), demo_.string()});
+        RunChild({kSetupScript.string(), kBuildDirectory.string(), demo_.string()}, {},
+                 {"CALDERN_DEMO_PLATFORM=" + platform});
     ASSERT_EQ(setup.status, 0) << setup.err;
     demo_ = fs::canonical(demo_);  // as the script names it, links resolved
     settings_ = ParseSettings(setup.out);
@@ -180,6 +184,83 @@ TEST_F(DemoTest, ImportUploadAndEnd) {
   std::string difference;
   EXPECT_TRUE(session.SettingsRestored(&difference)) << difference;
   EXPECT_FALSE(session.AltScreen());
+}
+
+// The demo of a Maximus for Unix: the prefix C:\MAX with bin/ and etc/, its
+// stand-ins started from bin with the port's command lines, MAXIMUS set for
+// them.
+class UnixDemoTest : public DemoTest {
+ protected:
+  void SetUp() override { LayOut("UNX"); }
+
+  PtySession Start() {
+    test_support::PtyOptions options;
+    options.program = CALDERN_BIN_DIR "/caldern";
+    options.environment = {{"CALDERN_DRIVES", settings_["CALDERN_DRIVES"]},
+                           {"COMSPEC", settings_["COMSPEC"]}};
+    options.unset = {"NO_COLOR", "MAXIMUS"};
+    options.directory = settings_["CALDERN_DEMO_DIR"];
+    return PtySession(options);
+  }
+
+  // Waits for a stand-in's page, checks its command line, presses ENTER.
+  void PassUnixStandIn(PtySession& session, const std::string& heading,
+                       const std::string& command_line) {
+    ASSERT_TRUE(session.WaitForText(heading)) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForText("<ENTER> für weiter...")) << session.ScreenText();
+    EXPECT_TRUE(session.ScreenContains("Befehlszeile:       " + command_line))
+        << "[" << command_line << "]\n"
+        << session.ScreenText();
+    // Unset in the sysop's environment, so CALDERN names the system.
+    EXPECT_TRUE(session.ScreenContains("MAXIMUS:            " +
+                                       (demo_ / "disk/max/etc/max.prm").string()))
+        << session.ScreenText();
+    session.SendKeys("\r");
+  }
+};
+
+TEST_F(UnixDemoTest, SetUpLaysOutThePrefixWithHostPaths) {
+  EXPECT_EQ(settings_["CALDERN_DEMO_DIR"], (demo_ / "disk" / "max").string());
+  const std::string parameters = DiskFile("max/CALDERN.PAR");
+  EXPECT_TRUE(parameters.starts_with("UNX\r\n")) << parameters;
+  EXPECT_TRUE(parameters.ends_with("\r\nC:\\MAX\r\nC:\\CDFILES\r\n")) << parameters;
+  for (const char* program : {"silt", "fb", "max"}) {
+    const fs::path path = demo_ / "disk" / "max" / "bin" / program;
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_exec,
+              fs::perms::owner_exec)
+        << program;
+  }
+  // The port's control files: LF lines, the newer syntax, host paths.
+  const std::string filearea = DiskFile("max/etc/filearea.ctl");
+  EXPECT_EQ(filearea.find('\r'), std::string::npos);
+  EXPECT_NE(filearea.find("FileArea 1\n"), std::string::npos);
+  EXPECT_NE(filearea.find("Download        " +
+                          (demo_ / "disk/max/file/allgem/").string() + "\n"),
+            std::string::npos)
+      << filearea;
+  EXPECT_TRUE(fs::is_regular_file(demo_ / "disk" / "max" / "etc" / "colors.ctl"));
+}
+
+TEST_F(UnixDemoTest, CompileBuildStartAndEnd) {
+  PtySession session = Start();
+  ASSERT_TRUE(session.Started()) << session.StartError();
+  ASSERT_TRUE(session.WaitForText("Ihre Eingabe", 22)) << session.ScreenText();
+  EXPECT_TRUE(session.RowContains(4, "Features von MAXIMUS für UNX"))
+      << session.ScreenText();
+
+  session.SendKeys("9");
+  PassUnixStandIn(session, "silt, der Übersetzer", "silt etc/max -x -u");
+  ASSERT_TRUE(session.WaitForText("Ihre Eingabe", 22)) << session.ScreenText();
+  session.SendKeys("E");
+  PassUnixStandIn(session, "fb, der Dateibasis-Erzeuger", "fb -petc/max.prm -s");
+  ASSERT_TRUE(session.WaitForText("Ihre Eingabe", 22)) << session.ScreenText();
+  session.SendKeys("D");
+  PassUnixStandIn(session, "max, die Mailbox Maximus", "max -k");
+  ASSERT_TRUE(session.WaitForText("Ihre Eingabe", 22)) << session.ScreenText();
+
+  session.SendKeys("0");
+  ASSERT_TRUE(session.WaitForExit()) << session.ScreenText();
+  EXPECT_TRUE(session.ExitedWith(0)) << session.WaitStatus();
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+% language.ctl: Sprachdateien der Caldern-Demo-Mailbox.
+
+Language Section
+        Language        english
+End Language Section
