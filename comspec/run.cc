@@ -10,7 +10,9 @@
 #include "comspec/program_search.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/environment.h"
 #include "platform/exec_programs.h"
+#include "platform/output_copy.h"
 
 namespace comspec {
 namespace {
@@ -33,6 +35,19 @@ std::string WhyNotStarted(int error) {
 int RunNative(const FoundProgram& program, const std::vector<std::string>& words) {
   std::vector<std::string> arguments = {program.host_path};
   for (size_t i = 1; i < words.size(); ++i) arguments.push_back(HostArgument(words[i]));
+  // CALDERN names a file for the output of the BBS's compiler and file-base
+  // builder, whose exit status tells nothing of what they found.
+  const std::string copy_path =
+      platform::GetEnvironment(kOutputCopyVariable).value_or("");
+  if (!copy_path.empty()) {
+    int status = 0, forwarded = 0;
+    const int error = platform::programs::RunCopyingOutput(
+        program.host_path, arguments, copy_path, &status, &forwarded);
+    if (forwarded != 0) platform::programs::EndBySignal(forwarded);
+    if (error == 0) return status;
+    if (error != ENXIO)
+      return Fail(words[0] + " kann nicht gestartet werden: "_cp + WhyNotStarted(error));
+  }
   int error = platform::programs::ReplaceProcess(program.host_path, arguments);
   return Fail(words[0] + " kann nicht gestartet werden: "_cp + WhyNotStarted(error));
 }

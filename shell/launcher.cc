@@ -13,6 +13,7 @@
 #include "platform/exec.h"
 #include "platform/program_location.h"
 #include "shell/file_checks.h"
+#include "shell/program_report.h"
 #include "shell/tool_parameters.h"
 #include "shell/unix_prefix.h"
 #include "toolkit/text_output.h"
@@ -74,7 +75,11 @@ bool RunInMaxDir(const std::string& tail, std::string_view unix_program) {
   }
   if (!UnixPrefixHolds(unix_program)) return true;
   const bool maximus_set_here = UseMaximusVariable();
+  // What silt and fb found is told only in their output; max is a session
+  // at the keyboard and is never copied.
+  const bool copied = unix_program != "max" && StartOutputCopy();
   RunCommand(tail);
+  if (copied) EndOutputCopy(unix_program);
   EndMaximusVariable(maximus_set_here);
   return true;
 }

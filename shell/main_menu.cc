@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "shell/launcher.h"
+#include "shell/program_report.h"
 #include "shell/tool_parameters.h"
 #include "toolkit/mouse.h"
 #include "toolkit/text_output.h"
@@ -98,11 +99,13 @@ void ImportThenCompile() {
   if (!fileareas::ImportCdRom()) return;
   RunSilt();
   RunFBAfterImport();
+  ShowProgramReport();
 }
 
 void UploadThenBuild() {
   fileareas::LocalUpload();
   if (!fileareas::CopyFailed()) RunFB();
+  ClearProgramReport();
 }
 
 struct DispatchRow {
@@ -119,12 +122,20 @@ constexpr std::array<DispatchRow, 14> kDispatchTable = {{
     {'6', [] { EditControlFile("colours.ctl"); }},
     {'7', [] { EditControlFile("reader.ctl"); }},
     {'8', [] { EditControlFile("max.ctl"); }},
-    {'9', RunSilt},
+    {'9',
+     [] {
+       RunSilt();
+       ShowProgramReport();
+     }},
     {'A', ImportThenCompile},
     {'B', fileareas::LocalDownload},
     {'C', UploadThenBuild},
     {'D', StartMaximusLocal},
-    {'E', RunFB},
+    {'E',
+     [] {
+       RunFB();
+       ShowProgramReport();
+     }},
 }};
 
 constexpr uint8_t kEndChoice = '0';

@@ -53,6 +53,39 @@ TEST_F(ComspecProgram, RunsTheProgramWithHostPathsAndPassesItsStatusOn) {
   EXPECT_EQ(run.err, "");
 }
 
+// With CALDERN_OUTPUT the program's output goes on to the terminal as it
+// comes and into that file; the program sees a terminal (so it writes line
+// by line) and keeps our standard input, and its status is passed on.
+TEST_F(ComspecProgram, CopiesTheOutputOfALinuxProgramWhenAskedTo) {
+  WriteScript('C', "max/silt",
+              "#!/bin/sh\n"
+              "[ -t 1 ] && echo 'on a terminal'\n"
+              "read -r answer; echo \"answered $answer\"\n"
+              "printf 'Processing x    0001\\b\\b\\b\\b0002\\n'\n"
+              "echo 'to standard error' >&2\n"
+              "exit 4\n");
+  ChildLaunch launch;
+  launch.arguments = {ComspecPath(), "/C C:\\MAX\\SILT MAX"};
+  launch.working_directory = tree_.HostPath('C', "max");
+  const std::string copy = tree_.Top() + "/output";
+  launch.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}, {"CALDERN_OUTPUT", copy}};
+  launch.input = "yes\n";
+  ChildRun run = RunChild(launch);
+  EXPECT_EQ(run.status, 4) << run.err;
+  const std::string expected =
+      "on a terminal\r\nanswered yes\r\nProcessing x    0001\b\b\b\b0002\r\n"
+      "to standard error\r\n";
+  EXPECT_EQ(Slurp(copy), expected);
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err, "");
+
+  // Without the variable the program has our output, not a terminal.
+  launch.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}};
+  run = RunChild(launch);
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.out, "answered yes\nProcessing x    0001\b\b\b\b0002\n");
+}
+
 TEST_F(ComspecProgram, FindsABareNameInTheCurrentDirectory) {
   WriteScript('C', "max/Silt", "#!/bin/sh\nexit 3\n");
   EXPECT_EQ(Comspec("/C SILT.EXE MAX ").status, 3);

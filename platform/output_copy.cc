@@ -1,0 +1,159 @@
+#include "platform/output_copy.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "platform/exec_spawn.h"
+
+namespace platform::programs {
+namespace {
+
+std::atomic<pid_t> copied_child{0};
+volatile sig_atomic_t passed_on{0};
+
+void PassOnToChild(int signal_number) {
+  const int saved_errno = errno;
+  const pid_t child = copied_child.load();
+  if (child > 0) kill(child, signal_number);
+  passed_on = signal_number;
+  errno = saved_errno;
+}
+
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t put = write(fd, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    data += put;
+    size -= static_cast<size_t>(put);
+  }
+}
+
+// The pseudo-terminal's two ends; the slave's name for the child to open.
+struct Pty {
+  int master = -1, slave = -1;
+  std::string slave_name;
+};
+
+bool OpenPty(Pty* pty) {
+  pty->master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (pty->master < 0) return false;
+  char name[128];
+  if (grantpt(pty->master) != 0 || unlockpt(pty->master) != 0 ||
+      ptsname_r(pty->master, name, sizeof name) != 0)
+    return false;
+  pty->slave_name = name;
+  pty->slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (pty->slave < 0) return false;
+  // The program lays its lines out for the sysop's window.
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) ioctl(pty->slave, TIOCSWINSZ, &size);
+  return true;
+}
+
+void ClosePty(Pty& pty) {
+  if (pty.slave >= 0) close(pty.slave);
+  if (pty.master >= 0) close(pty.master);
+  pty = Pty{};
+}
+
+// Passes on what the master has: to our output, and into the copy while it
+// has room. False at the end (nothing more can come).
+bool CopyAvailable(int master, int copy, size_t* copied) {
+  char buffer[4096];
+  const ssize_t got = read(master, buffer, sizeof buffer);
+  if (got < 0 && errno == EINTR) return true;
+  if (got <= 0) return false;
+  WriteAll(STDOUT_FILENO, buffer, static_cast<size_t>(got));
+  const size_t room = kOutputCopyLimit - *copied;
+  const size_t kept = static_cast<size_t>(got) < room ? static_cast<size_t>(got) : room;
+  WriteAll(copy, buffer, kept);
+  *copied += kept;
+  return true;
+}
+
+}  // namespace
+
+int RunCopyingOutput(const std::string& host_path,
+                     const std::vector<std::string>& arguments,
+                     const std::string& copy_path, int* exit_status,
+                     int* forwarded_signal) {
+  *forwarded_signal = 0;
+  Pty pty;
+  const int copy =
+      open(copy_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (copy < 0 || !OpenPty(&pty)) {
+    if (copy >= 0) close(copy);
+    ClosePty(pty);
+    return ENXIO;
+  }
+
+  struct sigaction ignore {
+  }, pass_on{}, old_interrupt{}, old_quit{}, old_term{}, old_hangup{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  pass_on.sa_handler = PassOnToChild;
+  sigemptyset(&pass_on.sa_mask);
+  sigaction(SIGINT, &ignore, &old_interrupt);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+  sigset_t termination, previous_mask;
+  sigemptyset(&termination);
+  sigaddset(&termination, SIGTERM);
+  sigaddset(&termination, SIGHUP);
+  sigprocmask(SIG_BLOCK, &termination, &previous_mask);
+  passed_on = 0;
+  sigaction(SIGTERM, &pass_on, &old_term);
+  sigaction(SIGHUP, &pass_on, &old_hangup);
+
+  exec::SpawnRequest request;
+  request.program = host_path;
+  request.arguments = arguments;
+  request.output_file = pty.slave_name;
+  pid_t child = 0;
+  const int result = exec::Spawn(request, &child);
+  if (result == 0) copied_child = child;
+  sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
+
+  if (result == 0) {
+    // Our own end of the slave stays open until the program has ended, so
+    // the master never reports the end while the program still starts up;
+    // then what is left is drained without waiting.
+    size_t copied = 0;
+    int wait_status = 0;
+    for (;;) {
+      const pid_t ended = waitpid(child, &wait_status, WNOHANG);
+      if (ended == child || (ended < 0 && errno != EINTR)) break;
+      struct pollfd ready {
+        pty.master, POLLIN, 0
+      };
+      if (poll(&ready, 1, 50) > 0 && !CopyAvailable(pty.master, copy, &copied)) {
+        wait_status = exec::WaitFor(child);
+        break;
+      }
+    }
+    copied_child = 0;
+    fcntl(pty.master, F_SETFL, fcntl(pty.master, F_GETFL) | O_NONBLOCK);
+    while (CopyAvailable(pty.master, copy, &copied)) {
+    }
+    *exit_status = exec::ExitStatusOf(wait_status);
+  }
+  sigaction(SIGTERM, &old_term, nullptr);
+  sigaction(SIGHUP, &old_hangup, nullptr);
+  sigaction(SIGINT, &old_interrupt, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  *forwarded_signal = passed_on;
+  ClosePty(pty);
+  close(copy);
+  return result;
+}
+
+}  // namespace platform::programs

@@ -1,0 +1,30 @@
+// Running a Linux program while its output is copied as it comes: to the
+// terminal, where the sysop watches it, and into a host file that CALDERN
+// reads afterwards. Maximus's compiler and file-base builder exit with 0
+// whatever they find in the files; only their output tells.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace platform::programs {
+
+// At most so many bytes go into the copy; the terminal gets all of them.
+inline constexpr size_t kOutputCopyLimit = 8 * 1024 * 1024;
+
+// Runs the program (a host path and its argv) with standard output and
+// standard error on a pseudo-terminal of their own, so that it writes line
+// by line as at the terminal; standard input stays ours, so it can still be
+// answered. Every byte goes on to our standard output as it comes and, up to
+// kOutputCopyLimit, into `copy_path` (created or emptied). SIGINT and
+// SIGQUIT are the program's meanwhile; SIGTERM or SIGHUP reaching us is
+// passed on and reported in *forwarded_signal.
+// Gives 0 and the exit status, the errno of a failed start, or ENXIO when
+// no pseudo-terminal or copy file could be had (nothing was started).
+int RunCopyingOutput(const std::string& host_path,
+                     const std::vector<std::string>& arguments,
+                     const std::string& copy_path, int* exit_status,
+                     int* forwarded_signal);
+
+}  // namespace platform::programs
