@@ -95,8 +95,8 @@ void CopyDeliveredFiles() {
 }
 
 // The Unix port's menu is started at a shell: in the Maximus directory,
-// where it finds CALDERN.PAR, with the command interpreter copied beside it
-// named by a host path that stays valid whatever directory is current.
+// where it finds CALDERN.PAR; without COMSPEC it starts its programs through
+// the caldern-comspec copied beside it.
 void ShowUnixStart() {
   const std::string& max_dir = shell::ToolParameters().MaxDir;
   std::string host, shown;
@@ -105,7 +105,7 @@ void ShowUnixStart() {
     shown = max_dir;
   toolkit::WriteAt(4, 13, " Unter Linux im Maximus-Verzeichnis starten:");
   toolkit::WriteAt(4, 14, "   cd " + shown);
-  toolkit::WriteAt(4, 15, "   COMSPEC=$PWD/bin/caldern-comspec bin/caldern");
+  toolkit::WriteAt(4, 15, "   bin/caldern");
 }
 
 void ShowClosingLines() {

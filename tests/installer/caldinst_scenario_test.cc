@@ -250,7 +250,7 @@ TEST_F(CaldinstScenario, ForTheUnixPortTheProgramsGoIntoBinWithTheirRunBits) {
   EXPECT_EQ(TextAt(kInnerLeft, kInnerTop, 4, 14, 7), "   cd /");
   const std::string host_max = drives_.HostPath('C', "MAX");
   EXPECT_EQ(TextAt(kInnerLeft, kInnerTop, 10, 14, host_max.size()), host_max);
-  const std::string start = "   COMSPEC=$PWD/bin/caldern-comspec bin/caldern";
+  const std::string start = "   bin/caldern";
   EXPECT_EQ(TextAt(kInnerLeft, kInnerTop, 4, 15, start.size()), start);
 }
 
