@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "fileareas/tools.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
@@ -132,13 +131,13 @@ std::string MaxTail() {
   return MaximusTail("MAX.EXE ", "MAXP", "max -k");
 }
 
-std::vector<std::string> FbTailsAfterImport(const std::vector<int16_t>& areas) {
+std::vector<std::string> FbTailsAfterImport(const std::vector<int>& areas) {
   if (PlatformTarget() != Target::kUnx || areas.empty()) return {FbTail()};
   // Without -s: the new areas are CD areas, which -s passes over.
   const std::string head = MaximusTail("", "", "fb -petc/max.prm");
   std::vector<std::string> tails;
   std::string tail = head;
-  for (int16_t area : areas) {
+  for (int area : areas) {
     const std::string name = " " + std::to_string(area);
     if (tail.size() + name.size() > kHandedOverLimit && tail != head) {
       tails.push_back(tail);
@@ -173,13 +172,6 @@ void RunSilt() {
 
 void RunFB() {
   if (RunInMaxDir(FbTail(), "fb")) platform::console::ClearWindow();
-}
-
-void RunFBAfterImport() {
-  const std::vector<std::string> tails = FbTailsAfterImport(fileareas::ImportedAreas());
-  bool started = false;
-  for (const std::string& tail : tails) started = RunInMaxDir(tail, "fb");
-  if (started) platform::console::ClearWindow();
 }
 
 void StartMaximusLocal() {

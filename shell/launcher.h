@@ -2,7 +2,6 @@
 // interpreter named by COMSPEC.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +18,7 @@ std::string MaxTail();
 // with areas: "/C M\bin\fb -petc/max.prm" and the areas' names behind it,
 // each after a blank, in as many tails, in order, as keep each within the
 // 126 characters the program receives. Otherwise the one FbTail.
-std::vector<std::string> FbTailsAfterImport(const std::vector<int16_t>& areas);
+std::vector<std::string> FbTailsAfterImport(const std::vector<int>& areas);
 
 // Starts COMSPEC with "/C ..." tails: the tail cut to 255 characters and
 // handed over cut to 126. Nothing about the result is looked at.
@@ -28,8 +27,6 @@ void RunCommand(std::string_view tail);
 void EditControlFile(std::string_view name);
 void RunSilt();
 void RunFB();
-// FB after choice A's import, over the areas it made.
-void RunFBAfterImport();
 void StartMaximusLocal();
 
 }  // namespace shell

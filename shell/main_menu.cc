@@ -98,7 +98,7 @@ constexpr std::array<HitRow, 15> kHitTable = {{
 void ImportThenCompile() {
   if (!fileareas::ImportCdRom()) return;
   RunSilt();
-  RunFBAfterImport();
+  RunFB();
   ShowProgramReport();
 }
 

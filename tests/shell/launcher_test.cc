@@ -113,8 +113,8 @@ TEST(CommandTails, FbAfterAnImportNamesTheNewAreasInRunsThatFit) {
   EXPECT_EQ(shell::FbTailsAfterImport({}),
             std::vector<std::string>{"/C C:\\MAX\\bin\\fb -petc/max.prm -s"});
 
-  std::vector<int16_t> sixty;
-  for (int16_t area = 10000; area < 10060; ++area) sixty.push_back(area);
+  std::vector<int> sixty;
+  for (int area = 10000; area < 10060; ++area) sixty.push_back(area);
   const std::vector<std::string> tails = shell::FbTailsAfterImport(sixty);
   ASSERT_EQ(tails.size(), 4u);
   std::string names;
@@ -128,7 +128,7 @@ TEST(CommandTails, FbAfterAnImportNamesTheNewAreasInRunsThatFit) {
     names += tail.substr(head.size());
   }
   std::string expected;
-  for (int16_t area : sixty) expected += " " + std::to_string(area);
+  for (int area : sixty) expected += " " + std::to_string(area);
   EXPECT_EQ(names, expected);
 
   // The other platforms keep their one FB run after an import.
