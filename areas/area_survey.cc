@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_directories.h"
+#include "platform/dos_identity.h"
 
 namespace areas {
 namespace dos = platform::dos;

@@ -138,7 +138,8 @@ std::vector<std::string> FbTailsAfterImport(const std::vector<int>& areas) {
   std::vector<std::string> tails;
   std::string tail = head;
   for (int area : areas) {
-    const std::string name = " " + std::to_string(area);
+    std::string name(1, ' ');
+    name += std::to_string(area);
     if (tail.size() + name.size() > kHandedOverLimit && tail != head) {
       tails.push_back(tail);
       tail = head;
