@@ -193,8 +193,9 @@ int Write(File& file, const void* data, size_t size, size_t* put) {
   if (size == 0) return kOk;
   ssize_t result = host::Write(file.fd, data, size);
   if (result < 0) {
-    // A full disk took nothing: DOS reported that as a short write.
-    if (errno == ENOSPC || errno == EDQUOT) return kOk;
+    // A full disk took nothing: DOS reported that as a short write. So is a
+    // file at the size limit (SIGXFSZ is ignored, the write gives EFBIG).
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return kOk;
     return DosErrorOf(Operation::kWrite, errno);
   }
   *put = static_cast<size_t>(result);

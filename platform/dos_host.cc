@@ -5,6 +5,7 @@
 // Faults of one kind fire in the order they were injected, so two injected
 // faults make the next two calls fail.
 #include "platform/dos_host.h"
+#include "platform/signals.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -29,7 +30,10 @@ std::deque<Fault> faults;
 
 // Whether a fault fires for this call (then taken out of the queue into
 // *fired); a fault of its kind that still waits counts the call instead.
+// Every host call passes here first, and so does a termination signal's
+// end: a scan, an import or a copy that reads no key ends at its next call.
 bool TakeFault(Operation operation, Fault* fired) {
+  signals::EndIfPending();
   auto it = std::find_if(faults.begin(), faults.end(),
                          [&](const Fault& f) { return f.operation == operation; });
   if (it == faults.end()) return false;
@@ -71,16 +75,15 @@ namespace platform::dos::host {
 int Open(Operation operation, const std::string& path, int flags, mode_t mode) {
   if (Fails(operation)) return -1;
   int fd;
-  do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  while (fd < 0 && errno == EINTR);
+  while ((fd = ::open(path.c_str(), flags | O_CLOEXEC, mode)) < 0 && errno == EINTR)
+    signals::EndIfPending();
   return fd;
 }
 
 ssize_t Read(int fd, void* buffer, size_t size) {
   if (Fails(Operation::kRead)) return -1;
   ssize_t got;
-  do got = ::read(fd, buffer, size);
-  while (got < 0 && errno == EINTR);
+  while ((got = ::read(fd, buffer, size)) < 0 && errno == EINTR) signals::EndIfPending();
   return got;
 }
 
@@ -100,8 +103,7 @@ ssize_t Write(int fd, const void* data, size_t size) {
     }
   }
   ssize_t put;
-  do put = ::write(fd, data, size);
-  while (put < 0 && errno == EINTR);
+  while ((put = ::write(fd, data, size)) < 0 && errno == EINTR) signals::EndIfPending();
   return put;
 }
 

@@ -15,12 +15,19 @@ volatile sig_atomic_t pending = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t forward_child = 0;
+volatile sig_atomic_t ending = 0;
 EmergencyRestore volatile emergency = nullptr;
 int wake_pipe[2] = {-1, -1};
 bool installed = false;
 
 constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every other catchable signal that ends the process by default, the
+// real-time signals aside (added at installation).
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,   SIGABRT, SIGTRAP,
+                                 SIGSYS,  SIGXCPU, SIGUSR1, SIGUSR2,  SIGALRM, SIGVTALRM,
+                                 SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+// Ignored: the write that raised them fails instead.
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 // A crash by stack overflow leaves no stack for the handler; it runs here.
 alignas(16) char alternate_stack[64 * 1024];
@@ -113,14 +120,20 @@ void InstallHandlers() {
   sigaltstack(&stack, nullptr);
 
   // A signal ignored when we were started (nohup, a background job of a
-  // shell without job control) stays ignored, as shells expect.
+  // shell without job control) stays ignored, as shells expect. No
+  // SA_RESTART: a blocked call returns, so that the signal is acted on at
+  // once.
   for (int signal_number : kTerminationSignals)
-    if (!IgnoredAtStart(signal_number)) Handle(signal_number, OnTermination, SA_RESTART);
+    if (!IgnoredAtStart(signal_number)) Handle(signal_number, OnTermination, 0);
   Handle(SIGWINCH, OnResize, SA_RESTART);
   Handle(SIGCONT, OnContinue, SA_RESTART);
   Handle(SIGTSTP, OnStop, SA_RESTART);
-  for (int signal_number : kCrashSignals)
-    Handle(signal_number, OnCrash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+  const int fatal_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+  for (int signal_number : kFatalSignals)
+    if (!IgnoredAtStart(signal_number)) Handle(signal_number, OnCrash, fatal_flags);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+    if (!IgnoredAtStart(signal_number)) Handle(signal_number, OnCrash, fatal_flags);
+  for (int signal_number : kIgnoredSignals) Handle(signal_number, SIG_IGN, 0);
 }
 
 int PendingSignal() {
@@ -153,6 +166,7 @@ void EndBySignal(int signal_number) {
   sigprocmask(SIG_BLOCK, &termination, nullptr);
   pending = 0;
   forward_child = 0;
+  ending = 1;
 
   // A copy cut short leaves the old file, not a temporary beside it.
   dos::DiscardAllReplacements();
@@ -168,6 +182,15 @@ void EndBySignal(int signal_number) {
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signal_number);
   _exit(128 + signal_number);  // a signal whose default is not to end
+}
+
+void EndIfPending() {
+  if (int signal_number = pending; signal_number != 0 && forward_child == 0)
+    EndBySignal(signal_number);
+}
+
+bool Ending() {
+  return ending != 0;
 }
 
 bool TakeResize() {
@@ -191,6 +214,7 @@ void ResetFlags() {
   resized = 0;
   continued = 0;
   forward_child = 0;
+  ending = 0;
   ClearWake();
 }
 

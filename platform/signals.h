@@ -1,10 +1,18 @@
 // Signals: SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program with the
-// terminal restored; a crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-// SIGABRT) restores the terminal before the default action. A handler only
-// sets a flag and wakes the waiting loop through a pipe; the loop (the
-// terminal's input wait and presentation) ends the program. While a child
-// program runs, SIGTERM and SIGHUP are passed on to it instead, and SIGINT
-// and SIGQUIT are ignored as system() ignores them.
+// terminal restored, at once wherever it is: a handler only sets a flag and
+// wakes the waiting loop through a pipe, and as it is installed without
+// SA_RESTART a blocked call (a write to a terminal nobody reads, a wait for
+// a lock) returns; the terminal's input wait and presentation and every
+// file and directory call of the DOS layer then end the program
+// (EndIfPending), so a long scan, import or copy that reads no key ends
+// too. While a child program runs, SIGTERM and SIGHUP are passed on to it
+// instead, and SIGINT and SIGQUIT are ignored as system() ignores them.
+//
+// Every other catchable signal whose default ends the process (a crash
+// signal, SIGUSR1, SIGALRM, SIGXCPU, the real-time signals ...) restores the
+// terminal before the default action. SIGPIPE and SIGXFSZ are ignored: the
+// write then fails (a file past the size limit as a full disk) and takes
+// the way such a failure takes.
 //
 // SIGWINCH and SIGCONT are flags for the terminal (repaint); SIGTSTP puts the
 // terminal back, stops, and on SIGCONT the terminal is taken again.
@@ -27,6 +35,12 @@ void ClearWake();
 void ForwardTo(pid_t child);
 // Restores the terminal and ends the process by the signal's default action.
 [[noreturn]] void EndBySignal(int signal_number);
+// Ends the program (EndBySignal) when a termination signal is pending and
+// no child runs; else returns.
+void EndIfPending();
+// True once EndBySignal has begun: the terminal then gets its restore
+// within a bounded time, whether or not anyone reads it.
+bool Ending();
 
 // True once after each change of the window size (SIGWINCH).
 bool TakeResize();

@@ -50,6 +50,8 @@ void WriteFrame(const console::Frame& frame) {
   if (bytes.empty()) return;
   tty::Write(bytes);
   state.last_write = Clock::now();
+  // A termination signal that cut the write short ends the program now.
+  signals::EndIfPending();
 }
 
 void ShowNotice() {

@@ -25,25 +25,60 @@ volatile sig_atomic_t entered = 0;
 char leave_bytes[256];
 size_t leave_length = 0;
 
-// write() until all is taken; only async-signal-safe calls.
+// How long the restore on the way out by a signal may wait for a terminal
+// that takes nothing (nobody reads it, or it is stopped with ^S).
+constexpr int kLeaveBudgetMs = 50;
+
+// write() until all is taken; only async-signal-safe calls. A termination
+// signal that interrupts a blocked write stops it (false), so that the
+// program ends at once instead of when someone reads the terminal.
 bool WriteRaw(const char* bytes, size_t length) {
   while (length > 0) {
+    if (signals::PendingSignal() != 0) return false;
     ssize_t written = write(terminal_fd, bytes, length);
     if (written > 0) {
       bytes += written;
       length -= static_cast<size_t>(written);
     } else if (written < 0 && errno == EINTR) {
       continue;
-    } else if (written < 0 && errno == EAGAIN) {
-      struct pollfd out {
-        terminal_fd, POLLOUT, 0
-      };
-      if (poll(&out, 1, 1000) <= 0) return false;
     } else {
       return false;
     }
   }
   return true;
+}
+
+// The restore's own write, which never waits longer than the budget: what
+// the terminal has not yet taken is thrown away first (a frame nobody will
+// see now), then a CAN cancels a sequence a cut write left open, and the
+// leave sequence goes out without blocking.
+void WriteLeave() {
+  tcflush(terminal_fd, TCOFLUSH);
+  int flags = fcntl(terminal_fd, F_GETFL);
+  if (flags >= 0) fcntl(terminal_fd, F_SETFL, flags | O_NONBLOCK);
+  static const char kCancel = 0x18;
+  const char* bytes = leave_bytes;
+  size_t length = leave_length;
+  bool cancelled = false;
+  for (int waited = 0; length > 0 && waited <= kLeaveBudgetMs;) {
+    ssize_t written =
+        cancelled ? write(terminal_fd, bytes, length) : write(terminal_fd, &kCancel, 1);
+    if (written > 0 && !cancelled) {
+      cancelled = true;
+    } else if (written > 0) {
+      bytes += written;
+      length -= static_cast<size_t>(written);
+    } else if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
+      struct pollfd out {
+        terminal_fd, POLLOUT, 0
+      };
+      poll(&out, 1, 10);
+      waited += 10;
+    } else {
+      break;
+    }
+  }
+  if (flags >= 0) fcntl(terminal_fd, F_SETFL, flags);
 }
 
 }  // namespace
@@ -95,7 +130,12 @@ void Enter(const std::string& enter, const std::string& leave) {
 
 void Leave() {
   if (terminal_fd < 0) return;
-  if (entered && !broken) WriteRaw(leave_bytes, leave_length);
+  if (entered && !broken) {
+    if (signals::Ending())
+      WriteLeave();
+    else
+      WriteRaw(leave_bytes, leave_length);
+  }
   entered = 0;
   // Also when left already: a child killed while it had the terminal may
   // have left its own settings behind.
@@ -105,13 +145,15 @@ void Leave() {
 void EmergencyRestore() {
   if (terminal_fd < 0 || !entered) return;
   entered = 0;
-  WriteRaw(leave_bytes, leave_length);
+  WriteLeave();
   tcsetattr(terminal_fd, TCSANOW, &found_settings);
 }
 
 void Write(std::string_view bytes) {
-  if (terminal_fd < 0 || broken || bytes.empty()) return;
-  if (!WriteRaw(bytes.data(), bytes.size())) broken = true;
+  if (terminal_fd < 0 || broken || bytes.empty() || signals::Ending()) return;
+  // Cut by a termination signal: the terminal is still there for the restore.
+  if (!WriteRaw(bytes.data(), bytes.size()) && signals::PendingSignal() == 0)
+    broken = true;
 }
 
 bool WindowSize(int* columns, int* rows) {

@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/drive_tree.h"
 #include "tests/support/pty_session.h"
@@ -137,6 +140,158 @@ TEST_F(SignalsE2e, SignalDuringTheUploadsPromptsLeavesTheAreaAsItWas) {
     EXPECT_EQ(tree_.ReadFile('C', "MAX/FILE/TOOLS/FILES.BBS"), kFilesBbs) << when;
     EXPECT_FALSE(tree_.Exists('C', "MAX/FILE/TOOLS/UPLOAD.ZIP")) << when;
   }
+}
+
+// Every other signal whose default ends the process puts the terminal back
+// first; SIGPIPE and SIGXFSZ are ignored (the write they stand for fails).
+TEST_F(SignalsE2e, FatalSignalsRestoreTheTerminalAndPipeSignalsAreIgnored) {
+  WriteParameters();
+  for (int signal_number : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+                            SIGPWR, SIGSYS, SIGTRAP, SIGRTMIN, SIGRTMAX}) {
+    const std::string when = std::string(strsignal(signal_number)) + " at the menu";
+    Start("Ihre Eingabe");
+    session_->Signal(signal_number);
+    ASSERT_TRUE(session_->WaitForExit()) << when;
+    EXPECT_TRUE(session_->KilledBy(signal_number))
+        << when << ": " << session_->WaitStatus();
+    ExpectTerminalRestored(when);
+  }
+  Start("Ihre Eingabe");
+  session_->Signal(SIGPIPE);
+  session_->Signal(SIGXFSZ);
+  session_->SendKeys("0");
+  ASSERT_TRUE(session_->WaitForExit());
+  EXPECT_TRUE(session_->ExitedWith(0)) << session_->WaitStatus();
+  ExpectTerminalRestored("SIGPIPE and SIGXFSZ at the menu");
+}
+
+// ---- While the program is busy ---------------------------------------------
+
+// Lays `lists` directories with a FILES.BBS each on the CD, each with
+// `empty` empty directories below it that the scan has to walk.
+void LayCd(const test_support::DriveTree& tree, int lists, int empty) {
+  for (int list = 0; list < lists; ++list) {
+    const std::string dir = "CD/L" + std::to_string(list);
+    tree.WriteFile('F', dir + "/FILES.BBS", "FILE" + std::to_string(list) + ".ZIP\r\n");
+    for (int e = 0; e < empty; ++e)
+      tree.MakeDirectory('F', dir + "/E" + std::to_string(e));
+  }
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
+  return count;
+}
+
+// SIGTERM while the scan walks a large tree and while the import loop makes
+// its areas: the program ends at once (the scan and the loop read no key),
+// not when the work is done; every block in filearea.ctl is whole.
+TEST_F(SignalsE2e, TerminationDuringTheScanAndTheImportEndsAtOnce) {
+  WriteParameters();
+  const int kLists = 4000;
+  LayCd(tree_, kLists, 0);
+  for (int list = 0; list < 40; ++list)
+    for (int e = 0; e < 250; ++e)
+      tree_.MakeDirectory('F', "CD/L" + std::to_string(list) + "/E" + std::to_string(e));
+  const std::string ctl_before = tree_.ReadFile('C', "MAX/filearea.ctl");
+  const std::string scan_list = tree_.HostPath('C', "MAX/cdfiles.dat");
+
+  Start("Ihre Eingabe");
+  session_->SendKeys("a");
+  ASSERT_TRUE(session_->WaitForText("Auf welchem Laufwerk")) << session_->ScreenText();
+  session_->SendKeys("f\r");
+  ASSERT_TRUE(session_->WaitForText("FILES.BBS")) << session_->ScreenText();
+  session_->Signal(SIGTERM);
+  ASSERT_TRUE(session_->WaitForExit()) << "SIGTERM during the scan";
+  EXPECT_TRUE(session_->KilledBy(SIGTERM)) << session_->WaitStatus();
+  ExpectTerminalRestored("SIGTERM during the scan");
+  EXPECT_LT(Count(tree_.ReadFile('C', "MAX/cdfiles.dat"), "\r\n"), size_t{kLists})
+      << "the scan went on to its end";
+  EXPECT_EQ(tree_.ReadFile('C', "MAX/filearea.ctl"), ctl_before);
+
+  Start("Ihre Eingabe");
+  session_->SendKeys("a");
+  ASSERT_TRUE(session_->WaitForText("Auf welchem Laufwerk")) << session_->ScreenText();
+  session_->SendKeys("f\r");
+  ASSERT_TRUE(session_->WaitForText("Ab welcher AREA", 0, std::chrono::seconds(60)))
+      << session_->ScreenText();
+  session_->SendKeys("100\rcd\r\rC:\\MAX\\UPLOAD\\\r");
+  // The loop has begun once filearea.ctl grows: watched here without
+  // taking in the screen, which would be too slow to catch the loop.
+  const std::string ctl_path = tree_.HostPath('C', "MAX/filearea.ctl");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::filesystem::file_size(ctl_path) == ctl_before.size() &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  session_->Signal(SIGTERM);
+  ASSERT_TRUE(session_->WaitForExit()) << "SIGTERM in the import loop";
+  EXPECT_TRUE(session_->KilledBy(SIGTERM)) << session_->WaitStatus();
+  ExpectTerminalRestored("SIGTERM in the import loop");
+  const std::string ctl = tree_.ReadFile('C', "MAX/filearea.ctl");
+  EXPECT_EQ(ctl.compare(0, ctl_before.size(), ctl_before), 0);
+  EXPECT_LT(Count(ctl, "End Area"), Count(ctl_before, "End Area") + kLists)
+      << "the loop went on to its end";
+  EXPECT_EQ(Count(ctl, "Area "), Count(ctl, "End Area")) << "a block cut in half";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tree_.Top()))
+    EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos)
+        << "a temporary is left: " << entry.path();
+}
+
+// Nobody reads the terminal while the program repaints it after each change
+// of the window's size: it blocks writing to it. SIGTERM still ends it at
+// once, with the terminal's settings put back and the screen restored.
+TEST_F(SignalsE2e, TerminationWhileNobodyReadsTheTerminal) {
+  WriteParameters();
+  Start("Ihre Eingabe");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int change = 0;
+       !session_->BlockedInWrite() && std::chrono::steady_clock::now() < deadline;
+       ++change) {
+    session_->Resize(change % 2 == 0 ? 100 : 80, change % 2 == 0 ? 30 : 25);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(session_->BlockedInWrite()) << "the program never blocked writing";
+  session_->Signal(SIGTERM);
+  ASSERT_TRUE(session_->WaitForExitUnread(std::chrono::seconds(2)))
+      << "still blocked after SIGTERM";
+  EXPECT_TRUE(session_->KilledBy(SIGTERM)) << session_->WaitStatus();
+  ExpectTerminalRestored("SIGTERM while nobody reads");
+}
+
+// A file size limit below the download's size: the write fails as on a
+// full disk (SIGXFSZ is not what ends it), the sysop is told, the older
+// file of that name stays, and the program goes on to its normal end.
+TEST_F(SignalsE2e, FileSizeLimitDuringADownloadIsAFullDisk) {
+  WriteParameters();
+  tree_.WriteFile('C', "MAX/FILE/TOOLS/BIG.ZIP", std::string(300000, 'b'));
+  tree_.WriteFile('F', "BIG.ZIP", "the older BIG.ZIP");
+  PtyOptions options;
+  options.program = kCaldern;
+  options.environment = {{"CALDERN_DRIVES", tree_.DrivesSpec()}, {"COMSPEC", kComspec}};
+  options.unset = {"NO_COLOR", "DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
+  options.directory = tree_.HostPath('C', "MAX");
+  options.file_size_limit = 100000;
+  session_ = std::make_unique<PtySession>(options);
+  ASSERT_TRUE(session_->WaitForText("Ihre Eingabe")) << session_->ScreenText();
+  session_->SendKeys("b");
+  ASSERT_TRUE(session_->WaitForText("Welche AREA")) << session_->ScreenText();
+  session_->SendKeys("C:\\MAX\\FILE\\TOOLS\r");
+  ASSERT_TRUE(session_->WaitForText("Welches File")) << session_->ScreenText();
+  session_->SendKeys("BIG.ZIP\r");
+  ASSERT_TRUE(session_->WaitForText("Wohin kopieren")) << session_->ScreenText();
+  session_->SendKeys("F:\r");
+  ASSERT_TRUE(session_->WaitForText("Ziellaufwerk voll!")) << session_->ScreenText();
+  session_->SendKeys("\r");
+  ASSERT_TRUE(session_->WaitForText("Ihre Eingabe", 22)) << session_->ScreenText();
+  session_->SendKeys("0");
+  ASSERT_TRUE(session_->WaitForExit());
+  EXPECT_TRUE(session_->ExitedWith(0)) << session_->WaitStatus();
+  ExpectTerminalRestored("after the file size limit");
+  EXPECT_EQ(tree_.ReadFile('F', "BIG.ZIP"), "the older BIG.ZIP");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.Root('F')), {}), 2)
+      << "BIG.ZIP and UPLOAD.ZIP only";
 }
 
 // ---- While a started program runs ----------------------------------------

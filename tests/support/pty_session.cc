@@ -118,6 +118,13 @@ PtySession::PtySession(PtyOptions options)
       0, 0
     };
     setrlimit(RLIMIT_CORE, &no_core);
+    if (options.file_size_limit >= 0) {
+      const rlim_t bytes = static_cast<rlim_t>(options.file_size_limit);
+      struct rlimit file_size {
+        bytes, bytes
+      };
+      setrlimit(RLIMIT_FSIZE, &file_size);
+    }
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
     execve(options.program.c_str(), argv.data(), envp.data());
     _exit(127);
@@ -227,6 +234,25 @@ bool PtySession::ExitedWith(int status) const {
 
 bool PtySession::KilledBy(int signal_number) const {
   return exited_ && WIFSIGNALED(wait_status_) && WTERMSIG(wait_status_) == signal_number;
+}
+
+bool PtySession::BlockedInWrite() const {
+  if (pid_ <= 0 || exited_) return false;
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+  long number = -1;
+  return static_cast<bool>(in >> number) && number == SYS_write;
+}
+
+bool PtySession::WaitForExitUnread(std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!exited_ && std::chrono::steady_clock::now() < end) {
+    struct pollfd fd {
+      pid_fd_, POLLIN, 0
+    };
+    poll(&fd, 1, 5);
+    CheckExit();
+  }
+  return exited_ && WaitForExit();
 }
 
 bool PtySession::Stopped() const {

@@ -46,6 +46,7 @@ struct PtyOptions {
   int rows = 25;
   std::string term = "xterm-256color";  // TERM of the program
   bool separate_stderr = false;
+  long file_size_limit = -1;  // RLIMIT_FSIZE of the program in bytes; -1: as ours
 };
 
 class PtySession {
@@ -79,6 +80,11 @@ class PtySession {
   bool KilledBy(int signal_number) const;          // ended by that signal
   // Stopped by a signal (SIGSTOP, SIGTSTP) and not continued yet.
   bool Stopped() const;
+  // Whether the program is blocked in a write() (to a terminal nobody reads).
+  bool BlockedInWrite() const;
+  // Waits for the program to end without taking in its output, as a terminal
+  // that nobody reads; what it wrote is taken in afterwards.
+  bool WaitForExitUnread(std::chrono::milliseconds deadline = kDeadline);
   // Takes in what has arrived, waiting at most `timeout_ms` for something.
   void Pump(int timeout_ms = 0);
 
