@@ -8,6 +8,7 @@
 #include "fileareas/cd_import.h"
 #include "fileareas/cd_summary.h"
 #include "fileareas/file_area_files.h"
+#include "fileareas/import_journal.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/tools.h"
 #include "platform/console.h"
@@ -49,6 +50,8 @@ std::string ReadText(dos::TextReader& reader, size_t limit) {
   return line;
 }
 
+}  // namespace
+
 // cdfiles.dat whole: the import knows how many areas it makes before the
 // first number is asked.
 std::vector<std::string> ReadScanList() {
@@ -63,6 +66,8 @@ std::vector<std::string> ReadScanList() {
   files.scan_list = dos::TextReader{};
   return directories;
 }
+
+namespace {
 
 void OpenFileAreaCtl() {
   const std::string ctl_path = shell::ToolParameters().MaxDir + "\\filearea.ctl";
@@ -79,16 +84,28 @@ void MakeListDirectory(int number) {
   if (int code = dos::ChangeDirectory(list_dir); code != dos::kOk)
     Fail(code, platform::dos::PlaceOf("ChDir", list_dir));
   const std::string name = std::to_string(number);
-  if (int code = dos::MakeDirectory(name); code != dos::kOk) {
-    std::string here = dos::CurrentDirectory();
-    if (here.empty() || here.back() != '\\') here += '\\';
+  std::string here = dos::CurrentDirectory();
+  if (here.empty() || here.back() != '\\') here += '\\';
+  if (int code = dos::MakeDirectory(name); code != dos::kOk)
     Fail(code, "MkDir " + here + name);
-  }
+  JournalDirectory(here + name);
 }
 
 // Makes the area; true when its list was copied.
-bool CreateArea(const SharedAnswers& answers, int number, const std::string& cd_directory,
-                const std::string* description) {
+bool CreateArea(const AreaBlock& block, const std::string& cd_directory) {
+  MakeListDirectory(block.Number);
+  WriteAreaBlock(files.file_area_ctl, block);
+  CopyFile(cd_directory + "FILES.BBS", block.ListPath);
+  if (CopyFailed()) return false;
+  JournalList(block.ListPath);
+  return true;
+}
+
+}  // namespace
+
+AreaBlock PlannedAreaBlock(const SharedAnswers& answers, int number,
+                           const std::string& cd_directory,
+                           const std::string* description) {
   const shell::ToolParameterSet& parameters = shell::ToolParameters();
   // The tail drops the drive letter, the colon and the first backslash.
   const std::string tail = cd_directory.size() > 3 ? Cut(cd_directory.substr(3), 80) : "";
@@ -101,46 +118,57 @@ bool CreateArea(const SharedAnswers& answers, int number, const std::string& cd_
       Cut(parameters.CdListDir + "\\" + std::to_string(number) + "\\FILES.BBS", 80);
   block.DownloadPath = cd_directory;
   block.UploadPath = answers.upload_path;
-
-  MakeListDirectory(number);
-  WriteAreaBlock(files.file_area_ctl, block);
-  CopyFile(cd_directory + "FILES.BBS", block.ListPath);
-  return !CopyFailed();
+  return block;
 }
 
-}  // namespace
-
-bool CreateCdAreas() {
-  const std::vector<std::string> directories = ReadScanList();
-  SharedAnswers answers;
-  if (!AskSharedAnswers(static_cast<int>(directories.size()), &answers)) return false;
+void MakeCdAreas(const std::vector<std::string>& directories,
+                 const SharedAnswers& answers) {
   LoadCdDescriptions(std::string(1, SearchDrive()) + ":\\flsearch.ctl");
+  const std::string ctl_path = shell::ToolParameters().MaxDir + "\\filearea.ctl";
+  // The journal sees filearea.ctl before the first block and after the
+  // last, so that the import can be taken back byte for byte.
+  BeginImportJournal(ctl_path);
   OpenFileAreaCtl();
 
   summary = ImportSummary{SearchDrive(), answers.first_area, 0, 0, {}};
-  // The range was checked when the first number was typed: every number
+  // The range was checked when the first number was given: every number
   // from it on is free and at most 32767.
   int number = answers.first_area;
   for (size_t index = 0; index < directories.size(); ++index, ++number) {
     const std::string& cd_directory = directories[index];
     const std::string description = CdDescription(index, cd_directory);
-    const bool copied = CreateArea(answers, number, cd_directory,
-                                   HaveCdDescriptions() ? &description : nullptr);
+    const bool copied =
+        CreateArea(PlannedAreaBlock(answers, number, cd_directory,
+                                    HaveCdDescriptions() ? &description : nullptr),
+                   cd_directory);
     ++summary.areas;
     if (copied) ++summary.lists_copied;
   }
 
-  const std::string ctl_path = files.file_area_ctl.path;
   const int ctl_closed = dos::Close(files.file_area_ctl);
   files.file_area_ctl = dos::File{};
   if (ctl_closed != dos::kOk) Fail(ctl_closed, platform::dos::PlaceOf("Close", ctl_path));
   CloseAll();
+  if (int code = EndImportJournal(); code != dos::kOk)
+    Fail(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
   SetCopyFailed(false);
+}
+
+const ImportSummary& LastImportSummary() {
+  return summary;
+}
+
+bool CreateCdAreas() {
+  const std::vector<std::string> directories = ReadScanList();
+  SharedAnswers answers;
+  if (!AskSharedAnswers(static_cast<int>(directories.size()), &answers)) return false;
+  MakeCdAreas(directories, answers);
   return true;
 }
 
 void ResetCdImport() {
   CloseAll();
+  ResetImportJournal();
   ResetCdScan();
   ResetCdDescriptions();
   summary = ImportSummary{};

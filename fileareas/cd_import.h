@@ -17,6 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fileareas/cd_dialogue.h"
+#include "fileareas/cd_summary.h"
+#include "fileareas/file_area_files.h"
+
 namespace fileareas {
 
 // Why a directory of the disc gives no area. The first five concern the
@@ -73,6 +77,19 @@ void RecordMatch(std::string_view directory, std::string_view name);
 // CdListDir made, the CD's list copied into it. Leaves CdListDir current.
 // False when the sysop left with ESC: then nothing is written.
 bool CreateCdAreas();
+
+// The import's steps that need no dialogue, for the import from the shell
+// (caldern-areas import) as for the menu's: the directories of cdfiles.dat;
+// the block of one area; the areas made from the first number on (the range
+// checked before, with AreaRangeConflict), each with its list directory,
+// block and list, the journal written; and the summary of the last one.
+std::vector<std::string> ReadScanList();
+AreaBlock PlannedAreaBlock(const SharedAnswers& answers, int number,
+                           const std::string& cd_directory,
+                           const std::string* description);
+void MakeCdAreas(const std::vector<std::string>& directories,
+                 const SharedAnswers& answers);
+const ImportSummary& LastImportSummary();
 
 // Back to the state before any import: SearchDrive forgotten, every file
 // an import left open (one ended by a run-time error) closed. For tests.
