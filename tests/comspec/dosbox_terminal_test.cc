@@ -4,6 +4,8 @@
 // through $PAGER, and the terminal's settings as they were.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -104,6 +106,61 @@ TEST_F(DosboxAtTerminal, LongOutputIsShownAScreenAtATime) {
   EXPECT_TRUE(session_->RowContains(23, "Zeile 60")) << session_->ScreenText();
   EXPECT_TRUE(session_->RowContains(24, "fertig.")) << session_->ScreenText();
   EndsAfterEnter();
+}
+
+// Ctrl+C typed while a program waits for a key ends DOSBox: what it wrote is
+// shown, and the status is 130. Ctrl+C or SIGTERM at the wait for ENTER ends
+// caldern-comspec as a shell would report it. Each way the terminal echoes
+// again and the scratch directory is gone.
+TEST_F(DosboxAtTerminal, CtrlCAndSignalsEndItWithTheTerminalRestored) {
+  if (!Install("WAITKEY.COM") || !Install("EXIT7.COM"))
+    GTEST_SKIP() << "nasm built no programs";
+  struct Case {
+    const char* what;
+    const char* command;
+    const char* shown;  // waited for before the interruption
+    bool typed;         // Ctrl+C typed, else SIGTERM sent
+    int status;         // a normal end with it; 0: killed by SIGTERM
+  } cases[] = {
+      {"Ctrl+C while the program waits for a key", "/C WAITKEY", "WAITKEY.COM aus", true,
+       130},
+      {"Ctrl+C at the wait for ENTER", "/C EXIT7", "Weiter mit ENTER", true, 130},
+      {"SIGTERM at the wait for ENTER", "/C EXIT7", "Weiter mit ENTER", false, 0},
+  };
+  for (const Case& c : cases) {
+    Start(c.command);
+    ASSERT_TRUE(session_->WaitForText(c.shown, 0, seconds(30)))
+        << c.what << session_->ScreenText();
+    if (c.typed) {
+      // The program waits for its key only once it has asked for it.
+      if (std::string(c.command) == "/C WAITKEY") {
+        // WaitUntil looks again only when output comes; the file comes alone.
+        const auto deadline = std::chrono::steady_clock::now() + seconds(30);
+        while (!tree_.Exists('C', "WAITING.TXT") &&
+               std::chrono::steady_clock::now() < deadline)
+          session_->Pump(10);
+        ASSERT_TRUE(tree_.Exists('C', "WAITING.TXT")) << c.what;
+      }
+      session_->SendKeys("\x03");
+    } else {
+      session_->Signal(SIGTERM);
+    }
+    if (c.status == 130 && std::string(c.command) == "/C WAITKEY") {
+      ASSERT_TRUE(session_->WaitForText("Weiter mit ENTER", 0, seconds(30)))
+          << c.what << session_->ScreenText();
+      EXPECT_TRUE(session_->ScreenContains("Taste?")) << c.what << session_->ScreenText();
+      session_->SendKeys("\r");
+    }
+    ASSERT_TRUE(session_->WaitForExit(seconds(30))) << c.what << session_->ScreenText();
+    if (c.status != 0)
+      EXPECT_TRUE(session_->ExitedWith(c.status)) << c.what << session_->WaitStatus();
+    else
+      EXPECT_TRUE(session_->KilledBy(SIGTERM)) << c.what << session_->WaitStatus();
+    std::string difference;
+    EXPECT_TRUE(session_->SettingsRestored(&difference)) << c.what << difference;
+    EXPECT_TRUE(std::filesystem::is_empty(Scratch())) << c.what;
+    std::filesystem::remove(tree_.HostPath('C', "WAITING.TXT"));
+  }
 }
 
 // The pager gets the text on its standard input as the screen would show
