@@ -508,14 +508,14 @@ TEST_F(CdImportTest, DiscWithLinksLongPathsAndBlanks) {
                                             drives_.HostPath('F', "OUT"));
   std::filesystem::create_directory_symlink(drives_.Root('F'),
                                             drives_.HostPath('F', "TOOLS/LOOP"));
-  // F:\LONG\ and ten levels of ten characters: 118 characters.
-  std::string deep = "LONG/";
+  // F:\LONGER\ and ten levels of ten characters: 120 characters.
+  std::string deep = "LONGER/";
   for (int level = 0; level < 10; ++level)
     deep += "DIRECTORY" + std::to_string(level) + "/";
   drives_.WriteFile('F', deep + "FILES.BBS", "");
   std::string deep_dos = "F:\\" + deep;
   std::replace(deep_dos.begin(), deep_dos.end(), '/', '\\');
-  ASSERT_EQ(deep_dos.size(), 118u);
+  ASSERT_EQ(deep_dos.size(), 120u);
   drives_.WriteFile('F', "flsearch.ctl",
                     "F:\\TOOLS\\ 0 Werkzeuge\r\nF:\\GAMES\\ 0 Spiele\r\n");
 
@@ -584,6 +584,51 @@ TEST_F(CdImportTest, LongSummaryIsCutWithACount) {
   EXPECT_EQ(WindowRow(18, 19), "   F:\\SKIP 112\\ - L");
   EXPECT_EQ(WindowRow(19, 37), "   ... und 27 weitere Verzeichnisse  ");
   EXPECT_EQ(WindowRow(20, 78), std::string(78, ' '));
+}
+
+// A large disc: 5,000 lists in paths with a blank, 100 usable ones. The
+// usable ones become whole areas; the summary counts what it cannot show.
+// (The benchmark walks 20,000 directories of this kind.)
+TEST_F(CdImportTest, LargeDiscWithThousandsSkipped) {
+  for (int top = 0; top < 100; ++top) {
+    const std::string dir = "T" + std::to_string(top);
+    drives_.WriteFile('F', dir + "/FILES.BBS", "X.ZIP\r\n");
+    for (int below = 0; below < 50; ++below)
+      drives_.WriteFile('F', dir + "/S " + std::to_string(below) + "/FILES.BBS", "");
+  }
+  drives_.WriteFile('C', "MAX/filearea.ctl", "");
+  Answers("F", "1000");
+  ImportCdRom();
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  const std::string ctl = C("MAX/filearea.ctl");
+  size_t blocks = 0;
+  for (size_t at = ctl.find("End Area\r\n\r\n"); at != std::string::npos;
+       at = ctl.find("End Area\r\n\r\n", at + 1))
+    ++blocks;
+  EXPECT_EQ(blocks, 100u);
+  EXPECT_TRUE(ctl.starts_with("Area 1000\r\n") && ctl.ends_with("End Area\r\n\r\n"));
+  EXPECT_EQ(SkippedDirectories().size(), 5000u);
+  EXPECT_EQ(WindowRow(3, 43), " Neue Areas     : 1000 bis 1099 (100 Areas)");
+  EXPECT_EQ(WindowRow(5, 36),
+            " \x9a"
+            "bersprungen   : 5000 Verzeichnisse");
+  EXPECT_EQ(WindowRow(19, 39), "   ... und 4987 weitere Verzeichnisse  ");
+}
+
+// Names from the host are never written to the screen raw: a CR or an ESC
+// would act on the terminal's line instead of showing.
+TEST_F(CdImportTest, SummaryShowsControlCharactersAsQuestionMarks) {
+  drives_.WriteFile('F', "cr\rname/FILES.BBS", "");
+  drives_.WriteFile('F', "esc\x1b[2J/FILES.BBS", "");
+  drives_.WriteFile('F', "\xff/FILES.BBS", "");  // no UTF-8
+  Answers("F", "20");
+  ImportCdRom();
+  EXPECT_EQ(WindowRow(6, 11), "   F:\\?\\ - ");
+  EXPECT_EQ(WindowRow(7, 17), "   F:\\cr?name\\ - ");
+  EXPECT_EQ(WindowRow(8, 17), "   F:\\esc?[2J\\ - ");
+  for (int column = 1; column <= 80; ++column)
+    for (int row = 1; row <= 25; ++row)
+      EXPECT_GE(headless::CharAt(column, row), 0x20) << column << "," << row;
 }
 
 TEST_F(CdImportTest, NoListFoundIsSaid) {
