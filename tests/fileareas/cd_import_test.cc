@@ -591,7 +591,8 @@ TEST_F(CdImportTest, LongSummaryIsCutWithACount) {
 // (The benchmark walks 20,000 directories of this kind.)
 TEST_F(CdImportTest, LargeDiscWithThousandsSkipped) {
   for (int top = 0; top < 100; ++top) {
-    const std::string dir = "T" + std::to_string(top);
+    std::string dir = "T";
+    dir += std::to_string(top);
     drives_.WriteFile('F', dir + "/FILES.BBS", "X.ZIP\r\n");
     for (int below = 0; below < 50; ++below)
       drives_.WriteFile('F', dir + "/S " + std::to_string(below) + "/FILES.BBS", "");
