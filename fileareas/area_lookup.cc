@@ -1,6 +1,7 @@
 // FindAreaDirectory: the upload's way from an area number to the area's
 // directory and list, read from the area's block in Maximus's filearea.ctl.
 #include "fileareas/area_lookup.h"
+#include "fileareas/bbs_layout.h"
 
 #include "fileareas/area_blocks.h"
 #include "platform/program_end.h"
@@ -62,7 +63,7 @@ std::string ResolveAreaPath(std::string_view value, std::string_view max_dir) {
 AreaLookup FindAreaDirectory(int16_t number, AreaPlace* place) {
   *place = AreaPlace{};
   const std::string& max_dir = shell::ToolParameters().MaxDir;
-  const std::string path = max_dir + "\\filearea.ctl";
+  const std::string path = BbsControlFile("filearea.ctl");
 
   AreaBlockReader reader;
   if (int code = OpenAreaBlocks(path, &reader); code != dos::kOk)
@@ -86,13 +87,18 @@ AreaLookup FindAreaDirectory(int16_t number, AreaPlace* place) {
   if (!UsableValue(*download) || (list != nullptr && !UsableValue(*list)))
     return AreaLookup::kBadPath;
 
-  place->directory = ResolveAreaPath(download->value, max_dir);
+  // The Unix port's host paths, as the file holds them, through the drives.
+  std::string download_path, list_value;
+  if (!BlockValueAsDosPath(download->value, &download_path) ||
+      (list != nullptr && !BlockValueAsDosPath(list->value, &list_value)))
+    return AreaLookup::kBadPath;
+  place->directory = ResolveAreaPath(download_path, max_dir);
   // The BBS adds the closing backslash of a download path itself.
   if (place->directory.back() != '\\' && place->directory.back() != '/')
     place->directory += '\\';
-  place->list_path = list != nullptr && !list->value.empty()
-                         ? ResolveAreaPath(list->value, max_dir)
-                         : place->directory + "FILES.BBS";
+  place->list_path = list != nullptr && !list_value.empty()
+                         ? ResolveAreaPath(list_value, max_dir)
+                         : place->directory + std::string(NewListName());
   place->cd_area = IsCdArea(block);
   if (place->directory.size() > kDirectoryLimit || place->list_path.size() > kPathLimit)
     return AreaLookup::kBadPath;

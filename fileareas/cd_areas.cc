@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/bbs_layout.h"
 #include "fileareas/cd_descriptions.h"
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_import.h"
@@ -55,7 +56,7 @@ std::string ReadText(dos::TextReader& reader, size_t limit) {
 // cdfiles.dat whole: the import knows how many areas it makes before the
 // first number is asked.
 std::vector<std::string> ReadScanList() {
-  const std::string scan_path = shell::ToolParameters().MaxDir + "\\cdfiles.dat";
+  const std::string scan_path = BbsControlFile("cdfiles.dat");
   if (int code = dos::OpenText(scan_path, &files.scan_list); code != dos::kOk)
     Fail(code, platform::dos::PlaceOf("Open", scan_path));
   std::vector<std::string> directories;
@@ -70,7 +71,7 @@ std::vector<std::string> ReadScanList() {
 namespace {
 
 void OpenFileAreaCtl() {
-  const std::string ctl_path = shell::ToolParameters().MaxDir + "\\filearea.ctl";
+  const std::string ctl_path = BbsControlFile("filearea.ctl");
   if (int code = dos::OpenForAppend(ctl_path, &files.file_area_ctl); code != dos::kOk)
     Fail(code, platform::dos::PlaceOf("Append", ctl_path));
 }

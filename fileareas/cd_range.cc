@@ -2,6 +2,7 @@
 // once per check: the areas of filearea.ctl and the numbered directories
 // under CdListDir, as MkDir would meet them.
 #include "fileareas/cd_range.h"
+#include "fileareas/bbs_layout.h"
 
 #include <algorithm>
 #include <optional>
@@ -47,7 +48,7 @@ bool NumberName(std::string_view name, int* number) {
 // reports it where it appends.
 std::set<int> AreasInFileAreaCtl() {
   std::set<int> areas;
-  const std::string path = shell::ToolParameters().MaxDir + "\\filearea.ctl";
+  const std::string path = BbsControlFile("filearea.ctl");
   dos::TextReader reader;
   if (int code = dos::OpenText(path, &reader); code == dos::kFileNotFound)
     return areas;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "fileareas/bbs_layout.h"
 #include "fileareas/cd_import.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
@@ -105,7 +106,7 @@ bool AskSearchDrive() {
 }
 
 void StartScanList() {
-  const std::string path = shell::ToolParameters().MaxDir + "\\cdfiles.dat";
+  const std::string path = BbsControlFile("cdfiles.dat");
   if (int code = dos::Create(path, &scan_list); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Create", path));
 }
@@ -144,8 +145,7 @@ void RecordMatch(std::string_view directory, std::string_view name) {
   if (int code = dos::AppendBlock(scan_list, std::string(directory) + "\r\n");
       code != dos::kOk)
     platform::RuntimeError(
-        code, platform::dos::PlaceOf("Write",
-                                     shell::ToolParameters().MaxDir + "\\cdfiles.dat"));
+        code, platform::dos::PlaceOf("Write", BbsControlFile("cdfiles.dat")));
 }
 
 void ResetCdScan() {

@@ -1,6 +1,7 @@
 // AddFileListEntry: one line for an uploaded file in its area's FILES.BBS.
 #include <string>
 
+#include "fileareas/bbs_layout.h"
 #include "fileareas/file_area_files.h"
 #include "fileareas/text_fields.h"
 #include "platform/program_end.h"
@@ -31,6 +32,8 @@ void AddFileListEntry(std::string_view list_path, std::string_view file_name,
     code = dos::Create(path, &list);
     if (code != dos::kOk)
       platform::RuntimeError(code, platform::dos::PlaceOf("Create", path));
+    // The Unix port keeps a CR as part of the description.
+    if (ForUnixPort()) list.line_end = "\n";
   } else {
     platform::RuntimeError(code, platform::dos::PlaceOf("Open", path));
   }

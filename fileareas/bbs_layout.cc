@@ -1,0 +1,53 @@
+#include "fileareas/bbs_layout.h"
+
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "shell/tool_parameters.h"
+
+namespace fileareas {
+namespace dos = platform::dos;
+
+bool ForUnixPort() {
+  return shell::ToolParameters().Platform == "UNX";
+}
+
+std::string BbsControlFile(std::string_view name) {
+  std::string path = shell::ToolParameters().MaxDir;
+  path += ForUnixPort() ? "\\etc\\" : "\\";
+  path += name;
+  return path;
+}
+
+bool BlockValueAsDosPath(std::string_view value, std::string* dos_path) {
+  if (!ForUnixPort() || !value.starts_with('/')) {
+    *dos_path = value;
+    return true;
+  }
+  // The values are CP437 text; the host names them in UTF-8.
+  if (!dos::DosPathOfHost(platform::cp437::ToUtf8(value), dos_path)) return false;
+  if (value.ends_with('/') && !dos_path->ends_with('\\')) *dos_path += '\\';
+  return true;
+}
+
+std::string BlockPathOf(std::string_view dos_path) {
+  if (!ForUnixPort()) return std::string(dos_path);
+  const bool directory = dos_path.ends_with('\\');
+  // The directory may not be there yet (an upload path typed at the
+  // import): then the host path of what is there and the rest as typed.
+  std::string host;
+  if (dos::Resolve(dos_path, &host) != dos::kOk &&
+      dos::ResolveForCreate(
+          directory ? dos_path.substr(0, dos_path.size() - 1) : dos_path, &host) !=
+          dos::kOk)
+    return std::string(dos_path);
+  std::string shown;
+  if (!platform::cp437::FromUtf8(host, &shown)) return std::string(dos_path);
+  if (directory && !shown.ends_with('/')) shown += '/';
+  return shown;
+}
+
+std::string_view NewListName() {
+  return ForUnixPort() ? "files.bbs" : "FILES.BBS";
+}
+
+}  // namespace fileareas

@@ -1,0 +1,254 @@
+// A Maximus for Unix judged by itself: a prefix in a temporary drive tree
+// with the real silt and fb of the BBS's public source (built by its
+// build.sh), and the menu's own choices on the headless console starting
+// them through the real caldern-comspec. What the menu writes must compile
+// without an unknown statement, and every file it lists must be indexed
+// online, as the BBS's own FB sees it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "fileareas/area_lookup.h"
+#include "shell/main_menu.h"
+#include "shell/program_report.h"
+#include "tests/docs/child_process.h"
+#include "tests/fileareas/area_scenario.h"
+#include "toolkit/mouse.h"
+#include "toolkit/screen_stack.h"
+
+namespace fileareas {
+namespace {
+
+namespace fs = std::filesystem;
+namespace headless = platform::headless;
+
+// The flags of the records FB wrote into an area's files.dat, by name. A
+// record is struct_len bytes (the byte after the 13 of the name), its flag
+// word follows; 1 is a file that is there, 2 marks it offline.
+std::map<std::string, uint16_t> IndexedFiles(const std::string& dat_path) {
+  const std::string dat = docs_test::ReadWhole(dat_path);
+  std::map<std::string, uint16_t> flags;
+  for (size_t at = 0; at + 16 <= dat.size();) {
+    const size_t length = static_cast<unsigned char>(dat[at + 13]);
+    if (length < 16) break;
+    const std::string name(dat.c_str() + at);
+    flags[name] = static_cast<uint16_t>(static_cast<unsigned char>(dat[at + 14]) |
+                                        static_cast<unsigned char>(dat[at + 15]) << 8);
+    at += length;
+  }
+  return flags;
+}
+
+// The upload's look-up for the Unix port: filearea.ctl below etc, its host
+// paths taken through the drives as they stand, a relative one below the
+// prefix, the new list named files.bbs.
+class UnixLookUp : public AreaScenario {};
+
+TEST_F(UnixLookUp, TakesTheHostPathsOfEtcFileareaCtl) {
+  shell::ToolParameters().Platform = "UNX";
+  const std::string c = drives_.Root('C');
+  drives_.MakeDirectory('C', "MAX/etc");
+  drives_.WriteFile('C', "MAX/etc/filearea.ctl",
+                    "FileArea 1\n  Download " + c +
+                        "/MAX/file/up/\nEnd FileArea\n"
+                        "FileArea 2\n  Download " +
+                        c + "/MAX/file/two\n  FileList " + c +
+                        "/lists/two.bbs\nEnd FileArea\n"
+                        "FileArea 3\n  Download file/drei/\nEnd FileArea\n"
+                        "FileArea 4\n  Download /nowhere/on/a/drive/\nEnd FileArea\n");
+  // A filearea.ctl in MaxDir itself is not the port's.
+  drives_.WriteFile('C', "MAX/filearea.ctl",
+                    "FileArea 5\n  Download C:\\X\\\nEnd FileArea\n");
+  struct Case {
+    int16_t area;
+    AreaLookup result;
+    std::string directory, list;
+  } cases[] = {
+      {1, AreaLookup::kFound, "C:\\MAX\\file\\up\\", "C:\\MAX\\file\\up\\files.bbs"},
+      {2, AreaLookup::kFound, "C:\\MAX\\file\\two\\", "C:\\lists\\two.bbs"},
+      {3, AreaLookup::kFound, "C:\\MAX\\file/drei/", "C:\\MAX\\file/drei/files.bbs"},
+      {4, AreaLookup::kBadPath, "", ""},
+      {5, AreaLookup::kNoArea, "", ""},
+  };
+  for (const Case& row : cases) {
+    AreaPlace place;
+    EXPECT_EQ(FindAreaDirectory(row.area, &place), row.result) << "area " << row.area;
+    if (row.result != AreaLookup::kFound) continue;
+    EXPECT_EQ(place.directory, row.directory) << "area " << row.area;
+    EXPECT_EQ(place.list_path, row.list) << "area " << row.area;
+  }
+}
+
+class UnixBbs : public AreaScenario {
+ protected:
+  void SetUp() override {
+    const std::string build_script =
+        std::string(CALDERN_SOURCE_DIR) + "/../shared/maximus/build.sh";
+    if (!fs::exists(build_script))
+      GTEST_SKIP() << "no Maximus source beside the project (" << build_script << ")";
+    const docs_test::ChildResult built = docs_test::RunChild(
+        {"sh", build_script, std::string(CALDERN_BIN_DIR) + "/../maximus"});
+    if (built.status != 0)
+      GTEST_SKIP() << "the real silt and fb do not build: " << built.err;
+    const std::string bin = built.out.substr(0, built.out.find('\n'));
+
+    shell::ToolParameters().Platform = "UNX";
+    prefix_ = drives_.HostPath('C', "MAX");
+    for (const char* directory :
+         {"MAX/etc", "MAX/bin", "MAX/file/allgem", "MAX/file/neu"})
+      drives_.MakeDirectory('C', directory);
+    for (const char* program : {"silt", "fb"}) {
+      const std::string target = prefix_ + "/bin/" + program;
+      fs::copy_file(bin + "/" + program, target);
+      fs::permissions(target, fs::perms::owner_all);
+    }
+    // A system as small as the compiler takes; it reads only the sizes
+    // of the language file's heaps, which may all be 0.
+    const std::string p = prefix_;
+    drives_.WriteFile('C', "MAX/etc/max.ctl",
+                      "% The system of the test BBS.\n"
+                      "System Section\n"
+                      "        Name            Test\n"
+                      "        SysOp           Test\n"
+                      "        Path System     " +
+                          p +
+                          "/\n"
+                          "        Path Misc       " +
+                          p +
+                          "/etc/\n"
+                          "        Path Language   " +
+                          p +
+                          "/etc/\n"
+                          "        Path Temp       " +
+                          p +
+                          "/etc/\n"
+                          "        Path IPC        " +
+                          p +
+                          "/etc/\n"
+                          "        File Password   " +
+                          p +
+                          "/etc/user\n"
+                          "        File Access     " +
+                          p +
+                          "/etc/access\n"
+                          "        Log File        " +
+                          p +
+                          "/etc/max.log\n"
+                          "End System Section\n"
+                          "Equipment Section\n"
+                          "        Output Local\n"
+                          "End Equipment Section\n"
+                          "Session Section\n"
+                          "        MessageData     " +
+                          p +
+                          "/etc/marea\n"
+                          "        FileData        " +
+                          p +
+                          "/etc/farea\n"
+                          "End Session Section\n"
+                          "Colours Section\n"
+                          "End Colours Section\n"
+                          "Language Section\n"
+                          "        Language        english\n"
+                          "End Language Section\n"
+                          "Include etc/filearea.ctl\n");
+    drives_.WriteFile('C', "MAX/etc/english.ltf", std::string(256, '\0'));
+    // As the sysop keeps it: LF lines, the newer syntax, host paths, an
+    // area with a list of its own and one whose directory has none yet.
+    drives_.WriteFile('C', "MAX/etc/filearea.ctl",
+                      "% Dateibereiche\n"
+                      "FileArea 1\n"
+                      "\tACS\tNormal\n"
+                      "\tDesc\tAllgemeine Dateien\n"
+                      "\tDownload\t" +
+                          p +
+                          "/file/allgem/\n"
+                          "\tUpload\t" +
+                          p +
+                          "/file/allgem/\n"
+                          "End FileArea\n"
+                          "\n"
+                          "FileArea 2\n"
+                          "\tACS\tNormal\n"
+                          "\tDesc\tNeue Dateien\n"
+                          "\tDownload\t" +
+                          p +
+                          "/file/neu\n"
+                          "End FileArea\n");
+    drives_.WriteFile('C', "MAX/file/allgem/files.bbs",
+                      "REGELN.TXT   Die Regeln\nWILLKOMM.TXT Begruessung\n");
+    drives_.WriteFile('C', "MAX/file/allgem/REGELN.TXT", "Regeln\n");
+    drives_.WriteFile('C', "MAX/file/allgem/WILLKOMM.TXT", "Willkommen\n");
+    drives_.WriteFile('F', "tipps.txt", "Tipps\n");
+
+    setenv("COMSPEC", CALDERN_BIN_DIR "/caldern-comspec", 1);
+    setenv("CALDERN_DRIVES", drives_.DrivesSpec().c_str(), 1);
+    unsetenv("MAXIMUS");
+    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
+    toolkit::ResetMouseRegisters();
+    shell::ClearProgramReport();
+  }
+  void TearDown() override {
+    unsetenv("COMSPEC");
+    unsetenv("CALDERN_DRIVES");
+    shell::ClearProgramReport();
+  }
+
+  // The menu with the keys and lines given, ended with 0.
+  static void Menu(const std::function<void()>& script) {
+    StartConsole();
+    toolkit::InitColours();
+    toolkit::InitWindows();
+    toolkit::InitStartScreen();
+    toolkit::InitCursor();
+    script();
+    headless::Keys("0");
+    shell::MainMenu();
+    EXPECT_TRUE(headless::ScriptUsedUp()) << "a summary or message waited for ENTER";
+  }
+
+  std::string prefix_;
+};
+
+TEST_F(UnixBbs, TheMenusCompileBuildAndUploadAreTakenByTheRealSiltAndFb) {
+  // Area 2 has no list yet: the real fb says so, and the summary shows it.
+  Menu([] {
+    headless::Keys("9E");
+    headless::Line("");
+  });
+  EXPECT_TRUE(fs::exists(prefix_ + "/etc/max.prm")) << "silt wrote no system";
+  EXPECT_TRUE(fs::exists(prefix_ + "/etc/farea.dat"));
+  EXPECT_EQ(IndexedFiles(prefix_ + "/file/allgem/files.dat"),
+            (std::map<std::string, uint16_t>{{"REGELN.TXT", 1}, {"WILLKOMM.TXT", 1}}));
+
+  // An upload into an area with a list, and one into an area without: the
+  // new list is files.bbs, the name this FB reads, an LF file, as the BBS
+  // keeps a CR as part of the description; the file upper case.
+  Menu([] {
+    headless::Keys("C");
+    headless::Line("f:\\tipps.txt");
+    headless::Line("Tipps fuer Sysops");
+    headless::Line("1");
+    headless::Keys("C");
+    headless::Line("f:\\tipps.txt");
+    headless::Line("Neu");
+    headless::Line("2");
+  });
+  EXPECT_EQ(C("MAX/file/allgem/files.bbs"),
+            "REGELN.TXT   Die Regeln\nWILLKOMM.TXT Begruessung\n"
+            "TIPPS.TXT   Tipps fuer Sysops\n");
+  EXPECT_EQ(C("MAX/file/neu/files.bbs"), "TIPPS.TXT   Neu\n");
+  EXPECT_EQ(IndexedFiles(prefix_ + "/file/allgem/files.dat"),
+            (std::map<std::string, uint16_t>{
+                {"REGELN.TXT", 1}, {"TIPPS.TXT", 1}, {"WILLKOMM.TXT", 1}}));
+  EXPECT_EQ(IndexedFiles(prefix_ + "/file/neu/files.dat"),
+            (std::map<std::string, uint16_t>{{"TIPPS.TXT", 1}}));
+}
+
+}  // namespace
+}  // namespace fileareas
