@@ -30,6 +30,7 @@ inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidHandle = 6;
 inline constexpr int kInvalidDrive = 15;
+inline constexpr int kLockViolation = 33;
 inline constexpr int kDiskReadError = 100;
 inline constexpr int kDiskWriteError = 101;
 
@@ -128,6 +129,11 @@ struct File {
   // temporary and of the target it is renamed over.
   std::string temporary;
   std::string target;
+  // The host path and the absolute DOS path it was opened by, for telling
+  // that the path names another file now (AppendBlock).
+  std::string host;
+  std::string absolute;
+  bool locked = false;  // LockFile holds its lock
 };
 
 // Opening existing files: only regular files are files to DOS; a directory,
@@ -148,8 +154,19 @@ int Read(File& file, void* buffer, size_t size, size_t* got);
 int Write(File& file, const void* data, size_t size, size_t* put);
 int Close(File& file);
 
+// An exclusive lock (flock) on an open file, for the programs of ours that
+// write it: 0, or 33 (lock violation) when another holds it and `wait` is
+// false. Waiting, a termination signal ends the program. The lock goes with
+// UnlockFile or Close.
+int LockFile(File& file, bool wait);
+int UnlockFile(File& file);
+
 // Appends a block of lines in one write(), so a killed program never leaves
-// half a block. The block's lines are given ended by CR LF and go out with
+// half a block. Each block goes to the end of the file as it is at that
+// moment, under the file's lock (taken for the block unless LockFile holds
+// it), so that two writers of ours never lose each other's blocks; a path
+// that names another file than the open one (an editor saved it by rename)
+// is opened anew first. The block's lines are given ended by CR LF and go out with
 // the file's own line end (File::line_end): a LF file stays a LF file.
 // After a last line without line end (a file edited by hand) the block
 // begins with a line end. A write that fails or comes up short cuts the

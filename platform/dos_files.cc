@@ -2,6 +2,7 @@
 // write, close, and the whole-file and directory operations.
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <algorithm>
@@ -69,6 +70,8 @@ int OpenExisting(std::string_view path, int flags, File* file) {
     return kAccessDenied;
   }
   file->path = path;
+  file->host = host;
+  Normalise(path, &file->absolute);
   return kOk;
 }
 
@@ -161,6 +164,8 @@ int Create(std::string_view path, File* file) {
     return error;
   }
   file->path = path;
+  file->host = host;
+  Normalise(path, &file->absolute);
   return kOk;
 }
 
@@ -204,48 +209,126 @@ int Write(File& file, const void* data, size_t size, size_t* put) {
 
 int Close(File& file) {
   if (file.fd < 0) return kInvalidHandle;
+  file.locked = false;
   int result = host::Close(file.fd);
   file.fd = -1;
   return result == 0 ? kOk : DosErrorOf(Operation::kClose, errno);
 }
 
-int AppendBlock(File& file, std::string_view bytes) {
+int LockFile(File& file, bool wait) {
   if (file.fd < 0) return kInvalidHandle;
-  off_t before = host::Seek(file.fd, 0, SEEK_CUR);
-  if (before < 0) return DosErrorOf(Operation::kWrite, errno);
-  struct stat info;
-  if (host::StatDescriptor(file.fd, &info) != 0)
+  if (file.locked) return kOk;
+  for (;;) {
+    if (host::Lock(file.fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) break;
+    if (errno == EWOULDBLOCK && !wait) return kLockViolation;
+    // A termination signal that broke the wait ends the program there.
+    if (errno != EINTR) return DosErrorOf(Operation::kLock, errno);
+  }
+  file.locked = true;
+  return kOk;
+}
+
+int UnlockFile(File& file) {
+  if (file.fd < 0) return kInvalidHandle;
+  if (!file.locked) return kOk;
+  file.locked = false;
+  return host::Lock(file.fd, LOCK_UN) == 0 ? kOk : DosErrorOf(Operation::kLock, errno);
+}
+
+namespace {
+
+// The file the path names now, when it is another than the open one (an
+// editor saved it by writing a new file and renaming it over the old): the
+// blocks go to the file the BBS reads, not to the unlinked old one. A path
+// that names nothing now keeps the open file.
+int ReopenIfReplaced(File& file) {
+  if (file.host.empty() || file.absolute.empty()) return kOk;
+  struct stat named, open_one;
+  if (host::Stat(Operation::kStat, file.host, &named) != 0) return kOk;
+  if (host::StatDescriptor(file.fd, &open_one) != 0)
     return DosErrorOf(Operation::kStat, errno);
+  if (named.st_dev == open_one.st_dev && named.st_ino == open_one.st_ino) return kOk;
+  File fresh;
+  if (int error = OpenForAppend(file.absolute, &fresh); error != kOk) return error;
+  if (file.locked) {
+    if (int error = LockFile(fresh, true); error != kOk) {
+      Close(fresh);
+      return error;
+    }
+  }
+  host::Close(file.fd);
+  fresh.path = file.path;
+  file = std::move(fresh);
+  return kOk;
+}
+
+// Writes a block at the file's end as it is now, under the lock: over an
+// end mark in the last 128 bytes, as the old runtime appended. What stood
+// from there to the end comes back if the write fails, so a failure takes
+// back what this write added and nothing else.
+int AppendAtEnd(File& file, std::string_view bytes) {
+  bool line_open = false;
+  const off_t position = AppendPosition(file.fd, &line_open);
+  const off_t end = position < 0 ? -1 : host::Seek(file.fd, 0, SEEK_END);
+  if (end < 0) return DosErrorOf(Operation::kRead, errno);
+  std::string behind(static_cast<size_t>(end - position), '\0');
+  if (!behind.empty() && (host::Seek(file.fd, position, SEEK_SET) < 0 ||
+                          host::Read(file.fd, behind.data(), behind.size()) !=
+                              static_cast<ssize_t>(behind.size())))
+    return DosErrorOf(Operation::kRead, errno);
+  if (host::Seek(file.fd, position, SEEK_SET) < 0)
+    return DosErrorOf(Operation::kWrite, errno);
   // What stands behind the append position is past an end mark: no reader
   // of the text sees it, and it must not stand behind the new block.
-  if (info.st_size > before && host::Truncate(file.fd, before) != 0)
-    return DosErrorOf(Operation::kTruncate, errno);
-  if (bytes.empty()) return kOk;
+  if (bytes.empty())
+    return end > position && host::Truncate(file.fd, position) != 0
+               ? DosErrorOf(Operation::kTruncate, errno)
+               : kOk;
   // A block glued to a last line without line end would not begin a line
   // of its own (an area line "Area 5" read as part of a comment).
   std::string block;
-  if (file.line_open) block = file.line_end;
+  if (line_open) block = file.line_end;
   if (file.line_end == "\r\n") {
     block += bytes;
   } else {
     for (size_t at = 0; at < bytes.size();) {
-      const size_t end = bytes.find("\r\n", at);
-      block += bytes.substr(at, end - at);
-      if (end == std::string_view::npos) break;
+      const size_t line_end = bytes.find("\r\n", at);
+      block += bytes.substr(at, line_end - at);
+      if (line_end == std::string_view::npos) break;
       block += file.line_end;
-      at = end + 2;
+      at = line_end + 2;
     }
   }
-  bytes = block;
-  ssize_t put = host::Write(file.fd, bytes.data(), bytes.size());
-  if (put == static_cast<ssize_t>(bytes.size())) {
+  const ssize_t put = host::Write(file.fd, block.data(), block.size());
+  const off_t written_end = position + static_cast<off_t>(block.size());
+  if (put == static_cast<ssize_t>(block.size())) {
+    if (end > written_end && host::Truncate(file.fd, written_end) != 0)
+      return DosErrorOf(Operation::kTruncate, errno);
     file.line_open = false;
     return kOk;
   }
-  int error = put < 0 ? DosErrorOf(Operation::kWrite, errno) : kDiskWriteError;
+  const int error = put < 0 ? DosErrorOf(Operation::kWrite, errno) : kDiskWriteError;
   // Half a block would be half an area: the file goes back to what it was.
-  host::Truncate(file.fd, before);
-  host::Seek(file.fd, before, SEEK_SET);
+  host::Truncate(file.fd, position);
+  if (!behind.empty() && host::Seek(file.fd, position, SEEK_SET) >= 0)
+    host::Write(file.fd, behind.data(), behind.size());
+  return error;
+}
+
+}  // namespace
+
+int AppendBlock(File& file, std::string_view bytes) {
+  if (file.fd < 0) return kInvalidHandle;
+  if (int error = ReopenIfReplaced(file); error != kOk) return error;
+  // Another writer of ours appends only under the lock too: one block at a
+  // time, each at the end the other left. A lock held already (the import
+  // holds filearea.ctl for its whole loop) serves.
+  const bool own_lock = !file.locked;
+  if (own_lock) {
+    if (int error = LockFile(file, true); error != kOk) return error;
+  }
+  const int error = AppendAtEnd(file, bytes);
+  if (own_lock) UnlockFile(file);
   return error;
 }
 
