@@ -16,7 +16,7 @@ CMAKE_ARGS ?=
 # tests need besides (`make check`).
 BUILD_PACKAGES = cmake g++ make
 PACKAGES = $(BUILD_PACKAGES) pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
-           groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev lintian
+           groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev lintian locales
 
 # What the benchmarks' references need besides.
 BENCH_PACKAGES = whiptail dialog

@@ -2,7 +2,8 @@
 // pseudo-terminal on xterm-256color as the built program writes them:
 //   - up to the first complete frame, set-up sequences included, beside
 //     whiptail --menu and dialog --menu with the same fifteen entries (their
-//     set-up included likewise);
+//     set-up included likewise), and in an ISO-8859-1 terminal (frames in
+//     its line drawing) beside the UTF-8 one;
 //   - for a key that is no choice (the screen stays as it is, so the limit
 //     is nothing at all);
 //   - after an action (FB, through a COMSPEC that ends at once) returns and
@@ -14,6 +15,8 @@
 // Output: one line per figure, tab-separated: name, value, unit, reference,
 // aim, what the reference is (bench/run-bench reads it).
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "bench/pty_menu.h"
@@ -56,6 +59,16 @@ double BytesForKey(test_support::PtySession& session, const std::string& marks,
   return static_cast<double>(session.BytesWritten());
 }
 
+// A de_DE.ISO-8859-1 locale of our own under `directory` (LOCPATH), made
+// by localedef; false when the locale sources are not installed.
+bool MakeLatin1Locale(const std::string& directory) {
+  std::filesystem::create_directories(directory);
+  const std::string make = "localedef -i de_DE -f ISO-8859-1 " + directory +
+                           "/de_DE.ISO-8859-1 >/dev/null 2>&1";
+  return std::system(make.c_str()) >= 0 &&
+         std::filesystem::exists(directory + "/de_DE.ISO-8859-1/LC_CTYPE");
+}
+
 }  // namespace
 
 int main() {
@@ -79,6 +92,23 @@ int main() {
                                "dialog --menu", &note);
   bench::Figure("terminal_first_frame_beside_dialog", ours.bytes, "bytes", reference, "",
                 note);
+
+  // The same first frame in an ISO-8859-1 terminal.
+  std::optional<double> latin1;
+  const std::string locales = tree.top + "/locale";
+  if (MakeLatin1Locale(locales)) {
+    test_support::PtyOptions options = bench::CaldernOptions(CALDERN_PROGRAM, tree);
+    options.environment.push_back({"LC_ALL", "de_DE.ISO-8859-1"});
+    options.environment.push_back({"LOCPATH", locales});
+    options.encoding = test_support::PtyOptions::Encoding::kLatin1;
+    const FirstFrame frame =
+        FirstFrameOf(CALDERN_PROGRAM, options, bench::CaldernComplete);
+    if (frame.shown) latin1 = frame.bytes;
+  }
+  bench::Figure("terminal_first_frame_latin1", latin1, "bytes", ours.bytes,
+                "<= reference",
+                latin1 ? "our first frame in UTF-8"
+                       : "not measured: no de_DE.ISO-8859-1 (Debian's locales package)");
 
   const std::string marks = tree.top + "/handled";
   test_support::PtyOptions options = bench::CaldernOptions(MENU_KEY_PROBE, tree);

@@ -126,6 +126,7 @@ uint8_t AltScanCodeOf(int c) {
 // ---- Decoder state --------------------------------------------------------
 
 int escape_delay = kDefaultEscapeDelay;
+terminal_charset::Charset charset = terminal_charset::Charset::kUtf8;
 int pushed_back = -1;  // a byte that broke off a sequence, read again next
 int held_buttons = 0;
 
@@ -156,7 +157,8 @@ class Reader {
 
 // What one unit of input means before it becomes DOS bytes.
 struct Unit {
-  enum class Kind { kNothing, kKeys, kNamed, kMouse } kind = Kind::kNothing;
+  // kRefused: a typed character the program cannot hold.
+  enum class Kind { kNothing, kKeys, kNamed, kMouse, kRefused } kind = Kind::kNothing;
   std::string keys;
   Named named = Named::kF1;
   int modifiers = 0;
@@ -165,6 +167,11 @@ struct Unit {
 
 Unit Nothing() {
   return Unit{};
+}
+Unit Refused() {
+  Unit unit;
+  unit.kind = Unit::Kind::kRefused;
+  return unit;
 }
 Unit Keys(std::string keys) {
   Unit unit;
@@ -471,7 +478,8 @@ Unit DecodeSs3(Reader& reader) {
 // ---- UTF-8 ----------------------------------------------------------------
 
 // Takes the rest of a character whose first byte is `lead` and gives its
-// CP437 byte, or -1 when the bytes are broken or CP437 has no such character.
+// CP437 byte; kNoCharacter when the bytes are broken, kLacking when CP437
+// has no such character.
 int DecodeUtf8(Reader& reader, int lead) {
   int count;
   char32_t code_point;
@@ -483,26 +491,42 @@ int DecodeUtf8(Reader& reader, int lead) {
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     count = 3, code_point = lead & 0x07, smallest = 0x10000;
   } else {
-    return -1;  // a stray continuation byte, or a byte UTF-8 never uses
+    return terminal_charset::kNoCharacter;  // a stray continuation byte, or one UTF-8
+                                            // never uses
   }
   for (int i = 0; i < count; ++i) {
     int byte = reader.More();
-    if (byte < 0) return -1;
+    if (byte < 0) return terminal_charset::kNoCharacter;
     if ((byte & 0xC0) != 0x80) {
       reader.PutBack(byte);
-      return -1;
+      return terminal_charset::kNoCharacter;
     }
     code_point = (code_point << 6) | (byte & 0x3F);
   }
   if (code_point < smallest || code_point > 0x10FFFF ||
       (code_point >= 0xD800 && code_point <= 0xDFFF))
-    return -1;  // overlong, beyond Unicode, or a surrogate
-  return cp437::FromUnicode(code_point);
+    return terminal_charset::kNoCharacter;  // overlong, beyond Unicode, or a surrogate
+  const int byte = cp437::FromUnicode(code_point);
+  return byte < 0 ? terminal_charset::kLacking : byte;
 }
 
-// A CP437 byte typed as a character: the control codes' glyphs are dropped.
+// The CP437 byte of a character typed from a byte of 80h up: one byte of
+// ISO-8859-1 or -15; UTF-8 on a UTF-8 terminal, and on any other, where it
+// is what a terminal with a locale of plain ASCII most likely sends.
+int TypedByte(Reader& reader, int lead) {
+  if (charset == terminal_charset::Charset::kLatin1 ||
+      charset == terminal_charset::Charset::kLatin9)
+    return terminal_charset::TypedLatin(static_cast<uint8_t>(lead), charset);
+  return DecodeUtf8(reader, lead);
+}
+
+// A character typed. One CP437 lacks is refused with the tone; so is one
+// whose CP437 byte is a control code (the glyphs of 01h-1Fh and 7Fh), which
+// as a key would be ENTER, ESC or Backspace rather than what was typed.
 Unit TypedCharacter(int cp437_byte) {
-  if (cp437_byte < 0x20 || cp437_byte == 0x7F) return Nothing();
+  if (cp437_byte == terminal_charset::kNoCharacter) return Nothing();
+  if (cp437_byte == terminal_charset::kLacking || cp437_byte < 0x20 || cp437_byte == 0x7F)
+    return Refused();
   return Key(static_cast<uint8_t>(cp437_byte));
 }
 
@@ -515,7 +539,7 @@ Unit AfterEscape(Reader& reader, int byte) {
   if (byte == 'O') return DecodeSs3(reader);
   if (byte == ' ') return Key(' ');  // Alt+Space gives the blank on the PC
   if (byte >= 0x80) {
-    DecodeUtf8(reader, byte);  // Alt with a character the PC has no key for
+    TypedByte(reader, byte);  // Alt with a character the PC has no key for
     return Nothing();
   }
   return Extended(AltScanCodeOf(byte));
@@ -555,10 +579,14 @@ Unit DecodeUnit(Reader& reader, int byte) {
   if (byte == 0x7F) return Key(8);       // what terminals send for Backspace
   if (byte == 0x00) return Extended(3);  // Ctrl+@, as the PC gives it
   if (byte < 0x80) return Key(static_cast<uint8_t>(byte));
-  return TypedCharacter(DecodeUtf8(reader, byte));
+  return TypedCharacter(TypedByte(reader, byte));
 }
 
 }  // namespace
+
+void SetCharset(terminal_charset::Charset terminal) {
+  charset = terminal;
+}
 
 void SetEscapeDelay(int milliseconds) {
   escape_delay = std::clamp(milliseconds, 0, 1000);
@@ -585,6 +613,9 @@ bool DecodeNext(const ByteGetter& next, Event* event) {
   Unit unit = DecodeUnit(reader, byte);
   switch (unit.kind) {
     case Unit::Kind::kNothing:
+      break;
+    case Unit::Kind::kRefused:
+      event->refused = true;
       break;
     case Unit::Kind::kKeys:
       event->keys = unit.keys;

@@ -8,10 +8,12 @@
 // cursor block and its Ctrl and Alt forms, Shift+Tab, Alt+letters, digits and
 // punctuation (ESC and the character), SGR mouse reports and the older X10
 // ones. Byte 7Fh is Backspace (8); a NUL byte is Ctrl+@ (0, 3) so that it can
-// never pose as the start of an extended key. UTF-8 becomes CP437; a
-// character CP437 lacks is dropped, and so is one whose CP437 byte is a
-// control code (the glyphs of 01h-1Fh and 7Fh), which as a key would be
-// ENTER, ESC or Backspace rather than the character that was typed.
+// never pose as the start of an extended key. A typed character becomes
+// CP437: from UTF-8, or on an ISO-8859-1 or -15 terminal from that set's
+// byte. A character CP437 lacks is refused (the terminal sounds its tone),
+// and so is one whose CP437 byte is a control code (the glyphs of 01h-1Fh
+// and 7Fh), which as a key would be ENTER, ESC or Backspace rather than the
+// character that was typed.
 //
 // Bad input never turns into keys that were not sent: an unknown or cut
 // escape sequence gives nothing, broken UTF-8 gives nothing, and a byte that
@@ -23,6 +25,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/terminal_charset.h"
 
 namespace platform::key_decoder {
 
@@ -32,12 +35,17 @@ namespace platform::key_decoder {
 using ByteGetter = std::function<int(int wait_ms)>;
 
 // What one unit of input means: keys (DOS bytes), a mouse report, both (an
-// ESC typed just before a report), or nothing.
+// ESC typed just before a report), a character refused, or nothing.
 struct Event {
   std::string keys;
   bool has_mouse = false;
   console::MouseReport mouse{};
+  bool refused = false;  // a typed character the program cannot hold
 };
+
+// The terminal's character set, for the bytes of typed characters (UTF-8
+// until set).
+void SetCharset(terminal_charset::Charset charset);
 
 // The wait for the rest of a sequence after its first byte: once it has
 // passed, a lone ESC is the ESC key and a cut sequence is dropped.

@@ -5,8 +5,6 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/cp437.h"
-
 namespace platform::renderer {
 namespace {
 
@@ -101,16 +99,6 @@ void AppendPenChange(int from, uint8_t to, bool monochrome, std::string* out) {
   AppendSgr(parts, out);
 }
 
-const std::array<std::string, 256>& Glyphs() {
-  static const std::array<std::string, 256> glyphs = [] {
-    std::array<std::string, 256> table;
-    for (int byte = 0; byte < 256; ++byte)
-      table[byte] = cp437::ToUtf8(std::string(1, static_cast<char>(byte)));
-    return table;
-  }();
-  return glyphs;
-}
-
 std::string Number(int n) {
   return std::to_string(n);
 }
@@ -162,16 +150,25 @@ std::string Move(int from_column, int from_row, int to_column, int to_row) {
   return relative.size() < absolute.size() ? relative : absolute;
 }
 
+// What the terminal draws with: the attribute, and whether the DEC
+// line-drawing set is in place of ASCII.
 struct Pen {
   int attribute;
   bool monochrome;
+  const terminal_charset::GlyphTable* glyphs;
+  bool line_drawing = false;
 };
 
 void AppendCell(uint16_t cell, Pen* pen, std::string* out) {
   uint8_t attribute = static_cast<uint8_t>(cell >> 8);
   AppendPenChange(pen->attribute, attribute, pen->monochrome, out);
   if (!SamePen(pen->attribute, attribute, pen->monochrome)) pen->attribute = attribute;
-  *out += Glyphs()[cell & 0xFF];
+  const terminal_charset::Glyph& glyph = (*pen->glyphs)[cell & 0xFF];
+  if (glyph.line_drawing != pen->line_drawing) {
+    *out += glyph.line_drawing ? "\x1b(0" : "\x1b(B";
+    pen->line_drawing = glyph.line_drawing;
+  }
+  *out += glyph.bytes;
 }
 
 // The cells as the terminal is to show them: the buffer with the pointer.
@@ -214,7 +211,7 @@ std::string PenSequence(uint8_t attribute, bool monochrome) {
 
 void Render(const console::Frame& frame, bool monochrome, Shown* shown,
             std::string* out) {
-  Render(frame, Capabilities{monochrome, false}, shown, out);
+  Render(frame, Capabilities{.monochrome = monochrome}, shown, out);
 }
 
 bool SameCells(const console::Frame& frame, const Shown& shown) {
@@ -251,7 +248,10 @@ void Render(const console::Frame& frame, const Capabilities& terminal, Shown* sh
   const bool unchanged = SameCells(frame, *shown);
   std::array<uint16_t, kCells> wanted;
   if (!unchanged) WantedCells(frame, &wanted);
-  Pen pen{shown->pen, monochrome};
+  // The glyphs only for cells to write: most frames at a wait have none.
+  Pen pen{shown->pen, monochrome,
+          unchanged ? nullptr
+                    : &terminal_charset::Glyphs(terminal.charset, terminal.line_drawing)};
   int column = shown->cursor_column, row = shown->cursor_row;
   if (all) {
     // Clear in the terminal's own colours, so that cells beyond 80x25 of a
@@ -308,6 +308,8 @@ void Render(const console::Frame& frame, const Capabilities& terminal, Shown* sh
       column = x < console::kColumns ? x + 1 : 0;
     }
   }
+
+  if (pen.line_drawing) *out += "\x1b(B";
 
   if (frame.cursor_visible) {
     int to_column = std::clamp(frame.cursor_column, 1, console::kColumns);

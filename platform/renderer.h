@@ -12,6 +12,9 @@
 // foreground 8-15 bold, a background lighter than the foreground inverse,
 // blink as blink, and no colour sequence at all.
 //
+// Each CP437 character is one cell in the terminal's character set (see
+// platform/terminal_charset.h).
+//
 // The mouse pointer is drawn as the cell under it with its attribute
 // inverted (XOR 77h: colours inverted, intensity and blink kept), as the DOS
 // driver's text pointer does; it lives in the presented frame only.
@@ -23,6 +26,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/terminal_charset.h"
 
 namespace platform::renderer {
 
@@ -45,6 +49,12 @@ struct Capabilities {
   // cursor nor touches a cell beyond the run) instead of written out. Most
   // of a menu frame is such runs.
   bool erase_in_pen = false;
+  // The terminal's character set, and whether it has the DEC line-drawing
+  // set for the frames (used by ISO-8859-1 and -15 only). A frame that
+  // switches to line drawing switches back before it ends, so between
+  // frames the terminal always has ASCII in place.
+  terminal_charset::Charset charset = terminal_charset::Charset::kUtf8;
+  bool line_drawing = false;
 };
 
 // Appends to *out what brings the terminal from *shown to the frame, and

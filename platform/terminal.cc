@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "platform/backend.h"
+#include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
 #include "platform/signals.h"
+#include "platform/terminal_charset.h"
 #include "platform/terminal_modes.h"
 #include "platform/terminal_tty.h"
 
@@ -59,7 +61,9 @@ void ShowNotice() {
   bool first = true;
   for (const std::string& line : TooSmallNotice(state.columns, state.rows)) {
     if (!first) bytes += "\r\n";
-    bytes += line;
+    std::string cp437;
+    cp437::FromUtf8(line, &cp437);  // the notice's own German, which CP437 has
+    bytes += terminal_charset::Encode(cp437, state.capabilities.charset);
     first = false;
   }
   tty::Write(bytes);
@@ -138,6 +142,7 @@ bool TakeInput() {
       console::QueueMouse(event.mouse);
       queued = true;
     }
+    if (event.refused) tty::Write("\a");
   }
   return queued;
 }
@@ -235,6 +240,9 @@ bool Start(bool with_mouse, std::string* error) {
   state.capabilities.monochrome = WantsMonochrome(
       GetEnvironment("NO_COLOR"), GetEnvironment("TERM"), GetEnvironment("COLORTERM"));
   state.capabilities.erase_in_pen = ErasesInPenColour(GetEnvironment("TERM"));
+  state.capabilities.charset = terminal_charset::OfLocale();
+  state.capabilities.line_drawing = HasLineDrawing(GetEnvironment("TERM"));
+  key_decoder::SetCharset(state.capabilities.charset);
   console::SetMonochrome(state.capabilities.monochrome);
 
   signals::InstallHandlers();

@@ -49,6 +49,19 @@ bool ErasesInPenColour(const std::optional<std::string>& term) {
   return false;
 }
 
+bool HasLineDrawing(const std::optional<std::string>& term) {
+  if (!term) return false;
+  static constexpr std::string_view kFamilies[] = {
+      "xterm", "linux", "rxvt",      "vte",   "gnome",  "konsole",
+      "putty", "st",    "alacritty", "foot",  "screen", "tmux",
+      "vt100", "vt102", "vt220",     "vt320", "vt420",  "vt520"};
+  const std::string_view name = *term;
+  const std::string_view family = name.substr(0, name.find_first_of("-."));
+  for (std::string_view known : kFamilies)
+    if (family == known) return true;
+  return false;
+}
+
 namespace {
 
 // The first `width` characters of a UTF-8 line.

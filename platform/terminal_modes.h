@@ -33,6 +33,12 @@ bool WantsMonochrome(const std::optional<std::string>& no_color,
 // it, and an unknown terminal is not trusted with it.
 bool ErasesInPenColour(const std::optional<std::string>& term);
 
+// Whether the terminal has the DEC line-drawing set (terminfo's "acsc",
+// switched in by ESC ( 0): the VT100 and its successors, xterm and the
+// families that imitate it, the Linux console, screen and tmux, by TERM's
+// first part. An unknown terminal gets no line drawing.
+bool HasLineDrawing(const std::optional<std::string>& term);
+
 // The notice lines (UTF-8) for a window of the given size, each cut to the
 // window's width, as many as fit.
 std::vector<std::string> TooSmallNotice(int columns, int rows);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -412,6 +413,67 @@ TEST_F(CaldernTerminalTest, MenuIsReadBackFromTheTerminal) {
   EXPECT_EQ(session->Screen().CursorRow(), 22);
   EXPECT_TRUE(session->AltScreen());
   EXPECT_TRUE(session->MouseModesOn());
+}
+
+// The menu in a terminal of another character set, and a file name typed
+// at the upload's first question: ISO-8859-1 on xterm (frames in its line
+// drawing, single lines, the umlauts its own bytes, typed bytes read as
+// ISO-8859-1), and plain ASCII (LANG=C). A character that cannot be held
+// sounds the tone.
+TEST_F(CaldernTerminalTest, MenuInTheTerminalsCharacterSet) {
+  const std::string locales = tree_.Top() + "/locale";
+  std::filesystem::create_directories(locales);
+  const std::string make =
+      "localedef -i de_DE -f ISO-8859-1 " + locales + "/de_DE.ISO-8859-1 >/dev/null 2>&1";
+  if (std::system(make.c_str()) < 0 ||
+      !std::filesystem::exists(locales + "/de_DE.ISO-8859-1/LC_CTYPE"))
+    GTEST_SKIP() << "localedef cannot make de_DE.ISO-8859-1 (Debian's locales package)";
+  struct Row {
+    const char* locale;
+    PtyOptions::Encoding encoding;
+    const char* corner;  // the frame's top left corner, and its top line's end
+    const char* top;
+    const char* text;   // the second title line
+    std::string typed;  // "Ü" typed
+    const char* echoed;
+    std::string lacking;  // a typed character CP437 lacks
+  } rows[] = {
+      {"de_DE.ISO-8859-1", PtyOptions::Encoding::kLatin1, "┌", "─┐",
+       "Ermöglicht das komfortable ändern", "X\xdcZ", "XÜZ", "\xa4"},
+      {"C", PtyOptions::Encoding::kUtf8, "+", "=+", "Ermoglicht das komfortable andern",
+       "X\xc3\x9cZ", "XUZ", "\xe2\x82\xac"},
+  };
+  for (const Row& row : rows) {
+    PtyOptions options = Options();
+    options.environment.push_back({"LC_ALL", row.locale});
+    options.environment.push_back({"LOCPATH", locales});
+    options.encoding = row.encoding;
+    PtySession session(options);
+    ASSERT_TRUE(session.WaitForText("Ihre Eingabe", 22)) << row.locale << "\n"
+                                                         << session.ScreenText();
+    const std::string top = session.Row(1);
+    EXPECT_EQ(top.substr(0, std::string(row.corner).size()), row.corner) << row.locale;
+    EXPECT_NE(top.find(row.top), std::string::npos) << row.locale << ": " << top;
+    EXPECT_TRUE(session.RowContains(4, row.text)) << row.locale << "\n"
+                                                  << session.ScreenText();
+    // One cell each: the frame's right edge stays in column 80.
+    EXPECT_EQ(session.Cell(80, 2).glyph,
+              row.encoding == PtyOptions::Encoding::kUtf8 ? U'|' : U'│')
+        << row.locale;
+    session.SendKeys("C");
+    session.SendKeys(row.typed);
+    EXPECT_TRUE(session.WaitForText(row.echoed)) << row.locale << "\n"
+                                                 << session.ScreenText();
+    const int bells = session.Screen().Bells();
+    session.SendKeys(row.lacking);
+    EXPECT_TRUE(session.WaitUntil([&] { return session.Screen().Bells() > bells; }))
+        << row.locale << ": no tone for a character CP437 lacks";
+    session.SendKeys("\x1b");
+    ASSERT_TRUE(session.WaitForText("Ihre Eingabe", 22)) << session.ScreenText();
+    session.SendKeys("0");
+    ASSERT_TRUE(session.WaitForExit()) << session.ScreenText();
+    ExpectRestored(session, row.locale);
+  }
 }
 
 TEST_F(CaldernTerminalTest, ChoiceZeroByKeyEndsWithTheTerminalRestored) {

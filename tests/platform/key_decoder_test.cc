@@ -17,6 +17,7 @@ namespace key_decoder = platform::key_decoder;
 struct Decoded {
   std::string keys;
   std::vector<MouseReport> mouse;
+  int refused = 0;  // typed characters refused with the tone
 };
 
 // Feeds chunks as the terminal delivers them: the bytes of one chunk come at
@@ -34,6 +35,7 @@ Decoded Decode(const std::vector<std::string>& chunks) {
     while (key_decoder::DecodeNext(next, &event)) {
       decoded.keys += event.keys;
       if (event.has_mouse) decoded.mouse.push_back(event.mouse);
+      if (event.refused) ++decoded.refused;
     }
   }
   return decoded;
@@ -239,6 +241,66 @@ TEST(KeyDecoder, PausesDecideBetweenEscAndSequences) {
     EXPECT_EQ(Shown(Decode(row.chunks).keys), Shown(row.expected))
         << row.what << ": chunks " << joined;
   }
+}
+
+// A typed character the program cannot hold is refused, once per
+// character, so that the terminal sounds its tone; bytes that are no
+// character are dropped without a word.
+struct TypedRow {
+  std::string input;
+  std::string keys;
+  int refused;
+  const char* what;
+};
+void CheckTyped(platform::terminal_charset::Charset charset,
+                const std::vector<TypedRow>& rows) {
+  key_decoder::SetCharset(charset);
+  for (const TypedRow& row : rows) {
+    const Decoded decoded = Decode(row.input);
+    EXPECT_EQ(Shown(decoded.keys), Shown(row.keys)) << row.what;
+    EXPECT_EQ(decoded.refused, row.refused) << row.what;
+  }
+  key_decoder::SetCharset(platform::terminal_charset::Charset::kUtf8);
+}
+
+TEST(KeyDecoder, CharactersCp437LacksAreRefused) {
+  CheckTyped(platform::terminal_charset::Charset::kUtf8,
+             {
+                 {"\xe2\x82\xac", "", 1, "the euro sign"},
+                 {"\xf0\x9f\x98\x80", "", 1, "an emoji"},
+                 {"a\xc3\xa3"
+                  "b",
+                  "ab", 1, "ã between two letters"},
+                 {"\xe2\x99\xaa", "", 1, "the note glyph of 0Dh would be ENTER"},
+                 {"\xe2\x8c\x82", "", 1, "the house glyph of 7Fh would be Backspace"},
+                 {"\xc3(", "(", 0, "broken UTF-8 is no character"},
+                 {"\x1b\xc3\xa4", "", 0, "Alt+ä: no PC key, no character either"},
+             });
+}
+
+// Bytes typed on an ISO-8859-1 or -15 terminal, as their CP437 characters.
+TEST(KeyDecoder, LatinTerminalsTypeTheirOwnBytes) {
+  using platform::terminal_charset::Charset;
+  CheckTyped(
+      Charset::kLatin1,
+      {
+          {"\xe4\xf6\xfc\xdf", "\x84\x94\x81\xe1", 0, "ä ö ü ß"},
+          {"\xc4\xd6\xdc", "\x8e\x99\x9a", 0, "Ä Ö Ü"},
+          {"\xe9\xe7\xf1", "\x82\x87\xa4", 0, "é ç ñ"},
+          {"\xa3\xb5\xbd\xbc\xa0", "\x9c\xe6\xab\xac\xff", 0, "£ µ ½ ¼ no-break space"},
+          {"\xa4", "", 1, "¤: CP437 lacks it"},
+          {"\xe3\xd5", "", 2, "ã Õ: CP437 lacks them"},
+          {"\xa7", "", 1, "§ is CP437's 15h, which as a key is Ctrl+U"},
+          {"\x85\x9b", "", 0, "C1 control codes are no characters"},
+          {"\x1b\xe4", "", 0, "Alt+ä"},
+          {"x\xc3\xa4", "x", 2, "UTF-8 ä is Ã ¤ here, which CP437 lacks"},
+      });
+  CheckTyped(Charset::kLatin9,
+             {
+                 {"\xe4\xdf", "\x84\xe1", 0, "ä ß"},
+                 {"\xa4", "", 1, "the euro sign, where ISO-8859-1 has ¤"},
+                 {"\xbd\xbc", "", 2, "œ Œ, where ISO-8859-1 has ½ ¼"},
+             });
 }
 
 TEST(KeyDecoder, BadInputGivesNoKeysThatWereNotSent) {

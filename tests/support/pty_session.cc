@@ -34,6 +34,7 @@ std::vector<std::string> EnvironmentOf(const PtyOptions& options) {
       variables[text.substr(0, equals)] = text.substr(equals + 1);
   }
   variables["TERM"] = options.term;
+  variables["LC_ALL"] = "C.UTF-8";
   // Variables of a terminal multiplexer around the test run say nothing
   // about this terminal.
   variables.erase("TMUX");
@@ -43,6 +44,31 @@ std::vector<std::string> EnvironmentOf(const PtyOptions& options) {
   std::vector<std::string> result;
   for (const auto& [name, value] : variables) result.push_back(name + "=" + value);
   return result;
+}
+
+// What an ISO-8859-1 or -15 terminal shows for the bytes, as UTF-8 for the
+// screen, which reads UTF-8 only.
+std::string FromLatin(std::string_view bytes, PtyOptions::Encoding encoding) {
+  static constexpr std::pair<unsigned char, const char*> kLatin9[] = {
+      {0xA4, "€"}, {0xA6, "Š"}, {0xA8, "š"}, {0xB4, "Ž"},
+      {0xB8, "ž"}, {0xBC, "Œ"}, {0xBD, "œ"}, {0xBE, "Ÿ"}};
+  std::string out;
+  for (unsigned char byte : bytes) {
+    if (byte < 0x80) {
+      out += static_cast<char>(byte);
+      continue;
+    }
+    const auto* change =
+        std::find_if(std::begin(kLatin9), std::end(kLatin9),
+                     [&](const auto& entry) { return entry.first == byte; });
+    if (encoding == PtyOptions::Encoding::kLatin9 && change != std::end(kLatin9)) {
+      out += change->second;
+      continue;
+    }
+    out += static_cast<char>(0xC0 | (byte >> 6));
+    out += static_cast<char>(0x80 | (byte & 0x3F));
+  }
+  return out;
 }
 
 int PidFd(pid_t pid) {
@@ -65,7 +91,8 @@ void DescribeFlags(const char* name, tcflag_t before, tcflag_t after, std::strin
 }  // namespace
 
 PtySession::PtySession(PtyOptions options)
-    : screen_(std::make_unique<VtermScreen>(options.columns, options.rows)) {
+    : screen_(std::make_unique<VtermScreen>(options.columns, options.rows)),
+      encoding_(options.encoding) {
   struct winsize size {};
   size.ws_col = static_cast<unsigned short>(options.columns);
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -173,7 +200,11 @@ void PtySession::Pump(int timeout_ms) {
     ssize_t got = read(master_, buffer, sizeof buffer);
     if (got <= 0) break;
     bytes_written_ += static_cast<size_t>(got);
-    screen_->Feed(std::string_view(buffer, static_cast<size_t>(got)));
+    const std::string_view bytes(buffer, static_cast<size_t>(got));
+    if (encoding_ == PtyOptions::Encoding::kUtf8)
+      screen_->Feed(bytes);
+    else
+      screen_->Feed(FromLatin(bytes, encoding_));
     struct pollfd more {
       master_, POLLIN, 0
     };

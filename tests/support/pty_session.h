@@ -45,6 +45,10 @@ struct PtyOptions {
   int columns = 80;
   int rows = 25;
   std::string term = "xterm-256color";  // TERM of the program
+  // The terminal's character set. The program's locale is C.UTF-8 unless
+  // `environment` sets LC_ALL; an ISO-8859-1 or -15 terminal's output is
+  // read into the screen as the characters of that set.
+  enum class Encoding { kUtf8, kLatin1, kLatin9 } encoding = Encoding::kUtf8;
   bool separate_stderr = false;
   long file_size_limit = -1;  // RLIMIT_FSIZE of the program in bytes; -1: as ours
 };
@@ -129,6 +133,7 @@ class PtySession {
   void Mouse(int column, int row, int code, char final_byte);
 
   std::unique_ptr<VtermScreen> screen_;
+  PtyOptions::Encoding encoding_;
   pid_t pid_ = -1;
   int master_ = -1;
   int slave_ = -1;      // kept open here so the settings can be read after the end
