@@ -100,6 +100,7 @@ unsigned char KindOf(int directory, const host::HostName& entry) {
 }
 
 struct Walk {
+  const internal::Drive& drive;
   std::string_view pattern;
   const TreeVisitor& visitor;
   uint64_t device;  // of the drive's root
@@ -148,14 +149,7 @@ struct Walk {
           name.trouble == NameTrouble::kNone && WildcardMatch(pattern, name.dos);
       if (kind == DT_DIR && entry.name[0] != '.') below.push_back(name);
       if (!match) continue;
-      if (kind == DT_LNK) {
-        // A link to a file counts as that file; one to a directory is no
-        // list, and one that leads nowhere is no entry at all.
-        struct stat target;
-        if (host::StatAt(Operation::kSearch, fd, entry.name, &target) != 0 ||
-            S_ISDIR(target.st_mode))
-          continue;
-      }
+      if (kind == DT_LNK && !CountsAsFile(host_path, fd, entry.name)) continue;
       here.matches.push_back(std::move(name.dos));
     }
     host::CloseDirectory(fd);
@@ -167,6 +161,21 @@ struct Walk {
     for (const Name& name : below)
       Enter(internal::Child(host_path, name.host), dos_path + name.dos + "\\",
             trouble != NameTrouble::kNone ? trouble : name.trouble, false);
+  }
+
+  // A link to a file counts as that file, as a directory search of the
+  // drive shows it: one to a directory is no list, one that leads nowhere
+  // is no entry, and one that leads out of a drive that is not trusted is
+  // none of the drive's (a CD's files.bbs pointing at a host file).
+  bool CountsAsFile(const std::string& directory, int fd, const std::string& name) const {
+    struct stat target;
+    if (host::StatAt(Operation::kSearch, fd, name, &target) != 0 ||
+        S_ISDIR(target.st_mode))
+      return false;
+    std::string real;
+    return drive.trusted ||
+           (host::CanonicalPath(internal::Child(directory, name), &real) &&
+            internal::OnDrive(drive, real));
   }
 
   void Skip(const std::string& dos_path, NameTrouble trouble, TreeSkip why) const {
@@ -186,13 +195,14 @@ int WalkTree(std::string_view directory, std::string_view pattern,
       code != kOk)
     return code == kFileNotFound ? kPathNotFound : code;
   if (!S_ISDIR(info.st_mode)) return kPathNotFound;
+  const internal::Drive& drive = *internal::DriveOf(parsed.drive);
   struct stat root;
-  if (host::Stat(Operation::kStat, internal::DriveOf(parsed.drive)->root, &root) != 0)
+  if (host::Stat(Operation::kStat, drive.root, &root) != 0)
     return DosErrorOf(Operation::kStat, errno);
 
   std::string top = internal::JoinPath(spelled);
   if (top.back() != '\\') top += '\\';
-  Walk walk{pattern, visitor, static_cast<uint64_t>(root.st_dev), {}};
+  Walk walk{drive, pattern, visitor, static_cast<uint64_t>(root.st_dev), {}};
   walk.Enter(host, top, NameTrouble::kNone, true);
   return kOk;
 }

@@ -29,7 +29,8 @@ struct TreeDirectory {
   std::string path;
   NameTrouble trouble = NameTrouble::kNone;
   // The entries whose name matches the pattern, of any kind but links to
-  // directories and links that lead nowhere, in the order of a CD-ROM.
+  // directories, links that lead nowhere and links that lead out of a drive
+  // that is not trusted (TrustDrive), in the order of a CD-ROM.
   std::vector<std::string> matches;
 };
 

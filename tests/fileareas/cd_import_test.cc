@@ -245,8 +245,8 @@ TEST_F(CdImportTest, ScanOrderAndWhatItPassesOver) {
             "F:\\tab\tname\\ | blank\n");
 }
 
-// Links are neither followed nor counted: one out of the drive, one back
-// to the root (a loop), one to a sibling.
+// Links to directories are neither followed nor counted: one out of the
+// drive, one back to the root (a loop), one to a sibling.
 TEST_F(CdImportTest, LinksToDirectoriesAreNotFollowed) {
   drives_.WriteFile('F', "A/FILES.BBS", "");
   drives_.WriteFile('F', "A/B/FILES.BBS", "");
@@ -257,10 +257,14 @@ TEST_F(CdImportTest, LinksToDirectoriesAreNotFollowed) {
                                             drives_.HostPath('F', "A/B/TOP"));
   std::filesystem::create_directory_symlink(drives_.HostPath('F', "A"),
                                             drives_.HostPath('F', "AGAIN"));
-  // A link named as a list counts as the list it leads to.
+  // A link named as a list counts as the list it leads to, on the disc;
+  // one that leads off it is none of the disc's.
   drives_.MakeDirectory('F', "L");
   std::filesystem::create_symlink(drives_.HostPath('F', "A/FILES.BBS"),
                                   drives_.HostPath('F', "L/FILES.BBS"));
+  drives_.MakeDirectory('F', "M");
+  std::filesystem::create_symlink(drives_.HostPath('C', "ELSEWHERE/FILES.BBS"),
+                                  drives_.HostPath('F', "M/FILES.BBS"));
   Scan();
   EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\A\\\r\nF:\\A\\B\\\r\nF:\\L\\\r\n");
   EXPECT_EQ(Skipped(), "");
