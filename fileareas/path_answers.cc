@@ -1,7 +1,5 @@
 #include "fileareas/path_answers.h"
 
-#include <vector>
-
 #include "fileareas/text_fields.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
@@ -31,14 +29,7 @@ std::string DriveProblem(std::string_view path) {
 
 std::string DirectoryProblem(std::string_view directory) {
   if (std::string problem = DriveProblem(directory); !problem.empty()) return problem;
-  // The search of the directory's entries is DOS's own test for a
-  // directory: a missing one, or a file, is error 3. The pattern joins the
-  // answer as the tools join it to a file name, with a backslash of their
-  // own (a doubled one folds): "A:" is the root of drive A.
-  std::vector<dos::DirectoryEntry> entries;
-  if (dos::FindEntries(std::string(directory) + "\\*.*", dos::kDirectory, &entries) ==
-      dos::kOk)
-    return "";
+  if (shell::DirectoryExists(directory)) return "";
   return "Directory \"" + Cut(directory, kShownPath) +
          "\" gibt es nicht! <ENTER> für weiter..."_cp;
 }

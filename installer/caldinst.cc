@@ -2,6 +2,7 @@
 // set-up screen, the parameter file in MaxDir, the copy list, the directory
 // steps and the closing lines.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,9 @@ bool MakeRoomForNewSettings() {
   while (shell::FileExists(kParameterFile)) {
     toolkit::WriteAt(
         5, 13, "CALDERN.PAR existiert bereits. Soll sie gelöscht werden (J/N)?: "_cp);
-    const std::string answer = console::ReadLine();
-    if (answer.empty() || (answer[0] != 'J' && answer[0] != 'j')) return false;
+    const std::optional<std::string> answer = console::ReadAnswer();
+    if (!answer) platform::EndProgram(0);  // ESC: nothing deleted, written or copied
+    if (answer->empty() || ((*answer)[0] != 'J' && (*answer)[0] != 'j')) return false;
     // Tested again afterwards: a case variant beside it (caldern.par) is a
     // parameter file of its own on the host and is asked about in turn.
     if (int error = dos::DeleteFile(kParameterFile); error != dos::kOk)
@@ -47,15 +49,16 @@ bool MakeRoomForNewSettings() {
 }
 
 // The set-up screen and the new parameter file, straight into MaxDir.
+// ESC at any question ends the installer with nothing written or copied.
 void AskAndWriteSettings() {
-  shell::AskToolParameters();
+  if (!shell::AskToolParameters()) platform::EndProgram(0);
   const shell::ToolParameterSet& parameters = shell::ToolParameters();
   // The notice stands below the confirmation line, where neither covers the
   // other, and a long MaxDir wraps into a free row.
   toolkit::WriteAt(2, 14,
                    " Momentchen, ich muß die Dateien noch nach "_cp + parameters.MaxDir +
                        " kopieren .....");
-  shell::ConfirmParameterSave();
+  if (!shell::ConfirmParameterSave()) platform::EndProgram(0);
   shell::WriteParameterFile(parameters.MaxDir + "\\" + std::string(kParameterFile));
 }
 

@@ -2,6 +2,8 @@
 // into a directory that guards the start of the Maximus programs.
 #include "shell/file_checks.h"
 
+#include <vector>
+
 #include "platform/dos.h"
 #include "platform/program_end.h"
 #include "toolkit/windows.h"
@@ -35,6 +37,14 @@ bool FileExists(std::string_view name) {
   if (int error = dos::Close(file); error != dos::kOk)
     platform::RuntimeError(error, dos::PlaceOf("Close", name));
   return true;
+}
+
+bool DirectoryExists(std::string_view path) {
+  // One that is there but cannot be read is there all the same.
+  std::vector<dos::DirectoryEntry> entries;
+  const int error = dos::FindEntries(std::string(path) + "\\*.*", dos::kDirectory, &entries);
+  return error != dos::kPathNotFound && error != dos::kFileNotFound &&
+         error != dos::kInvalidDrive;
 }
 
 std::string CurrentDirectory() {

@@ -10,6 +10,12 @@ namespace shell {
 // True when the file (first 79 characters of the name) can be opened for
 // reading; a directory counts as missing.
 bool FileExists(std::string_view name);
+// True when the directory, joined to a name with a backslash of its own as
+// the programs join it ("A:" is the root of drive A, an empty path the root
+// of the current drive), is there: DOS's own test, a search of its entries,
+// finds no missing path (a missing directory, or a file, is none); one that
+// cannot be read is there.
+bool DirectoryExists(std::string_view path);
 // The current drive and directory, without a closing backslash ("C:" at the
 // root).
 std::string CurrentDirectory();

@@ -1,9 +1,12 @@
 // The set-up screen that asks for the four settings, shared by CALDERN's
 // first start and the installer.
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
+#include "shell/file_checks.h"
 #include "shell/tool_parameters.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
@@ -15,32 +18,82 @@ using namespace platform::literals;
 
 constexpr size_t kTitleWidth = 72;
 
+enum class Kind {
+  kText,       // upper-cased (a to z)
+  kCommand,    // kept as typed: a Linux command's options are case-sensitive
+  kDirectory,  // a DOS path, or a host path beginning with '/'; upper-cased
+  kMaxDir,     // the same, and the directory must exist
+};
+
 struct Question {
   int row;
   std::string prompt;  // 57 characters: the answer is typed from column 59 on
   std::string ToolParameterSet::*field;
   size_t kept;
+  Kind kind;
 };
 
 const Question kQuestions[] = {
     {6, " Soll es die DOS oder die OS/2-Version sein(DOS/OS2)  ?: "_cp,
-     &ToolParameterSet::Platform, 3},
+     &ToolParameterSet::Platform, 3, Kind::kText},
     {7, " Welcher Editor soll benutzt werden (z.B. C:\\EDIT.EXE)?: "_cp,
-     &ToolParameterSet::EditorPath, 255},
+     &ToolParameterSet::EditorPath, 255, Kind::kCommand},
     {8, " In welchem Directory liegt MAXIMUS (z.B. C:\\MAX     )?: "_cp,
-     &ToolParameterSet::MaxDir, 255},
+     &ToolParameterSet::MaxDir, 255, Kind::kMaxDir},
     {9, " Directory für CD-FILES.BBS         (z.B. C:\\!MAXFILE)?: "_cp,
-     &ToolParameterSet::CdListDir, 255},
+     &ToolParameterSet::CdListDir, 255, Kind::kDirectory},
 };
+
+constexpr int kAnswerColumn = 59;
+constexpr int kMessageColumn = 3;
+constexpr int kMessageRow = 21;
+// Long answers are shown by their start, so that the message with its wait
+// for ENTER keeps to its row.
+constexpr size_t kShownAnswer = 24;
 
 std::string Padded(std::string text) {
   text.resize(kTitleWidth, ' ');
   return text;
 }
 
+// Blanks from a column to the window's right edge.
+void ClearFrom(int column, int row) {
+  const platform::console::Rect window = platform::console::Window();
+  toolkit::WriteAt(column, row,
+                   std::string(window.right - window.left + 2 - column, ' '));
+}
+
+// The value an answer gives its field, or the message that says why it
+// cannot be used. A host path ("/srv/bbs/MAX") is stored as its DOS path on
+// the drive whose root is its deepest ancestor, since every later use of
+// the setting is a DOS path.
+std::string Settle(const Question& question, const std::string& answer,
+                   std::string* value) {
+  *value = answer.substr(0, question.kept);
+  if (question.kind == Kind::kCommand) return "";
+  if (question.kind != Kind::kText && !value->empty() && value->front() == '/') {
+    std::string dos_path;
+    if (!platform::dos::DosPathOfHost(platform::cp437::ToUtf8(*value), &dos_path) ||
+        !platform::cp437::FromUtf8(dos_path, &dos_path))
+      return "\"" + value->substr(0, kShownAnswer) +
+             "\" liegt auf keinem Laufwerk! <ENTER> für weiter..."_cp;
+    *value = dos_path.substr(0, question.kept);
+  }
+  *value = platform::cp437::UpperAscii(*value);
+  if (question.kind == Kind::kMaxDir && !value->empty()) {
+    // The Maximus directory's drive is the one whose links are followed.
+    ToolParameters().MaxDir = *value;
+    TrustMaxDirDrive();
+    if (!DirectoryExists(*value))
+      return "Directory \"" + value->substr(0, kShownAnswer) +
+             "\" gibt es nicht! <ENTER> für weiter..."_cp;
+  }
+  return "";
+}
+
 }  // namespace
 
-void AskToolParameters() {
+bool AskToolParameters() {
   platform::console::ClearWindow();
   // Screen columns 3-78, rows 3-23 become the active window.
   toolkit::OpenWindow(1, 2, 2, 79, 24, 2, 15, 1, "", "");
@@ -51,17 +104,25 @@ void AskToolParameters() {
   toolkit::SetBackgroundColour(1);
   ToolParameterSet& parameters = ToolParameters();
   for (const Question& question : kQuestions) {
-    toolkit::WriteAt(2, question.row, question.prompt);
-    // The field keeps the leading characters of the answer; typed letters
-    // a to z become capitals, umlauts and the rest stay as typed.
-    std::string answer = platform::console::ReadLine().substr(0, question.kept);
-    // A typed Ctrl+Z (1Ah) would be the parameter file's end mark: the
-    // loader would stop there and lose the settings behind it. It is kept
-    // as a blank.
-    for (char& c : answer)
-      if (c == '\x1A') c = ' ';
-    parameters.*question.field = platform::cp437::UpperAscii(answer);
+    // Asked until the answer can be used; ESC at the question or at its
+    // message leaves the set-up.
+    for (;;) {
+      toolkit::WriteAt(2, question.row, question.prompt);
+      const std::optional<std::string> answer = platform::console::ReadAnswer();
+      if (!answer) return false;
+      std::string value;
+      const std::string message = Settle(question, *answer, &value);
+      if (message.empty()) {
+        parameters.*question.field = value;
+        break;
+      }
+      toolkit::WriteAt(kMessageColumn, kMessageRow, message);
+      if (!platform::console::ReadAnswer()) return false;
+      ClearFrom(kMessageColumn, kMessageRow);
+      ClearFrom(kAnswerColumn, question.row);
+    }
   }
+  return true;
 }
 
 }  // namespace shell

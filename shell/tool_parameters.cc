@@ -58,17 +58,17 @@ void LoadToolParameters() {
 }
 
 void RunSetupDialog() {
-  AskToolParameters();
-  ConfirmParameterSave();
+  if (!AskToolParameters() || !ConfirmParameterSave()) platform::EndProgram(0);
   WriteParameterFile(kParameterFile);
   PrepareMaxDirectories();
 }
 
-void ConfirmParameterSave() {
+bool ConfirmParameterSave() {
   toolkit::WriteAt(
       2, 12,
       " Daten werden in Datei CALDERN.PAR abgespeichert. <ENTER> für weiter..."_cp);
-  platform::console::ReadLine();  // whatever is typed before ENTER is not used
+  // Whatever is typed before ENTER is not used.
+  return platform::console::ReadAnswer().has_value();
 }
 
 void TrustMaxDirDrive() {

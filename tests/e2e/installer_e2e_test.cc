@@ -64,7 +64,7 @@ TEST_F(InstallerEndToEnd, InstallsAndTheInstalledProgramStartsInMaxDir) {
   }
 
   EXPECT_EQ(tree_.ReadFile('C', "MAX/CALDERN.PAR"),
-            "OS2\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+            "OS2\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
   EXPECT_EQ(tree_.ReadFile('C', "MAX/RUN.EXE"), "MZ run");
   EXPECT_EQ(tree_.ReadFile('C', "MAX/RUN160.DOC"), "RUN 1.60\r\n");
   EXPECT_TRUE(fs::is_directory(tree_.HostPath('C', "!MAXFILE")));

@@ -53,7 +53,7 @@ TEST_F(SetupEndToEnd, FirstStartAsksAndGoesOnToTheMenu) {
   // The menu's second line names the platform just typed.
   ASSERT_TRUE(session.WaitForText("MAXIMUS für DOS")) << session.ScreenText();
   EXPECT_EQ(tree_.ReadFile('C', "CALDERN.PAR"),
-            "DOS\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+            "DOS\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
   EXPECT_TRUE(fs::is_directory(tree_.HostPath('C', "!MAXFILE")));
   session.SendKeys("0");
   ASSERT_TRUE(session.WaitForExit()) << session.ScreenText();
@@ -69,21 +69,46 @@ TEST_F(SetupEndToEnd, FirstStartAsksAndGoesOnToTheMenu) {
   EXPECT_TRUE(again.ExitedWith(0));
 }
 
-// A MaxDir that does not exist: the file stands written, then the change
-// into MaxDir ends the program with the run-time error report, written
-// after the terminal is back.
-TEST_F(SetupEndToEnd, MissingMaxDirEndsWithTheRuntimeError) {
+// A MaxDir that does not exist is said and asked again before anything is
+// written; typed as a host path it is stored as its DOS path.
+TEST_F(SetupEndToEnd, MissingMaxDirIsAskedAgain) {
+  tree_.MakeDirectory('C', "srv/MAX");
   PtySession session(Caldern(tree_.DrivesSpec(), tree_.Root('C')));
   ASSERT_TRUE(session.Started()) << session.StartError();
-  AnswerSetup(session, "c:\\nomax");
+  Answer(session, "Soll es die DOS oder die OS/2-Version sein", "dos");
+  Answer(session, "Welcher Editor soll benutzt werden", "nano -w");
+  Answer(session, "In welchem Directory liegt MAXIMUS", "c:\\nomax");
+  ASSERT_TRUE(
+      session.WaitForText("Directory \"C:\\NOMAX\" gibt es nicht! <ENTER> für weiter..."))
+      << session.ScreenText();
+  EXPECT_FALSE(tree_.Exists('C', "CALDERN.PAR"));
+  session.SendKeys("\r");
+  Answer(session, "In welchem Directory liegt MAXIMUS", tree_.HostPath('C', "srv/MAX"));
+  Answer(session, "Directory für CD-FILES.BBS", "c:\\!maxfile");
+  Answer(session, "abgespeichert. <ENTER> für weiter...", "");
+  ASSERT_TRUE(session.WaitForText("MAXIMUS für DOS")) << session.ScreenText();
+  EXPECT_EQ(tree_.ReadFile('C', "CALDERN.PAR"),
+            "DOS\r\nnano -w\r\nC:\\SRV\\MAX\r\nC:\\!MAXFILE\r\n");
+  session.SendKeys("0");
   ASSERT_TRUE(session.WaitForExit()) << session.ScreenText();
-  EXPECT_TRUE(session.ExitedWith(3));
-  EXPECT_EQ(session.StandardError(), "Runtime error 3 at ChDir C:\\NOMAX\n");
-  EXPECT_FALSE(session.AltScreen());
+  EXPECT_TRUE(session.ExitedWith(0));
+}
+
+// ESC at the set-up of a first start ends the program, status 0, with the
+// terminal restored and nothing written.
+TEST_F(SetupEndToEnd, EscapeEndsTheFirstStartWithNothingWritten) {
+  PtySession session(Caldern(tree_.DrivesSpec(), tree_.Root('C')));
+  ASSERT_TRUE(session.Started()) << session.StartError();
+  Answer(session, "Soll es die DOS oder die OS/2-Version sein", "dos");
+  ASSERT_TRUE(session.WaitForText("Welcher Editor soll benutzt werden"))
+      << session.ScreenText();
+  session.SendKeys("\x1b");
+  ASSERT_TRUE(session.WaitForExit()) << session.ScreenText();
+  EXPECT_TRUE(session.ExitedWith(0));
+  EXPECT_EQ(session.StandardError(), "");
+  EXPECT_FALSE(tree_.Exists('C', "CALDERN.PAR"));
   std::string difference;
   EXPECT_TRUE(session.SettingsRestored(&difference)) << difference;
-  EXPECT_EQ(tree_.ReadFile('C', "CALDERN.PAR"),
-            "DOS\r\nC:\\EDIT.EXE\r\nC:\\NOMAX\r\nC:\\!MAXFILE\r\n");
 }
 
 TEST_F(SetupEndToEnd, DriveTableAndStartDirectoryCheckedBeforeTheScreen) {

@@ -379,7 +379,7 @@ TEST_F(SignalsE2e, TooSmallWindowDuringAnAnswerKeepsTheKeys) {
   ASSERT_TRUE(session_->WaitForText("Welcher Editor")) << session_->ScreenText();
   EXPECT_TRUE(session_->ScreenContains("?: dos")) << session_->ScreenText();
   EXPECT_FALSE(session_->ScreenContains("Fenster zu klein"));
-  session_->SendKeys("c:\\edit\rc:\\max\rc:\\!maxfile\r");
+  session_->SendKeys("C:\\EDIT\rc:\\max\rc:\\!maxfile\r");
   ASSERT_TRUE(session_->WaitForText("abgespeichert")) << session_->ScreenText();
   session_->SendKeys("\r");
   ASSERT_TRUE(session_->WaitForText("gibt es bereits")) << session_->ScreenText();

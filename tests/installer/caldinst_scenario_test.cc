@@ -58,7 +58,7 @@ void ExpectClosingLines(int left, int top, uint8_t attribute) {
 }
 
 const std::string kKeptOs2 = "OS2\r\nC:\\OLD.EXE\r\nC:\\MAX\r\nC:\\OLDCD\r\n";
-const std::string kNewDos = "DOS\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n";
+const std::string kNewDos = "DOS\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n";
 
 class CaldinstScenario : public InstallerScene {};
 
@@ -206,18 +206,18 @@ INSTANTIATE_TEST_SUITE_P(
     Platforms, PlatformInstall,
     ::testing::Values(PlatformRow{"os2",
                                   "c:\\max",
-                                  "OS2\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n",
+                                  "OS2\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n",
                                   {"RUN.EXE", "RUN160.DOC", "caldern"}},
                       PlatformRow{"dos", "c:\\max", kNewDos, {"caldern"}},
                       // Typed OS/2 is stored as OS/: nothing is copied.
                       PlatformRow{"OS/2",
                                   "c:\\max",
-                                  "OS/\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n",
+                                  "OS/\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n",
                                   {}},
                       // A MaxDir ending in a backslash is joined as it stands.
                       PlatformRow{"Dos ",
                                   "c:\\max\\",
-                                  "DOS\r\nC:\\EDIT.EXE\r\nC:\\MAX\\\r\nC:\\!MAXFILE\r\n",
+                                  "DOS\r\nc:\\edit.exe\r\nC:\\MAX\\\r\nC:\\!MAXFILE\r\n",
                                   {"caldern"}}));
 
 // The Unix port: the menu and its command interpreter go into the prefix's
@@ -236,7 +236,7 @@ TEST_F(CaldinstScenario, ForTheUnixPortTheProgramsGoIntoBinWithTheirRunBits) {
   Type({""});
   Install();
 
-  EXPECT_EQ(C("MAX/CALDERN.PAR"), "UNX\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+  EXPECT_EQ(C("MAX/CALDERN.PAR"), "UNX\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
   EXPECT_EQ(C("MAX/bin/caldern"), kProgram);
   EXPECT_EQ(C("MAX/bin/caldern-comspec"),
             "\x7f"
@@ -264,7 +264,7 @@ TEST_F(CaldinstScenario, ForTheUnixPortAMissingBinIsToldAndNothingCopied) {
   Install();
   EXPECT_FALSE(Exists("MAX/bin"));
   EXPECT_FALSE(Exists("MAX/caldern"));
-  EXPECT_EQ(C("MAX/CALDERN.PAR"), "UNX\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+  EXPECT_EQ(C("MAX/CALDERN.PAR"), "UNX\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
   ExpectClosingLines(kInnerLeft, kInnerTop, kWhiteOnBlue);
 }
 
@@ -315,17 +315,48 @@ TEST_F(CaldinstScenario, EarlierFilesInMaxDirAreReplacedWithoutAQuestion) {
   EXPECT_TRUE(Executable("MAX/caldern"));
 }
 
-TEST_F(CaldinstScenario, AMissingMaxDirEndsTheRunBeforeAnythingIsCopied) {
+// A Maximus directory that does not exist is said and asked again before
+// anything is written; the answers already given are kept.
+TEST_F(CaldinstScenario, AMissingMaxDirIsAskedAgainKeepingTheAnswers) {
   Deliver();
-  AnswerSetup("dos", "c:\\nomax");
-  const platform::ProgramEnded ended = EndOf([] { installer::RunCaldinst(); });
-  EXPECT_EQ(ended.status, 3);
-  EXPECT_NE(ended.report.find("C:\\NOMAX\\CALDERN.PAR"), std::string::npos)
-      << ended.report;
+  Type({"os2", "nano -w", "c:\\nomax"});
+  InstallUntilWait();  // at the message's wait for ENTER
+  const std::string message =
+      "Directory \"C:\\NOMAX\" gibt es nicht! <ENTER> für weiter..."_cp;
+  EXPECT_EQ(TextAt(kInnerLeft, kInnerTop, 3, 21, message.size()), message);
   EXPECT_FALSE(Exists("NOMAX")) << "the installer does not create MaxDir";
-  EXPECT_FALSE(Exists("!MAXFILE"));
   EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "MAX")));
-  EXPECT_EQ(dos::CurrentDirectory(), "C:\\DELIVERY");
+
+  headless::Start();
+  shell::ResetToolParameters();
+  Type({"os2", "nano -w", "c:\\nomax", "", "c:\\max", "c:\\!maxfile", "", ""});
+  Install();
+  EXPECT_EQ(C("MAX/CALDERN.PAR"), "OS2\r\nnano -w\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+  EXPECT_EQ(C("MAX/RUN.EXE"), kRun);
+}
+
+// ESC at any question of the installer (the kept file's, each of the
+// set-up's, the confirmation) ends it with status 0: nothing deleted,
+// written or copied.
+TEST_F(CaldinstScenario, EscapeEndsTheInstallerWithNothingWrittenOrCopied) {
+  Deliver();
+  const std::vector<std::string> answers = {"dos", "nano", "c:\\max", "c:\\!maxfile"};
+  for (size_t question = 0; question <= answers.size() + 1; ++question) {
+    SCOPED_TRACE(testing::Message() << "question " << question);
+    headless::Start();
+    // Question 0 is the one about a kept CALDERN.PAR.
+    if (question == 0) Put("DELIVERY/CALDERN.PAR", kKeptOs2);
+    for (size_t i = 1; i < question; ++i) headless::Line(answers[i - 1]);
+    headless::Keys("j\x1b");
+    const platform::ProgramEnded ended = EndOf([] { installer::RunCaldinst(); });
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.report, "");
+    EXPECT_TRUE(headless::ScriptUsedUp());
+    EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "MAX")));
+    EXPECT_FALSE(Exists("!MAXFILE"));
+    EXPECT_EQ(question == 0, Exists("DELIVERY/CALDERN.PAR"));
+    std::filesystem::remove(drives_.HostPath('C', "DELIVERY/CALDERN.PAR"));
+  }
 }
 
 TEST_F(CaldinstScenario, StartedInMaxDirItselfTheCopiesLeaveTheFilesAsTheyAre) {
@@ -339,7 +370,7 @@ TEST_F(CaldinstScenario, StartedInMaxDirItselfTheCopiesLeaveTheFilesAsTheyAre) {
   Type({""});
   Install();
   // The file just written is its own copy source, and stays as written.
-  EXPECT_EQ(C("MAX/CALDERN.PAR"), "OS2\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+  EXPECT_EQ(C("MAX/CALDERN.PAR"), "OS2\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
   EXPECT_EQ(C("MAX/caldern"), kProgram);
   EXPECT_TRUE(Executable("MAX/caldern"));
   EXPECT_EQ(C("MAX/RUN.EXE"), kRun);

@@ -91,7 +91,7 @@ class HostileInput : public Scene {
     LayCd();
   }
   // Runs the set-up with the answers, then the menu's 0; gives the lines
-  // of the CALDERN.PAR it wrote.
+  // of the CALDERN.PAR it wrote ("" when none was written).
   std::string SavedSetup(const std::vector<std::string>& answers) {
     std::filesystem::remove(drives_.HostPath('C', "MAX/CALDERN.PAR"));
     const Outcome outcome = RunCaldern([&] {
@@ -102,29 +102,45 @@ class HostileInput : public Scene {
     });
     EXPECT_NE(outcome.kind, Outcome::kWaiting) << outcome;
     ExpectSoundReport(outcome, "set-up");
-    return drives_.ReadFile('C', "MAX/CALDERN.PAR");
+    return drives_.Exists('C', "MAX/CALDERN.PAR")
+               ? drives_.ReadFile('C', "MAX/CALDERN.PAR")
+               : "";
   }
 };
 
 // Each of the four set-up answers in turn: the file holds the field as the
-// prompt keeps it (3 or 255 characters, a to z upper-cased), and loading the
-// file again gives the same settings.
+// prompt keeps it (3 or 255 characters, a to z upper-cased but for the
+// editor), and loading the file again gives the same settings. No hostile
+// answer names a Maximus directory that exists: it is said and asked again,
+// and the sound one typed then is kept. A burst with ESC in it ends the
+// set-up at that question with nothing written.
 TEST_F(HostileInput, SetupAnswersKeepTheirLeadingCharacters) {
-  const std::vector<std::string> sound = {"dos", "c:\\edit", "c:\\max", "c:\\!maxfile"};
+  const std::vector<std::string> sound = {"dos", "C:\\EDIT", "c:\\max", "c:\\!maxfile"};
   const size_t limits[] = {3, 255, 255, 255};
+  constexpr size_t kEditor = 1, kMaxDir = 2;
   for (const Hostile& hostile : HostileAnswers()) {
     for (size_t field = 0; field < 4; ++field) {
       std::vector<std::string> answers = sound;
       answers[field] = hostile.keys;
-      const std::string file = SavedSetup(answers);
+      std::vector<std::string> typed = answers;
+      if (field == kMaxDir) {
+        typed.insert(typed.begin() + kMaxDir + 1, {"", sound[kMaxDir]});
+        answers[kMaxDir] = sound[kMaxDir];
+      }
+      const std::string file = SavedSetup(typed);
+      const std::string when =
+          std::string(hostile.what) + " as answer " + std::to_string(field + 1);
+      if (Leaves(hostile.keys)) {
+        EXPECT_EQ(file, "") << when;
+        continue;
+      }
       std::vector<std::string> expected;
       std::string lines;
       for (size_t i = 0; i < 4; ++i) {
-        expected.push_back(cp437::UpperAscii(Typed(answers[i]).substr(0, limits[i])));
+        const std::string kept = Typed(answers[i]).substr(0, limits[i]);
+        expected.push_back(i == kEditor ? kept : cp437::UpperAscii(kept));
         lines += expected.back() + "\r\n";
       }
-      const std::string when =
-          std::string(hostile.what) + " as answer " + std::to_string(field + 1);
       EXPECT_EQ(file, lines) << when;
 
       shell::ResetToolParameters();
@@ -317,9 +333,9 @@ TEST_F(HostileInput, PastedLinesFillOnePromptEach) {
     const char* what;
   };
   const Row rows[] = {
-      {"dos\r\nc:\\edit\r\nc:\\max\r\nc:\\!maxfile\r\n", "CR LF"},
-      {"dos\rc:\\edit\rc:\\max\rc:\\!maxfile\r", "CR, as terminals paste"},
-      {"dos\nc:\\edit\nc:\\max\nc:\\!maxfile\n", "LF alone"},
+      {"dos\r\nC:\\EDIT\r\nc:\\max\r\nc:\\!maxfile\r\n", "CR LF"},
+      {"dos\rC:\\EDIT\rc:\\max\rc:\\!maxfile\r", "CR, as terminals paste"},
+      {"dos\nC:\\EDIT\nc:\\max\nc:\\!maxfile\n", "LF alone"},
   };
   for (const Row& row : rows) {
     std::filesystem::remove(drives_.HostPath('C', "MAX/CALDERN.PAR"));
@@ -382,7 +398,8 @@ namespace {
 
 // The installer's question about a kept "CALDERN.PAR" counts the first
 // character only: no hostile answer but one beginning with J deletes it.
-// The kept file's settings are used and it is copied into MaxDir whole.
+// The kept file's settings are used and it is copied into MaxDir whole; a
+// burst with ESC in it ends the installer there with nothing copied.
 TEST_F(HostileInput, InstallerQuestionKeepsTheFileOnAnyOtherAnswer) {
   for (const Hostile& hostile : HostileAnswers()) {
     drives_.WriteFile('C', "DELIVER/CALDERN.PAR", std::string(kParameterFile));
@@ -396,7 +413,11 @@ TEST_F(HostileInput, InstallerQuestionKeepsTheFileOnAnyOtherAnswer) {
     EXPECT_EQ(outcome.kind, Outcome::kEnded) << hostile.what << ": " << outcome;
     EXPECT_EQ(drives_.ReadFile('C', "DELIVER/CALDERN.PAR"), kParameterFile)
         << hostile.what;
-    EXPECT_EQ(drives_.ReadFile('C', "MAX/CALDERN.PAR"), kParameterFile) << hostile.what;
+    if (Leaves(hostile.keys)) {
+      EXPECT_FALSE(drives_.Exists('C', "MAX/CALDERN.PAR")) << hostile.what;
+    } else {
+      EXPECT_EQ(drives_.ReadFile('C', "MAX/CALDERN.PAR"), kParameterFile) << hostile.what;
+    }
   }
 }
 

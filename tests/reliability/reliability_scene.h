@@ -175,7 +175,7 @@ inline void DownloadAnswers() {
 }
 // The set-up screen's four answers and the ENTER that has them saved.
 inline void SetupAnswers() {
-  for (const char* answer : {"dos", "c:\\edit", "c:\\max", "c:\\!maxfile", ""})
+  for (const char* answer : {"dos", "C:\\EDIT", "c:\\max", "c:\\!maxfile", ""})
     platform::headless::Line(answer);
 }
 

@@ -1,5 +1,9 @@
 // The set-up screen on the headless console: a first start without
 // "CALDERN.PAR", answered by typing.
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "shell/file_checks.h"
@@ -35,7 +39,7 @@ TEST_F(SetupDialog, FirstStartAsksWritesAndPrepares) {
   shell::LoadToolParameters();
 
   EXPECT_EQ(drives_.ReadFile('C', "CALDERN.PAR"),
-            "OS2\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+            "OS2\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
   EXPECT_EQ(shell::CurrentDirectory(), "C:\\MAX");
   EXPECT_TRUE(drives_.Exists('C', "!MAXFILE"));
   EXPECT_TRUE(headless::ScriptUsedUp());
@@ -76,7 +80,7 @@ TEST_F(SetupDialog, FirstStartAsksWritesAndPrepares) {
   EXPECT_EQ(platform::console::Attribute(), 0x1F);
 }
 
-TEST_F(SetupDialog, AnswersAreCutAndUpperCasedAToZOnly) {
+TEST_F(SetupDialog, AnswersAreCutAndUpperCasedAToZOnlyButTheEditorKeepsItsCase) {
   std::string long_answer = "c:\\" + std::string(260, 'x');
   Answer("OS/2 bitte",
          "c:\\b\x84r\\\x81"
@@ -86,16 +90,17 @@ TEST_F(SetupDialog, AnswersAreCutAndUpperCasedAToZOnly) {
   shell::RunSetupDialog();
   const shell::ToolParameterSet& parameters = shell::ToolParameters();
   EXPECT_EQ(parameters.Platform, "OS/");
+  // The editor as typed: a Linux command's options are case-sensitive.
   EXPECT_EQ(parameters.EditorPath,
-            "C:\\B\x84R\\\x81"
-            "BER.EXE");  // ä and ü stay
+            "c:\\b\x84r\\\x81"
+            "ber.exe");
   EXPECT_EQ(parameters.MaxDir, "");
   EXPECT_EQ(parameters.CdListDir, "C:\\" + std::string(252, 'X'));
   // An empty MaxDir leaves the start directory current.
   EXPECT_EQ(shell::CurrentDirectory(), "C:");
   EXPECT_EQ(drives_.ReadFile('C', "CALDERN.PAR"),
-            "OS/\r\nC:\\B\x84R\\\x81"
-            "BER.EXE\r\n\r\nC:\\" +
+            "OS/\r\nc:\\b\x84r\\\x81"
+            "ber.exe\r\n\r\nC:\\" +
                 std::string(252, 'X') + "\r\n");
 }
 
@@ -118,16 +123,91 @@ TEST_F(SetupDialog, EmptyListDirectoryShowsNothingBetweenTheQuotes) {
   EXPECT_EQ(TextAt(3, 21, 28), "Directory \"\" gibt es bereits");
 }
 
-// A MaxDir that does not exist: the file is written first, then the
-// change into MaxDir ends the program with its run-time error.
-TEST_F(SetupDialog, MissingMaxDirEndsAfterTheFileIsWritten) {
-  Answer("dos", "c:\\edit.exe", "c:\\nomax", "c:\\list");
-  platform::ProgramEnded ended = EndOf([] { shell::LoadToolParameters(); });
-  EXPECT_EQ(ended.status, 3);
-  EXPECT_EQ(ended.report, "Runtime error 3 at ChDir C:\\NOMAX");
+// The Maximus and the list directory typed as host paths are stored as
+// their DOS paths; the editor keeps its options' case.
+TEST_F(SetupDialog, HostPathsAreStoredAsDosPaths) {
+  drives_.MakeDirectory('C', "srv/bbs/MAX");
+  Answer("dos", "nano -w", drives_.HostPath('C', "srv/bbs/MAX"),
+         drives_.HostPath('C', "srv/bbs/cdlists"));
+  shell::RunSetupDialog();
   EXPECT_EQ(drives_.ReadFile('C', "CALDERN.PAR"),
-            "DOS\r\nC:\\EDIT.EXE\r\nC:\\NOMAX\r\nC:\\LIST\r\n");
-  EXPECT_FALSE(drives_.Exists('C', "LIST"));
+            "DOS\r\nnano -w\r\nC:\\SRV\\BBS\\MAX\r\nC:\\SRV\\BBS\\CDLISTS\r\n");
+  EXPECT_EQ(shell::CurrentDirectory(), "C:\\srv\\bbs\\MAX");
+  EXPECT_TRUE(drives_.Exists('C', "srv/bbs/CDLISTS"));
+}
+
+// A directory answer that cannot be used is said on row 21 and asked again
+// after ENTER, before anything is written; ESC at the message ends the
+// set-up with nothing written, status 0.
+TEST_F(SetupDialog, DirectoryAnswersThatCannotBeUsedAreAskedAgain) {
+  drives_.MakeDirectory('C', "MAX");
+  const std::string enter = " <ENTER> für weiter..."_cp;
+  struct Case {
+    const char* what;
+    size_t question;  // 2 MaxDir, 3 CdListDir
+    std::string answer;
+    std::string message;
+  } cases[] = {
+      {"Maximus directory missing", 2, "c:\\nomax",
+       "Directory \"C:\\NOMAX\" gibt es nicht!" + enter},
+      {"Maximus directory on a drive that is none", 2, "q:\\max",
+       "Directory \"Q:\\MAX\" gibt es nicht!" + enter},
+      {"Maximus host path that no drive holds", 2, "/nirgends/max",
+       "\"/nirgends/max\" liegt auf keinem Laufwerk!" + enter},
+      {"Maximus host path to nothing", 2, drives_.HostPath('C', "nomax"),
+       "Directory \"C:\\NOMAX\" gibt es nicht!" + enter},
+      {"list host path that no drive holds", 3, "/nirgends/cd",
+       "\"/nirgends/cd\" liegt auf keinem Laufwerk!" + enter},
+  };
+  const std::vector<std::string> good = {"dos", "nano", "c:\\max", "c:\\lists"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool escape : {true, false}) {
+      headless::Start();
+      shell::ResetToolParameters();
+      ASSERT_EQ(dos::ChangeDirectory("C:\\"), dos::kOk);
+      for (size_t i = 0; i < c.question; ++i) headless::Line(good[i]);
+      headless::Line(c.answer);
+      if (escape) {
+        headless::Keys("\x1b");
+        const platform::ProgramEnded ended = EndOf([] { shell::RunSetupDialog(); });
+        EXPECT_EQ(ended.status, 0);
+        EXPECT_EQ(ended.report, "");
+        EXPECT_EQ(TextAt(3, 21, c.message.size()), c.message);
+        EXPECT_FALSE(drives_.Exists('C', "CALDERN.PAR"));
+      } else {
+        headless::Line("");
+        for (size_t i = c.question; i < good.size(); ++i) headless::Line(good[i]);
+        headless::Line("");
+        shell::RunSetupDialog();
+        EXPECT_TRUE(headless::ScriptUsedUp());
+        EXPECT_EQ(drives_.ReadFile('C', "CALDERN.PAR"),
+                  "DOS\r\nnano\r\nC:\\MAX\r\nC:\\LISTS\r\n");
+        std::filesystem::remove(drives_.HostPath('C', "CALDERN.PAR"));
+        std::filesystem::remove(drives_.HostPath('C', "LISTS"));
+      }
+    }
+  }
+}
+
+// ESC at each question and at the confirmation line ends the first start
+// with status 0: no CALDERN.PAR, no directory made, no directory changed.
+TEST_F(SetupDialog, EscapeEndsTheSetUpWithNothingWritten) {
+  drives_.MakeDirectory('C', "MAX");
+  const std::vector<std::string> good = {"dos", "nano", "c:\\max", "c:\\lists"};
+  for (size_t question = 0; question <= good.size(); ++question) {
+    SCOPED_TRACE(testing::Message() << "question " << question);
+    headless::Start();
+    for (size_t i = 0; i < question; ++i) headless::Line(good[i]);
+    headless::Keys("ab\x1b");
+    const platform::ProgramEnded ended = EndOf([] { shell::LoadToolParameters(); });
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.report, "");
+    EXPECT_TRUE(headless::ScriptUsedUp());
+    EXPECT_FALSE(drives_.Exists('C', "CALDERN.PAR"));
+    EXPECT_FALSE(drives_.Exists('C', "LISTS"));
+    EXPECT_EQ(shell::CurrentDirectory(), "C:");
+  }
 }
 
 TEST_F(SetupDialog, FailedWriteEndsWithTheDosError) {
