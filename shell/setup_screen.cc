@@ -63,6 +63,17 @@ void ClearFrom(int column, int row) {
                    std::string(window.right - window.left + 2 - column, ' '));
 }
 
+// A message naming an answer in double quotes, by its start. Built by
+// appending: g++ 12 warns (-Wrestrict) about "lit" + string in Release.
+std::string Message(std::string_view before, std::string_view answer,
+                    std::string_view after) {
+  std::string text(before);
+  text += '"';
+  text.append(answer.substr(0, kShownAnswer));
+  text.append(after);
+  return text;
+}
+
 // The value an answer gives its field, or the message that says why it
 // cannot be used. A host path ("/srv/bbs/MAX") is stored as its DOS path on
 // the drive whose root is its deepest ancestor, since every later use of
@@ -72,11 +83,11 @@ std::string Settle(const Question& question, const std::string& answer,
   *value = answer.substr(0, question.kept);
   if (question.kind == Kind::kCommand) return "";
   if (question.kind != Kind::kText && !value->empty() && value->front() == '/') {
-    std::string dos_path;
-    if (!platform::dos::DosPathOfHost(platform::cp437::ToUtf8(*value), &dos_path) ||
-        !platform::cp437::FromUtf8(dos_path, &dos_path))
-      return "\"" + value->substr(0, kShownAnswer) +
-             "\" liegt auf keinem Laufwerk! <ENTER> für weiter..."_cp;
+    std::string host_dos_path, dos_path;
+    if (!platform::dos::DosPathOfHost(platform::cp437::ToUtf8(*value), &host_dos_path) ||
+        !platform::cp437::FromUtf8(host_dos_path, &dos_path))
+      return Message("", *value,
+                     "\" liegt auf keinem Laufwerk! <ENTER> für weiter..."_cp);
     *value = dos_path.substr(0, question.kept);
   }
   *value = platform::cp437::UpperAscii(*value);
@@ -85,8 +96,7 @@ std::string Settle(const Question& question, const std::string& answer,
     ToolParameters().MaxDir = *value;
     TrustMaxDirDrive();
     if (!DirectoryExists(*value))
-      return "Directory \"" + value->substr(0, kShownAnswer) +
-             "\" gibt es nicht! <ENTER> für weiter..."_cp;
+      return Message("Directory ", *value, "\" gibt es nicht! <ENTER> für weiter..."_cp);
   }
   return "";
 }
