@@ -4,7 +4,29 @@
 #include <vector>
 
 #include "comspec/run.h"
+#include "platform/program_options.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "Aufruf: caldern-comspec /C BEFEHL [ARGUMENTE]\n"
+    "       caldern-comspec --help | --version\n"
+    "\n"
+    "Der Kommandointerpreter, durch den caldern (COMSPEC) seine Programme startet:\n"
+    "sucht BEFEHL (ein DOS-Pfad auf den Laufwerken aus CALDERN_DRIVES oder ein\n"
+    "Name im aktuellen Verzeichnis und auf PATH) und startet ihn ohne Shell,\n"
+    "DOS-Programme in DOSBox.\n"
+    "\n"
+    "  --help     diese Hilfe\n"
+    "  --version  Name und Version\n"
+    "\n"
+    "Mehr in der Handbuchseite: man caldern-comspec\n";
+
+}  // namespace
+
+// Only a first argument beginning with "--" is an option; any other is the
+// command tail.
 int main(int argc, char** argv) {
+  platform::HandleProgramOptions(argc, argv, "caldern-comspec", kUsage);
   return comspec::Run(std::vector<std::string>(argv, argv + argc));
 }

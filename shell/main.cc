@@ -1,12 +1,32 @@
 // CALDERN's entry: the shared start (drives, start directory, terminal with
 // the mouse), the screen stack in the old program's 8,000 bytes, and the run.
-// Arguments are ignored, as the DOS program took none.
+// --help and --version are answered first; other arguments are ignored,
+// as the DOS program took none.
 #include "platform/program_end.h"
+#include "platform/program_options.h"
 #include "platform/program_start.h"
 #include "shell/main_menu.h"
 #include "toolkit/screen_stack.h"
 
-int main() {
+namespace {
+
+constexpr char kUsage[] =
+    "Aufruf: caldern [--help | --version]\n"
+    "\n"
+    "Der Begleiter des Sysops einer Maximus-Mailbox: Steuerdateien bearbeiten,\n"
+    "SILT, FB und MAXIMUS starten, CD-ROMs als Dateibereiche einlesen, Dateien\n"
+    "lokal herunter- und hochladen. Im Verzeichnis von CALDERN.PAR starten, mit\n"
+    "den Laufwerken aus CALDERN_DRIVES und dem Kommandointerpreter aus COMSPEC.\n"
+    "\n"
+    "  --help     diese Hilfe\n"
+    "  --version  Name und Version\n"
+    "\n"
+    "Mehr in der Handbuchseite: man caldern\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::HandleProgramOptions(argc, argv, "caldern", kUsage);
   platform::StartProgram("caldern", /*with_mouse=*/true);
   toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
   platform::EndProgram(shell::RunCaldern());
