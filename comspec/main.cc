@@ -15,12 +15,7 @@ constexpr char kUsage[] =
     "Der Kommandointerpreter, durch den caldern (COMSPEC) seine Programme startet:\n"
     "sucht BEFEHL (ein DOS-Pfad auf den Laufwerken aus CALDERN_DRIVES oder ein\n"
     "Name im aktuellen Verzeichnis und auf PATH) und startet ihn ohne Shell,\n"
-    "DOS-Programme in DOSBox.\n"
-    "\n"
-    "  --help     diese Hilfe\n"
-    "  --version  Name und Version\n"
-    "\n"
-    "Mehr in der Handbuchseite: man caldern-comspec\n";
+    "DOS-Programme in DOSBox.\n";
 
 }  // namespace
 

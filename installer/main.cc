@@ -17,12 +17,7 @@ constexpr char kUsage[] =
     "Das Installationsprogramm von Caldern: fragt die vier Einstellungen, schreibt\n"
     "CALDERN.PAR in das Maximus-Verzeichnis, kopiert caldern dorthin und legt das\n"
     "Verzeichnis der CD-Listen an. Im Verzeichnis der gelieferten Dateien starten,\n"
-    "mit den Laufwerken aus CALDERN_DRIVES.\n"
-    "\n"
-    "  --help     diese Hilfe\n"
-    "  --version  Name und Version\n"
-    "\n"
-    "Mehr in der Handbuchseite: man caldinst\n";
+    "mit den Laufwerken aus CALDERN_DRIVES.\n";
 
 }  // namespace
 

@@ -13,8 +13,9 @@ namespace platform {
 const char* ProgramVersion();
 
 // Returns when argv[1] is missing or does not begin with "--"; otherwise
-// answers the option as above and ends the process. `usage` is UTF-8 and
-// ends with a line end.
+// answers the option as above and ends the process. `usage` is the
+// program's own lines of the usage, UTF-8, each ended by a line end; the
+// options and the manual page follow them.
 void HandleProgramOptions(int argc, char** argv, const char* program, const char* usage);
 
 }  // namespace platform

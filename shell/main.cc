@@ -16,12 +16,7 @@ constexpr char kUsage[] =
     "Der Begleiter des Sysops einer Maximus-Mailbox: Steuerdateien bearbeiten,\n"
     "SILT, FB und MAXIMUS starten, CD-ROMs als Dateibereiche einlesen, Dateien\n"
     "lokal herunter- und hochladen. Im Verzeichnis von CALDERN.PAR starten, mit\n"
-    "den Laufwerken aus CALDERN_DRIVES und dem Kommandointerpreter aus COMSPEC.\n"
-    "\n"
-    "  --help     diese Hilfe\n"
-    "  --version  Name und Version\n"
-    "\n"
-    "Mehr in der Handbuchseite: man caldern\n";
+    "den Laufwerken aus CALDERN_DRIVES und dem Kommandointerpreter aus COMSPEC.\n";
 
 }  // namespace
 
