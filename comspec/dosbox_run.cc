@@ -49,25 +49,107 @@ std::string LastLines(const std::string& text, int count) {
   return text.substr(start);
 }
 
+// The job for the program found and the command line as typed; false,
+// with the message in *refusal, for a program DOSBox cannot be given.
+bool JobFor(const FoundProgram& program, const std::string& command, DosboxJob* job,
+            std::string* refusal) {
+  std::string current = platform::dos::CurrentDirectory();
+  if (current.size() < 3 || program.dos_path.empty()) {
+    *refusal = SplitWords(command).front() +
+               " ist ein DOS-Programm außerhalb der DOS-Laufwerke."_cp;
+    return false;
+  }
+  if (!HasDosExtension(program.host_path)) {
+    *refusal =
+        program.dos_path +
+        " ist ein DOS-Programm ohne die Endung .COM, .EXE oder .BAT, die DOS zum Start braucht."_cp;
+    return false;
+  }
+  job->drives = ConfiguredDrives();
+  job->current_drive = current[0];
+  job->current_directory = current.substr(2);
+  job->program = program.dos_path;
+  job->tail = TailAfterFirstWord(command);
+  job->batch = platform::cp437::UpperAscii(program.host_path).ends_with(".BAT");
+  job->headless = !DisplayAnswers(platform::GetEnvironment("DISPLAY").value_or(""));
+  return true;
+}
+
+// The configuration and the batch file into the scratch directory, and the
+// request that starts DOSBox on them.
+bool Prepare(DosboxJob* job, const std::string& scratch,
+             platform::exec::SpawnRequest* request, std::string* refusal) {
+  job->scratch_root = scratch;
+  job->config_file = scratch + "/dosbox.conf";
+  std::vector<std::string> arguments;
+  if (!DosboxArguments(*job, &arguments, refusal)) return false;
+  if (!platform::programs::WriteHostFile(job->config_file, DosboxConfig(job->headless)) ||
+      !platform::programs::WriteHostFile(scratch + "/" + std::string(kBatchFile),
+                                         DosboxBatch(*job))) {
+    *refusal = "Die DOSBox-Konfiguration kann nicht geschrieben werden."_cp;
+    return false;
+  }
+  request->program = platform::GetEnvironment("CALDERN_DOSBOX").value_or("");
+  if (request->program.empty()) request->program = "dosbox";
+  request->search_path = request->program.find('/') == std::string::npos;
+  request->arguments = {request->program};
+  request->arguments.insert(request->arguments.end(), arguments.begin(), arguments.end());
+  if (job->headless)
+    request->extra_environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  // DOSBox's own chatter would land on the sysop's terminal.
+  request->output_file = scratch + "/dosbox.log";
+  return true;
+}
+
+std::string Announcement(const DosboxJob& job) {
+  std::string line = "DOSBox führt "_cp + job.program;
+  line += job.headless ? " aus"_cp : " in seinem Fenster aus"_cp;
+  line += ", im Verzeichnis "_cp;
+  line += job.current_drive;
+  line += ':';
+  line += job.current_directory;
+  line += '.';
+  return line;
+}
+
+// What a run left in the scratch directory, read before it goes.
+struct Leftovers {
+  std::string log, output, status_file;
+};
+
+Leftovers TakeLeftovers(const std::string& scratch) {
+  Leftovers left;
+  platform::programs::ReadHostFile(scratch + "/dosbox.log", &left.log);
+  platform::programs::ReadHostFile(scratch + "/" + std::string(kOutputFile),
+                                   &left.output);
+  platform::programs::ReadHostFile(scratch + "/" + std::string(kStatusFile),
+                                   &left.status_file);
+  platform::programs::RemoveTree(scratch);
+  return left;
+}
+
+// A message after the run: the signal watch ends first, so the wait for
+// ENTER is an ordinary one, and keys typed meanwhile do not answer it.
+int FailAfterRun(const std::string& cp437_message) {
+  platform::programs::EndSignalWatch();
+  platform::programs::DiscardTypedKeys();
+  return Fail(cp437_message);
+}
+
+// SIGTERM, SIGHUP and SIGQUIT end us by the same signal, the scratch
+// directory gone; Ctrl+C ends only the program.
+void EndByAWatchedSignal() {
+  int signal_number = platform::programs::WatchedSignal();
+  if (signal_number != 0 && signal_number != SIGINT)
+    platform::programs::EndBySignal(signal_number);
+}
+
 }  // namespace
 
 int RunInDosbox(const FoundProgram& program, const std::string& command) {
   DosboxJob job;
-  job.drives = ConfiguredDrives();
-  std::string current = platform::dos::CurrentDirectory();
-  if (current.size() < 3 || program.dos_path.empty())
-    return Fail(SplitWords(command).front() +
-                " ist ein DOS-Programm außerhalb der DOS-Laufwerke."_cp);
-  job.current_drive = current[0];
-  job.current_directory = current.substr(2);
-  if (!HasDosExtension(program.host_path))
-    return Fail(
-        program.dos_path +
-        " ist ein DOS-Programm ohne die Endung .COM, .EXE oder .BAT, die DOS zum Start braucht."_cp);
-  job.program = program.dos_path;
-  job.tail = TailAfterFirstWord(command);
-  job.batch = platform::cp437::UpperAscii(program.host_path).ends_with(".BAT");
-  job.headless = !DisplayAnswers(platform::GetEnvironment("DISPLAY").value_or(""));
+  std::string refusal;
+  if (!JobFor(program, command, &job, &refusal)) return Fail(refusal);
 
   // Watched from before the scratch directory exists: whatever signal comes,
   // it is removed before we end.
@@ -77,83 +159,52 @@ int RunInDosbox(const FoundProgram& program, const std::string& command) {
     platform::programs::EndSignalWatch();
     return Fail("Kein Platz für ein temporäres Verzeichnis."_cp);
   }
-  job.scratch_root = scratch;
-  job.config_file = scratch + "/dosbox.conf";
-  std::vector<std::string> dosbox_arguments;
-  std::string refusal;
-  if (!DosboxArguments(job, &dosbox_arguments, &refusal) ||
-      !platform::programs::WriteHostFile(job.config_file, DosboxConfig(job.headless)) ||
-      !platform::programs::WriteHostFile(scratch + "/" + std::string(kBatchFile),
-                                         DosboxBatch(job))) {
+  platform::exec::SpawnRequest request;
+  if (!Prepare(&job, scratch, &request, &refusal)) {
     platform::programs::RemoveTree(scratch);
     platform::programs::EndSignalWatch();
-    return Fail(refusal.empty()
-                    ? "Die DOSBox-Konfiguration kann nicht geschrieben werden."_cp
-                    : refusal);
+    return Fail(refusal);
   }
-
-  platform::exec::SpawnRequest request;
-  request.program = platform::GetEnvironment("CALDERN_DOSBOX").value_or("");
-  if (request.program.empty()) request.program = "dosbox";
-  request.search_path = request.program.find('/') == std::string::npos;
-  request.arguments = {request.program};
-  request.arguments.insert(request.arguments.end(), dosbox_arguments.begin(),
-                           dosbox_arguments.end());
-  if (job.headless)
-    request.extra_environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-  // DOSBox's own chatter would land on the sysop's terminal.
-  request.output_file = scratch + "/dosbox.log";
 
   // Keys typed while DOSBox runs would scribble over the screen.
   platform::programs::HideTypedKeys();
-  Announce((job.headless
-                ? "DOSBox führt "_cp + job.program + " aus"_cp
-                : "DOSBox führt "_cp + job.program + " in seinem Fenster aus"_cp) +
-           ", im Verzeichnis "_cp + current + ".");
+  Announce(Announcement(job));
   int dosbox_status = 0;
   int error = platform::programs::RunAndWait(request, &dosbox_status);
   platform::programs::RestoreTypedKeys();
-  std::string log, output, status_file;
-  platform::programs::ReadHostFile(request.output_file, &log);
-  platform::programs::ReadHostFile(scratch + "/" + std::string(kOutputFile), &output);
-  platform::programs::ReadHostFile(scratch + "/" + std::string(kStatusFile),
-                                   &status_file);
-  platform::programs::RemoveTree(scratch);
+  Leftovers left = TakeLeftovers(scratch);
 
-  int signal_number = platform::programs::WatchedSignal();
-  if (signal_number != 0 && signal_number != SIGINT)
-    platform::programs::EndBySignal(signal_number);
-  if (error == EINTR) return 128 + SIGINT;  // Ctrl+C before DOSBox started
-  if (error != 0) {
+  EndByAWatchedSignal();
+  const bool interrupted = platform::programs::WatchedSignal() == SIGINT;
+  if (error == EINTR) {  // Ctrl+C before DOSBox started
     platform::programs::EndSignalWatch();
-    platform::programs::DiscardTypedKeys();
-    if (error == ENOENT)
-      return Fail(
-          "DOSBox ist nicht installiert; es führt die DOS-Programme aus.\n"
-          "  Abhilfe: apt-get install dosbox (das Debian-Paket dosbox),\n"
-          "  oder CALDERN_DOSBOX nennt das Programm."_cp);
-    return Fail("DOSBox kann nicht gestartet werden: "_cp + request.program);
+    return 128 + SIGINT;
   }
-  int code = DosExitCode(status_file);
-  if (code < 0 && signal_number == 0 && dosbox_status != 0) {
-    platform::programs::EndSignalWatch();
-    platform::programs::DiscardTypedKeys();
-    platform::programs::WriteStandardError(LastLines(log, 5));
-    return Fail("DOSBox endete mit Status "_cp + std::to_string(dosbox_status) + ".");
+  if (error == ENOENT)
+    return FailAfterRun(
+        "DOSBox ist nicht installiert; es führt die DOS-Programme aus.\n"
+        "  Abhilfe: apt-get install dosbox (das Debian-Paket dosbox),\n"
+        "  oder CALDERN_DOSBOX nennt das Programm."_cp);
+  if (error != 0)
+    return FailAfterRun("DOSBox kann nicht gestartet werden: "_cp + request.program);
+  int code = DosExitCode(left.status_file);
+  if (code < 0 && !interrupted && dosbox_status != 0) {
+    platform::programs::WriteStandardError(LastLines(left.log, 5));
+    return FailAfterRun("DOSBox endete mit Status "_cp + std::to_string(dosbox_status) +
+                        ".");
   }
 
-  std::string shown = OutputForTerminal(output);
-  if (code < 0 && signal_number == 0)
-    shown +=
-        platform::cp437::ToUtf8(
-            "caldern-comspec: DOSBox endete, bevor das DOS-Programm zu Ende lief."_cp) +
-        "\n";
+  std::string shown = OutputForTerminal(left.output);
+  if (code < 0 && !interrupted) {
+    shown += platform::cp437::ToUtf8(
+        "caldern-comspec: DOSBox endete, bevor das DOS-Programm zu Ende lief."_cp);
+    shown += '\n';
+  }
   ShowOutput(shown, 1);
-  signal_number = platform::programs::WatchedSignal();
+  EndByAWatchedSignal();
+  const bool ended_by_ctrl_c = platform::programs::WatchedSignal() == SIGINT;
   platform::programs::EndSignalWatch();
-  if (signal_number != 0 && signal_number != SIGINT)
-    platform::programs::EndBySignal(signal_number);
-  if (signal_number == SIGINT) return 128 + SIGINT;
+  if (ended_by_ctrl_c) return 128 + SIGINT;
   return code < 0 ? 1 : code;
 }
 
