@@ -32,6 +32,7 @@ struct ImportFiles {
 };
 ImportFiles files;
 ImportSummary summary;  // of the import in progress
+ImportReport report;
 
 void CloseAll() {
   if (files.file_area_ctl.fd >= 0) dos::Close(files.file_area_ctl);
@@ -74,6 +75,10 @@ void OpenFileAreaCtl() {
   const std::string ctl_path = BbsControlFile("filearea.ctl");
   if (int code = dos::OpenForAppend(ctl_path, &files.file_area_ctl); code != dos::kOk)
     Fail(code, platform::dos::PlaceOf("Append", ctl_path));
+  // The blocks go out in the file's own syntax: Maximus 3 knows no word of
+  // the older one, and its compiler passes over such a block in silence.
+  if (int code = FileAreaSyntaxOf(ctl_path, &report.syntax); code != dos::kOk)
+    Fail(code, platform::dos::PlaceOf("Read", ctl_path));
 }
 
 // The list directory of an area: made in CdListDir before the area's block
@@ -92,10 +97,22 @@ void MakeListDirectory(int number) {
   JournalDirectory(here + name);
 }
 
-// Makes the area; true when its list was copied.
-bool CreateArea(const AreaBlock& block, const std::string& cd_directory) {
+// Makes the area, its block in the file's syntax; true when its list was
+// copied.
+bool CreateArea(AreaBlock block, const std::string& cd_directory) {
+  if (report.syntax == AreaSyntax::kFileArea) {
+    const bool access_cleaned = RemoveCommentMarks(&block.Access);
+    if (RemoveCommentMarks(&block.Info) || access_cleaned) {
+      report.cleaned_areas.push_back(block.Number);
+      std::string changed = "Filearea ";
+      changed += std::to_string(block.Number);
+      changed += ": % und ; aus Desc/ACS entfernt";
+      summary.changed_values.push_back(changed);
+    }
+  }
   MakeListDirectory(block.Number);
-  WriteAreaBlock(files.file_area_ctl, block);
+  WriteAreaBlock(files.file_area_ctl, block, report.syntax);
+  report.areas.push_back(block.Number);
   CopyFile(cd_directory + "FILES.BBS", block.ListPath);
   if (CopyFailed()) return false;
   JournalList(block.ListPath);
@@ -167,15 +184,21 @@ bool CreateCdAreas() {
   return true;
 }
 
+const ImportReport& LastImport() {
+  return report;
+}
+
 void ResetCdImport() {
   CloseAll();
   ResetImportJournal();
+  report = ImportReport{};
   ResetCdScan();
   ResetCdDescriptions();
   summary = ImportSummary{};
 }
 
 bool ImportCdRom() {
+  report = ImportReport{};
   console::ClearWindow();
   if (!AskSearchDrive()) return false;
   StartScanList();

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileareas/area_blocks.h"
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_summary.h"
 #include "fileareas/file_area_files.h"
@@ -71,6 +72,18 @@ void ScanDirectory(std::string_view directory, std::string_view pattern);
 // and the name as one screen line and writes the directory as a line of
 // cdfiles.dat; else lists it as skipped, with the reason.
 void RecordMatch(std::string_view directory, std::string_view name);
+
+// What the last import made, for its summary and for FB: the new areas in
+// the order they were made, the syntax their blocks were written in (that
+// of filearea.ctl: FileArea when it held FileArea blocks and no Area
+// block), and the areas whose Desc or ACS had % or ; taken out (Maximus 3's
+// compiler would have cut the value there). Emptied when an import starts.
+struct ImportReport {
+  std::vector<int> areas;
+  AreaSyntax syntax = AreaSyntax::kArea;
+  std::vector<int> cleaned_areas;
+};
+const ImportReport& LastImport();
 
 // The dialogue of the four shared answers and an area per line of
 // cdfiles.dat: its block appended to filearea.ctl, its directory under

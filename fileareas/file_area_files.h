@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fileareas/area_blocks.h"
 #include "platform/dos.h"
 
 namespace fileareas {
@@ -25,10 +26,22 @@ struct AreaBlock {
 bool CopyFailed();
 void SetCopyFailed(bool failed);
 
-// The nine lines of an area block, each ended by CR LF.
+// The nine lines of an area block in the older syntax, each ended by CR LF:
+// Area N, FileAccess, an empty line, FileInfo, FileList, Download, Upload,
+// End Area, an empty line.
 std::string FormatAreaBlock(const AreaBlock& block);
-// Appends the block to the open filearea.ctl in one write.
-void WriteAreaBlock(platform::dos::File& file_area_ctl, const AreaBlock& block);
+// The block in Maximus 3's syntax, each line ended by CR LF: FileArea N,
+// ACS (Access), Desc (Info), Download, Upload, FileList, Type CD, End
+// FileArea, an empty line. Values stand as they are; see RemoveCommentMarks.
+std::string FormatFileAreaBlock(const AreaBlock& block);
+// Takes every % and ; out of a value: Maximus 3's compiler cuts a line at
+// the first of them, so a Desc or ACS holding one would lose its rest. True
+// when the value lost any.
+bool RemoveCommentMarks(std::string* value);
+// Appends the block in the syntax given to the open filearea.ctl in one
+// write, with the file's own line end.
+void WriteAreaBlock(platform::dos::File& file_area_ctl, const AreaBlock& block,
+                    AreaSyntax syntax = AreaSyntax::kArea);
 
 // Appends "name   description" to an area's file list (its FileList, or
 // FILES.BBS in its directory), creating the list when there is none.

@@ -56,7 +56,10 @@ std::string DirectoryOf(std::string_view path) {
 }
 
 std::string Missing(std::string_view directory) {
-  return "Directory \"" + std::string(directory) + "\" gibt es nicht!";
+  std::string message = "Directory \"";
+  message += directory;
+  message += "\" gibt es nicht!";
+  return message;
 }
 
 // Why an upload into the area cannot be made, as the sysop is told it on
@@ -64,7 +67,8 @@ std::string Missing(std::string_view directory) {
 // upload cannot use, a disc and a directory that is not there are told, not
 // run into: the copy would end the program at the first of them.
 std::string UploadProblem(int16_t area, AreaPlace* place) {
-  const std::string name = "Filearea " + std::to_string(area);
+  std::string name = "Filearea ";
+  name += std::to_string(area);
   switch (FindAreaDirectory(area, place)) {
     case AreaLookup::kFound:
       break;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fileareas/line_ends.h"
 #include "tests/support/drive_tree.h"
 
 namespace fileareas {
@@ -25,17 +26,6 @@ std::string Shown(const AreaDefinition& block) {
   for (const AreaStatement& s : block.statements)
     out += " | " + std::to_string(s.line) + ":" + s.keyword + "=" + s.value +
            (s.cut ? "(cut)" : "");
-  return out;
-}
-
-std::string WithLineEnd(std::string text, std::string_view line_end) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += line_end;
-    else
-      out += c;
-  }
   return out;
 }
 
@@ -108,7 +98,7 @@ TEST(AreaBlocks, ReadAsTheBbsReadsThem) {
     for (const char* line_end : {"\r\n", "\n"}) {
       const std::string text = WithLineEnd(row.text, line_end);
       EXPECT_EQ(ReadAll(tree, text), row.expected)
-          << row.comment << (line_end[0] == '\n' ? " (LF)" : " (CR LF)");
+          << row.comment << ", " << LineEndName(line_end);
       AreaSyntax syntax;
       EXPECT_EQ(FileAreaSyntaxOf("C:\\MAX\\filearea.ctl", &syntax), dos::kOk);
       EXPECT_EQ(syntax, row.syntax) << row.comment;

@@ -14,6 +14,7 @@
 #include "fileareas/tools.h"
 #include "platform/cp437.h"
 #include "tests/fileareas/area_scenario.h"
+#include "tests/fileareas/line_ends.h"
 
 namespace fileareas {
 namespace {
@@ -153,17 +154,6 @@ const Row kRows[] = {
      "Directory \"C:\\MAX\\FILE\\KEINDIR\\\" gibt es nicht!"},
 };
 
-std::string WithLineEnd(std::string_view text, std::string_view line_end) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += line_end;
-    else
-      out += c;
-  }
-  return out;
-}
-
 class UploadTarget : public AreaScenario {
  protected:
   // "C/MAX/..." is MAX/... on drive C.
@@ -207,8 +197,8 @@ class UploadTarget : public AreaScenario {
 TEST_F(UploadTarget, FileAndListWhereTheBbsLooks) {
   for (const Row& row : kRows) {
     for (const char* line_end : {"\r\n", "\n"}) {
-      SCOPED_TRACE(std::string(row.fixture->name) + ", area " + row.area +
-                   (line_end[0] == '\n' ? ", LF" : ", CR LF"));
+      SCOPED_TRACE(std::string(row.fixture->name) + ", area " + row.area + ", " +
+                   LineEndName(line_end));
       Lay(*row.fixture, line_end);
       const std::map<std::string, std::string> before = Files();
       StartConsole();
