@@ -11,6 +11,7 @@
 #include "platform/environment.h"
 #include "platform/exec.h"
 #include "platform/program_location.h"
+#include "shell/fb_command.h"
 #include "shell/file_checks.h"
 #include "shell/program_report.h"
 #include "shell/tool_parameters.h"
@@ -172,7 +173,15 @@ void RunSilt() {
 }
 
 void RunFB() {
-  if (RunInMaxDir(FbTail(), "fb")) platform::console::ClearWindow();
+  RunFBForNewAreas({});
+}
+
+void RunFBForNewAreas(const std::vector<int>& new_areas) {
+  bool changed = true;
+  const std::vector<std::string> tails = FbTails(new_areas);
+  for (const std::string& tail : tails) changed = RunInMaxDir(tail, "fb") && changed;
+  if (tails.empty()) changed = RunInMaxDir("", "fb");
+  if (changed) platform::console::ClearWindow();
 }
 
 void StartMaximusLocal() {

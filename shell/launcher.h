@@ -26,7 +26,10 @@ void RunCommand(std::string_view tail);
 
 void EditControlFile(std::string_view name);
 void RunSilt();
+// FB after an upload and at choice E (no new areas), and after an import
+// with the areas it made; see FbTails for the command lines.
 void RunFB();
+void RunFBForNewAreas(const std::vector<int>& new_areas);
 void StartMaximusLocal();
 
 }  // namespace shell

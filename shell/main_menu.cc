@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fileareas/cd_import.h"
 #include "fileareas/file_area_files.h"
 #include "fileareas/tools.h"
 #include "platform/console.h"
@@ -98,7 +99,7 @@ constexpr std::array<HitRow, 15> kHitTable = {{
 void ImportThenCompile() {
   if (!fileareas::ImportCdRom()) return;
   RunSilt();
-  RunFB();
+  RunFBForNewAreas(fileareas::LastImport().areas);
   ShowProgramReport();
 }
 

@@ -355,6 +355,17 @@ TEST_F(LauncherScenario, AUnixPrefixWithoutEtcOrBinOrARunnableProgramStartsNothi
   }
 }
 
+// FB at choice E as Maximus 3 needs it once filearea.ctl is in its syntax:
+// every area but the CD ones, so that a disc not in the drive keeps its
+// records.
+TEST_F(LauncherScenario, FbOnAMaximus3FileAreaCtlSkipsTheCdAreas) {
+  const std::string max = Host('C', "max");
+  std::ofstream(Host('C', "max/filearea.ctl")) << "FileArea 1\n  Download File\\\nEnd\n";
+  Menu("E");
+  EXPECT_EQ(Starts(),
+            (std::vector<Start>{{"2", interpreter_, "/C C:\\MAX\\FB.EXE -s ", max}}));
+}
+
 TEST_F(LauncherScenario, PlatformInSmallLettersStartsOnlyTheEditor) {
   Use({"dos", "C:\\EDIT", "C:\\MAX"});
   Menu("19DE");
