@@ -118,7 +118,9 @@ TEST_F(FbCommand, SixtyAreasInRunsWithin126Characters) {
           tail.substr(head.size(), tail.size() - head.size() - end.size());
       names += run;
       // The next name ("1xxx ", five characters) would not have fitted.
-      if (i + 1 < tails.size()) EXPECT_GT(tail.size() + 5, 126u) << tail;
+      if (i + 1 < tails.size()) {
+        EXPECT_GT(tail.size() + 5, 126u) << tail;
+      }
     }
     std::string expected;
     for (int n : areas) expected += std::to_string(n) + " ";
