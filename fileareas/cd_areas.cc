@@ -142,7 +142,7 @@ AreaBlock PlannedAreaBlock(const SharedAnswers& answers, int number,
 void MakeCdAreas(const std::vector<std::string>& directories,
                  const SharedAnswers& answers) {
   LoadCdDescriptions(std::string(1, SearchDrive()) + ":\\flsearch.ctl");
-  const std::string ctl_path = shell::ToolParameters().MaxDir + "\\filearea.ctl";
+  const std::string ctl_path = BbsControlFile("filearea.ctl");
   // The journal sees filearea.ctl before the first block and after the
   // last, so that the import can be taken back byte for byte.
   BeginImportJournal(ctl_path);

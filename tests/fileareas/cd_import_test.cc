@@ -646,6 +646,21 @@ TEST_F(CdImportTest, NoListFoundIsSaid) {
   EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
 }
 
+// The Unix port keeps filearea.ctl below etc: the import appends there, and
+// its journal records that file, so that it can be taken back.
+TEST_F(CdImportTest, UnixPortJournalNamesTheFileAppendedTo) {
+  shell::ToolParameters().Platform = "UNX";
+  drives_.WriteFile('C', "MAX/etc/filearea.ctl", "");
+  drives_.WriteFile('F', "GAMES/FILES.BBS", "DOOM.ZIP\n");
+  Answers("F", "20");
+  ImportCdRom();
+  EXPECT_NE(C("MAX/etc/filearea.ctl").find("Area 20"), std::string::npos);
+  EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
+  EXPECT_NE(C("!MAXFILE/IMPORT.JNL").find("Datei C:\\MAX\\etc\\filearea.ctl\r\n"),
+            std::string::npos)
+      << C("!MAXFILE/IMPORT.JNL");
+}
+
 TEST_F(CdImportTest, MissingFilesEndWithTheRuntimeError) {
   ThreeLists();
   struct Case {
