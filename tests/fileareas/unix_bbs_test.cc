@@ -18,6 +18,7 @@
 #include "shell/program_report.h"
 #include "tests/docs/child_process.h"
 #include "tests/fileareas/area_scenario.h"
+#include "tests/fileareas/maximus_tools.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen_stack.h"
 
@@ -26,23 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace headless = platform::headless;
-
-// The flags of the records FB wrote into an area's files.dat, by name. A
-// record is struct_len bytes (the byte after the 13 of the name), its flag
-// word follows; 1 is a file that is there, 2 marks it offline.
-std::map<std::string, uint16_t> IndexedFiles(const std::string& dat_path) {
-  const std::string dat = docs_test::ReadWhole(dat_path);
-  std::map<std::string, uint16_t> flags;
-  for (size_t at = 0; at + 16 <= dat.size();) {
-    const size_t length = static_cast<unsigned char>(dat[at + 13]);
-    if (length < 16) break;
-    const std::string name(dat.c_str() + at);
-    flags[name] = static_cast<uint16_t>(static_cast<unsigned char>(dat[at + 14]) |
-                                        static_cast<unsigned char>(dat[at + 15]) << 8);
-    at += length;
-  }
-  return flags;
-}
 
 // The upload's look-up for the Unix port: filearea.ctl below etc, its host
 // paths taken through the drives as they stand, a relative one below the
@@ -87,15 +71,9 @@ TEST_F(UnixLookUp, TakesTheHostPathsOfEtcFileareaCtl) {
 class UnixBbs : public AreaScenario {
  protected:
   void SetUp() override {
-    const std::string build_script =
-        std::string(CALDERN_SOURCE_DIR) + "/../shared/maximus/build.sh";
-    if (!fs::exists(build_script))
-      GTEST_SKIP() << "no Maximus source beside the project (" << build_script << ")";
-    const docs_test::ChildResult built = docs_test::RunChild(
-        {"sh", build_script, std::string(CALDERN_BIN_DIR) + "/../maximus"});
-    if (built.status != 0)
-      GTEST_SKIP() << "the real silt and fb do not build: " << built.err;
-    const std::string bin = built.out.substr(0, built.out.find('\n'));
+    std::string why;
+    const std::string bin = BuildMaximusTools(&why);
+    if (bin.empty()) GTEST_SKIP() << why;
 
     shell::ToolParameters().Platform = "UNX";
     prefix_ = drives_.HostPath('C', "MAX");

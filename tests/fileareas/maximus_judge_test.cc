@@ -1,0 +1,179 @@
+// What the import and the upload write for a DOS Maximus 3, judged by the
+// BBS itself: the real silt and fb of its public source (built by its
+// build.sh). Their Unix port reads a DOS path by dropping the drive letter,
+// so drive C is the host's root here and every C: path names the same file
+// for both; FB is started with exactly the arguments the menu gives it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fileareas/cd_import.h"
+#include "fileareas/tools.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/program_end.h"
+#include "shell/fb_command.h"
+#include "shell/tool_parameters.h"
+#include "tests/docs/child_process.h"
+#include "tests/fileareas/maximus_tools.h"
+#include "toolkit/windows.h"
+
+namespace fileareas {
+namespace {
+
+namespace fs = std::filesystem;
+namespace headless = platform::headless;
+
+// A minimal system: the sections silt needs for a max.prm, then the areas.
+std::string MaxCtl(const std::string& d) {
+  std::string text = "System Section\n  Name Test\n  SysOp Test\n";
+  for (const char* path : {"System", "Misc", "Language", "Temp", "IPC"})
+    text += std::string("  Path ") + path + " " + d + "/\n";
+  text += "  File Password " + d + "/user\n  File Access " + d + "/access\n";
+  text += "  Log File " + d + "/max.log\nEnd System Section\n";
+  text += "Equipment Section\n  Output Local\nEnd Equipment Section\n";
+  text += "Session Section\n  MessageData " + d + "/marea\n  FileData " + d + "/farea\n";
+  text += "End Session Section\nColours Section\nEnd Colours Section\n";
+  text += "Language Section\n  Language english\nEnd Language Section\n";
+  text += "Include filearea.ctl\n";
+  return text;
+}
+
+class MaximusJudge : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    bin_ = BuildMaximusTools(&why);
+    if (bin_.empty()) GTEST_SKIP() << why;
+
+    top_ = scratch_.path().string();
+    max_ = top_ + "/MAX";
+    fs::create_directories(max_ + "/File/NewUp");
+    fs::create_directories(top_ + "/CDLISTS");
+    fs::create_directories(top_ + "/cd/GAMES");
+    Write(max_ + "/max.ctl", MaxCtl(max_));
+    Write(max_ + "/english.ltf", std::string(256, '\0'));
+    // A Maximus 3 sample area, as the sysop keeps it: LF lines, its list
+    // in lower case as the BBS names it.
+    Write(max_ + "/filearea.ctl",
+          "% Dateibereiche\nFileArea 1\n    ACS         Normal\n"
+          "    Desc        Uploads\n    Download    File\\NewUp\\\nEnd FileArea\n\n");
+    Write(max_ + "/File/NewUp/files.bbs", "ALT.ZIP   Alt\n");
+    Write(max_ + "/File/NewUp/ALT.ZIP", "alt");
+    Write(top_ + "/cd/FILES.BBS", "ROOT.ZIP  Alles\n");
+    Write(top_ + "/cd/GAMES/FILES.BBS", "DOOM.ZIP  Spiel\n");
+    Write(top_ + "/cd/flsearch.ctl", "F:\\ 0 Alles; auch Spiele\nF:\\GAMES\\ 0 Spiele\n");
+    Write(top_ + "/TIPPS.TXT", "Tipps");
+
+    std::string error;
+    platform::dos::Reset();
+    ASSERT_TRUE(platform::dos::ConfigureDrives("C=/;F=" + top_ + "/cd", &error)) << error;
+    platform::dos::SelectDrive('C');
+    headless::Start();
+    platform::ThrowOnEnd();
+    toolkit::ResetWindows();
+    toolkit::SetWindow(2, 2, 79, 23);
+    shell::ResetToolParameters();
+    shell::ToolParameterSet& parameters = shell::ToolParameters();
+    parameters.Platform = "DOS";
+    parameters.MaxDir = Dos(max_);
+    parameters.CdListDir = Dos(top_ + "/CDLISTS");
+    SetCopyFailed(false);
+    ResetCdImport();
+  }
+  void TearDown() override {
+    ResetCdImport();
+    platform::SetEndHook(nullptr);
+    platform::dos::Reset();
+  }
+
+  static void Write(const std::string& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  // The DOS path of a host path on drive C, the host's root.
+  static std::string Dos(const std::string& host) {
+    std::string dos = "C:" + host;
+    for (char& c : dos)
+      if (c == '/') c = '\\';
+    return dos;
+  }
+
+  docs_test::ChildResult Silt() const {
+    return docs_test::RunChild({bin_ + "/silt", "max", "-x", "-u"}, max_);
+  }
+  // FB as the menu starts it: the words of each tail after FB.EXE.
+  std::string Fb(const std::vector<int>& new_areas) const {
+    std::string out;
+    for (const std::string& tail : shell::FbTails(new_areas)) {
+      const std::string program = "/C " + shell::ToolParameters().MaxDir + "\\FB.EXE ";
+      EXPECT_EQ(tail.substr(0, program.size()), program);
+      std::vector<std::string> argv = {bin_ + "/fb"};
+      std::istringstream words(tail.substr(program.size()));
+      for (std::string word; words >> word;) argv.push_back(word);
+      out += docs_test::RunChild(argv, max_, {"MAXIMUS=" + max_ + "/max.prm"}).out;
+    }
+    return out;
+  }
+
+  docs_test::ScratchDirectory scratch_;
+  std::string bin_, top_, max_;
+};
+
+TEST_F(MaximusJudge, ImportCompilesAndIsBuiltUploadIsIndexedOnline) {
+  for (const char* answer : {"f", "20", "cd1", "", "C:\\MAX\\UPLOAD\\", ""})
+    headless::Line(answer);
+  ImportCdRom();
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  ASSERT_EQ(LastImport().areas, (std::vector<int>{20, 21}));
+
+  // The compiler takes every statement and knows the new areas with the
+  // Desc and ACS the import gave them (the ; taken out of the first).
+  const docs_test::ChildResult compiled = Silt();
+  EXPECT_EQ(compiled.status, 0);
+  EXPECT_EQ(compiled.out.find("Unknown statement"), std::string::npos) << compiled.out;
+  const size_t listed = compiled.out.find("Compiling Area:");
+  ASSERT_NE(listed, std::string::npos) << compiled.out;
+  // silt steps back over each name with backspaces before the next.
+  std::string line =
+      compiled.out.substr(listed + 15, compiled.out.find('\n', listed) - listed - 15);
+  std::replace(line.begin(), line.end(), '\b', ' ');
+  std::istringstream names(line);
+  EXPECT_EQ(std::vector<std::string>(std::istream_iterator<std::string>(names), {}),
+            (std::vector<std::string>{"1", "20", "21"}))
+      << compiled.out;
+  const std::string areas = docs_test::ReadWhole(max_ + "/farea.dat");
+  for (const char* value :
+       {"20", "NORMAL", "CD1\\>Alles auch Spiele", "21", "CD1\\GAMES\\>Spiele"})
+    EXPECT_NE(areas.find(std::string(value) + '\0'), std::string::npos) << value;
+
+  // FB after the import: the new areas by name, their lists indexed.
+  const std::string built = Fb(LastImport().areas);
+  EXPECT_EQ(built.find("no file list"), std::string::npos) << built;
+  EXPECT_EQ(IndexedFiles(top_ + "/CDLISTS/21/FILES.dat").count("DOOM.ZIP"), 1u) << built;
+
+  // The upload into the Maximus 3 area: its file where the BBS looks, its
+  // line in the list the BBS reads, and FB (-s) finds it online.
+  for (const std::string& answer :
+       {Dos(top_ + "/TIPPS.TXT"), std::string("Tipps"), std::string("1")})
+    headless::Line(answer);
+  LocalUpload();
+  ASSERT_FALSE(CopyFailed());
+  EXPECT_EQ(docs_test::ReadWhole(max_ + "/File/NewUp/files.bbs"),
+            "ALT.ZIP   Alt\nTIPPS.TXT   Tipps\n");
+  EXPECT_EQ(Silt().out.find("Unknown statement"), std::string::npos);
+  const std::string indexed = Fb({});
+  EXPECT_EQ(IndexedFiles(max_ + "/File/NewUp/files.dat"),
+            (std::map<std::string, uint16_t>{{"ALT.ZIP", 1}, {"TIPPS.TXT", 1}}))
+      << indexed;
+}
+
+}  // namespace
+}  // namespace fileareas
