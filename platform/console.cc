@@ -9,7 +9,6 @@
 #include "platform/backend.h"
 #include "platform/mouse_driver.h"
 #include "platform/program_end.h"
-#include "platform/whole_number.h"
 
 namespace platform::console {
 namespace {
@@ -305,22 +304,6 @@ std::string ReadLine() {
 
 std::optional<std::string> ReadAnswer() {
   return EditLine(true);
-}
-
-int16_t ReadWholeNumber(std::string_view place) {
-  for (;;) {
-    int value = 0;
-    switch (ParseWholeNumber(ReadLine(), &value)) {
-      case WholeNumber::kNumber:
-        return static_cast<int16_t>(value);
-      case WholeNumber::kBlankLine:
-        continue;
-      case WholeNumber::kNotANumber:
-        RuntimeError(106, place);
-      case WholeNumber::kOutOfRange:
-        RuntimeError(201, place);
-    }
-  }
 }
 
 void Sound(int hertz) {

@@ -103,13 +103,6 @@ std::string ReadLine();
 // typed of the line dropped.
 std::optional<std::string> ReadAnswer();
 
-// A whole number typed at a prompt, as the old runtime's Read of an Integer:
-// lines of only blanks are skipped, leading blanks skipped, the number runs
-// to the next blank or the line end, the rest of the line is discarded.
-// Not a whole number: run-time error 106; outside -32768..32767: 201. The
-// place names the prompt for the error report.
-int16_t ReadWholeNumber(std::string_view place);
-
 // Tone of a frequency (BEL on the terminal), a wait, tone off.
 void Sound(int hertz);
 void NoSound();

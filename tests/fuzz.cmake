@@ -33,7 +33,7 @@ function(caldern_fuzz_target name)
 endfunction()
 
 # Each target with what it reads through.
-caldern_fuzz_target(whole_number caldern_platform)
+caldern_fuzz_target(whole_number caldern_toolkit)
 caldern_fuzz_target(cp437 caldern_platform)
 caldern_fuzz_target(line_input caldern_platform)
 caldern_fuzz_target(text_reader caldern_platform)

@@ -36,8 +36,7 @@ const std::vector<PageContents> kPages = {
       "A - CD-ROM einlesen", "B - Lokaler Download", "C - Lokaler Upload",
       "D - MAXIMUS starten", "E - FB aufrufen", "0 - ABBRUCH",
       // the run-time error numbers
-      "\n       2 ", "\n       3 ", "\n       5 ", "\n       15 ", "\n       101 ",
-      "\n       106 ", "\n       201 "}},
+      "\n       2 ", "\n       3 ", "\n       5 ", "\n       15 ", "\n       101 "}},
     {"caldinst.1",
      {"CALDERN_DRIVES", "NO_COLOR", "CALDERN_ESCDELAY", "CALDERN.PAR", "RUN.EXE",
       "RUN160.DOC", "Runtime error"}},

@@ -1,19 +1,23 @@
 // A typed answer read as a whole number, as the old runtime's Read of an
-// Integer took it: the parse of one line, and the prompt's reading of typed
-// lines that skips blank ones and ends the program on a bad number.
+// Integer took it: the parse of one line, and the question that skips blank
+// lines and asks again after a wrong answer.
 //
 // Properties: the parse agrees with a reference written from the rule (blanks
 // skipped, the token up to the next blank, an optional sign and decimal
-// digits, -32768..32767), whatever follows the token is never looked at, and
-// the prompt gives the first non-blank line's number or ends with 106 / 201.
+// digits, -32768..32767), whatever follows the token is never looked at; the
+// question gives the first line's number that is in its range, after one
+// message and one wait for ENTER per wrong line before it, and never ends
+// the program.
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/program_end.h"
 #include "platform/whole_number.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "toolkit/number_question.h"
 
 namespace {
 using platform::WholeNumber;
@@ -64,14 +68,16 @@ void CheckParse(std::string_view line) {
   }
 }
 
-// The prompt over typed lines: lines are the input split at CR, each typed
-// key by key; ReadLine keeps at most 255 characters of each.
+// The question over typed lines: the lines are the input split at CR, each
+// typed key by key; the line editor keeps at most 255 characters of each.
+// After each wrong line the next line is the wait for ENTER, whatever it
+// holds. The range is 1..32767, as an area number's.
 void CheckPrompt(std::string_view input) {
   std::string lines;
   for (char c : input) {
     // Keys the line editor acts on (Backspace, an extended key's zero, LF
-    // that pasting brings, the control codes it drops) would change the
-    // line; keep them out. TAB is typed as the blank it becomes.
+    // that pasting brings, ESC and the control codes it drops) would change
+    // the line; keep them out. TAB is typed as the blank it becomes.
     if (c == '\t') c = ' ';
     if (c != '\r' && static_cast<uint8_t>(c) < 0x20) continue;
     lines.push_back(c);
@@ -81,33 +87,43 @@ void CheckPrompt(std::string_view input) {
   platform::ThrowOnEnd();
   platform::headless::Keys(lines);
 
-  // The expected end: the first line that is not blank decides.
-  int expected = 0;
-  WholeNumber decided = WholeNumber::kBlankLine;
+  // The expected answer: blank lines skipped, a wrong line costs itself and
+  // the line after it (the wait for ENTER).
+  std::optional<int> expected;
+  int messages = 0;
   size_t begin = 0;
-  while (begin < lines.size() && decided == WholeNumber::kBlankLine) {
+  while (begin < lines.size() && !expected) {
     const size_t end = lines.find('\r', begin);
-    decided = Reference(
+    int value = 0;
+    const WholeNumber kind = Reference(
         std::string_view(lines).substr(begin, std::min<size_t>(end - begin, 255)),
-        &expected);
+        &value);
     begin = end + 1;
+    if (kind == WholeNumber::kBlankLine) continue;
+    if (kind == WholeNumber::kNumber && value >= 1) {
+      expected = value;
+      break;
+    }
+    ++messages;
+    if (begin >= lines.size()) break;  // the wait for ENTER finds no line
+    begin = lines.find('\r', begin) + 1;
   }
+  int told = 0;
   try {
-    const int16_t value = platform::console::ReadWholeNumber("Read prompt");
-    FUZZ_REQUIRE(decided == WholeNumber::kNumber && value == expected,
-                 "the prompt gives the first non-blank line's number",
-                 fuzz::Shown(lines));
+    const std::optional<int> value = toolkit::AskWholeNumber({
+        .ask = [] {},
+        .tell = [&told](std::string_view) { ++told; },
+        .lowest = 1,
+        .highest = 32767,
+    });
+    FUZZ_REQUIRE(expected && value == expected,
+                 "the question gives the first number in its range", fuzz::Shown(lines));
+    FUZZ_REQUIRE(told == messages, "each wrong line is told once", fuzz::Shown(lines));
   } catch (const platform::ProgramEnded& ended) {
-    const int code = decided == WholeNumber::kNotANumber ? 106 : 201;
-    FUZZ_REQUIRE(decided != WholeNumber::kNumber && ended.status == code,
-                 "a bad number ends with 106, one out of range with 201",
-                 fuzz::Shown(lines));
-    FUZZ_REQUIRE(
-        ended.report == "Runtime error " + std::to_string(code) + " at Read prompt",
-        "the report names the error and the place", ended.report);
+    FUZZ_REQUIRE(false, "a typed answer never ends the program", ended.report);
   } catch (const platform::headless::HeadlessInputExhausted&) {
-    FUZZ_REQUIRE(decided == WholeNumber::kBlankLine,
-                 "the prompt waits on only while every line was blank",
+    FUZZ_REQUIRE(!expected && told == messages,
+                 "the question waits on only while no line gave a number in range",
                  fuzz::Shown(lines));
   }
   platform::SetEndHook(nullptr);

@@ -189,20 +189,6 @@ TEST(WholeNumberTest, ReadsAsTheOldRuntimeDid) {
   }
 }
 
-TEST_F(ConsoleTest, ATypedNumberSkipsBlankLinesAndReportsBadOnes) {
-  headless::Keys("  \r 42\r");
-  EXPECT_EQ(console::ReadWholeNumber("Read area number"), 42);
-
-  headless::Keys("12abc\r");
-  try {
-    console::ReadWholeNumber("Read area number");
-    FAIL() << "no run-time error";
-  } catch (const platform::ProgramEnded& ended) {
-    EXPECT_EQ(ended.status, 106);
-    EXPECT_EQ(ended.report, "Runtime error 106 at Read area number");
-  }
-}
-
 TEST(MouseDriverTest, FunctionsKeepTheDriversRules) {
   platform::mouse_driver::Reset();
   platform::mouse_driver::Registers r{0, 0, 0, 0};

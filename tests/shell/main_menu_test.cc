@@ -422,15 +422,35 @@ TEST_F(UploadChoiceTest, AnUploadThatCopiedStartsFb) {
   ExpectMenuShown();
 }
 
-// An upload left with ESC copied nothing: no FB, the menu drawn anew.
-TEST_F(UploadChoiceTest, AnUploadLeftWithEscapeStartsNothing) {
-  headless::Keys("C");
-  headless::Line("F:\\TOOL.ZIP");
-  headless::Line("Werkzeug");
-  headless::Keys("5\x1b");
-  RunUntilWaiting();
-  EXPECT_TRUE(Calls().empty());
-  ExpectMenuShown();
+// A download or upload left with ESC at any question, or at the message
+// about a wrong answer, copies nothing and starts nothing: the menu is drawn
+// anew and the program goes on.
+TEST_F(UploadChoiceTest, ADialogueLeftWithEscapeGivesTheMenuBack) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;  // the choice, answers, then ESC
+  } cases[] = {
+      {"upload, source", {"C", "F:\\TO\x1b"}},
+      {"upload, description", {"C", "F:\\TOOL.ZIP\r", "Werk\x1b"}},
+      {"upload, area", {"C", "F:\\TOOL.ZIP\r", "Werkzeug\r", "5\x1b"}},
+      {"upload, message about the area",
+       {"C", "F:\\TOOL.ZIP\r", "Werkzeug\r", "drei\r", "\x1b"}},
+      {"download, area", {"B", "C:\\MAX\x1b"}},
+      {"download, file", {"B", "F:\r", "TOOL\x1b"}},
+      {"download, target", {"B", "F:\r", "TOOL.ZIP\r", "C:\\MAX\x1b"}},
+      {"download, message about the target", {"B", "F:\r", "TOOL.ZIP\r", "Q:\r", "\x1b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::Start();
+    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
+    for (const std::string& line : c.lines) headless::Keys(line);
+    RunUntilWaiting();
+    EXPECT_TRUE(Calls().empty());
+    ExpectMenuShown();
+    EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/TOOL.ZIP"));
+    EXPECT_FALSE(drives_.Exists('C', "MAX/TOOL.ZIP"));
+  }
 }
 
 TEST_F(MainMenuTest, AnImportStartsSiltAndThenFb) {
