@@ -71,10 +71,15 @@ std::vector<std::string> ReadScanList() {
 
 namespace {
 
+// Locked for the whole loop, so that no writer of ours puts a block between
+// the import's. The wait is the lock's own: a second import of the menu
+// already waits at cdfiles.dat, with its line and ESC.
 void OpenFileAreaCtl() {
   const std::string ctl_path = BbsControlFile("filearea.ctl");
   if (int code = dos::OpenForAppend(ctl_path, &files.file_area_ctl); code != dos::kOk)
     Fail(code, platform::dos::PlaceOf("Append", ctl_path));
+  if (int code = dos::LockFile(files.file_area_ctl, true); code != dos::kOk)
+    Fail(code, platform::dos::PlaceOf("Lock", ctl_path));
   // The blocks go out in the file's own syntax: Maximus 3 knows no word of
   // the older one, and its compiler passes over such a block in silence.
   if (int code = FileAreaSyntaxOf(ctl_path, &report.syntax); code != dos::kOk)
@@ -144,9 +149,10 @@ void MakeCdAreas(const std::vector<std::string>& directories,
   LoadCdDescriptions(std::string(1, SearchDrive()) + ":\\flsearch.ctl");
   const std::string ctl_path = BbsControlFile("filearea.ctl");
   // The journal sees filearea.ctl before the first block and after the
-  // last, so that the import can be taken back byte for byte.
-  BeginImportJournal(ctl_path);
+  // last, so that the import can be taken back byte for byte; the file is
+  // locked by then, so that what it sees stays so.
   OpenFileAreaCtl();
+  BeginImportJournal(ctl_path);
 
   summary = ImportSummary{SearchDrive(), answers.first_area, 0, 0, {}};
   // The range was checked when the first number was given: every number
@@ -201,10 +207,13 @@ bool ImportCdRom() {
   report = ImportReport{};
   console::ClearWindow();
   if (!AskSearchDrive()) return false;
-  StartScanList();
+  if (!StartScanList()) return false;
   ScanTree(std::string(1, SearchDrive()) + ":\\", "files.bbs");
+  // cdfiles.dat stays locked until the last area is made: a second import
+  // waits until this one is done.
+  const bool made = CreateCdAreas();
   EndScanList();
-  if (!CreateCdAreas()) return false;
+  if (!made) return false;
   ShowImportSummary(summary);
   return true;
 }

@@ -57,9 +57,11 @@ bool AskImportLine(std::string* answer);
 char SearchDrive();
 bool AskSearchDrive();
 
-// Creates (empties) MaxDir\cdfiles.dat and holds it open for RecordMatch
-// until EndScanList closes it. ImportCdRom does both around ScanTree.
-void StartScanList();
+// Creates (empties) MaxDir\cdfiles.dat and holds it open and locked for
+// RecordMatch until EndScanList closes it; while another CALDERN's import
+// holds it, waits (WaitForLock) and gives false when the sysop leaves with
+// ESC. ImportCdRom holds it from the scan to the end of the import loop.
+bool StartScanList();
 void EndScanList();
 
 // Records the first match of the pattern in the directory (at most 79

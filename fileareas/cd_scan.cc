@@ -7,6 +7,7 @@
 
 #include "fileareas/bbs_layout.h"
 #include "fileareas/cd_import.h"
+#include "fileareas/file_lock.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "platform/console.h"
@@ -105,10 +106,20 @@ bool AskSearchDrive() {
   }
 }
 
-void StartScanList() {
+bool StartScanList() {
   const std::string path = BbsControlFile("cdfiles.dat");
-  if (int code = dos::Create(path, &scan_list); code != dos::kOk)
+  // Emptied only once it is ours: another CALDERN's import reads it until
+  // its last area is made.
+  if (int code = dos::CreateKeeping(path, &scan_list); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Create", path));
+  if (!WaitForLock(scan_list)) {
+    dos::Close(scan_list);
+    scan_list = dos::File{};
+    return false;
+  }
+  if (int code = dos::EmptyFile(scan_list); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Create", path));
+  return true;
 }
 
 void EndScanList() {

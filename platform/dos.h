@@ -141,6 +141,10 @@ struct File {
 int OpenForReading(std::string_view path, File* file);
 int OpenReadWrite(std::string_view path, File* file);  // read and write, no creation
 int Create(std::string_view path, File* file);  // create or empty; reuses a case variant
+// Create without emptying an existing file, for one that is emptied
+// (EmptyFile) once its lock is held: another writer may still read it.
+int CreateKeeping(std::string_view path, File* file);
+int EmptyFile(File& file);
 int OpenForAppend(std::string_view path,
                   File* file);  // existing file, positioned at its end
 // OpenForAppend positions where the old runtime's Append did: over the

@@ -146,27 +146,42 @@ int OpenReadWrite(std::string_view path, File* file) {
   return OpenExisting(path, O_RDWR, file);
 }
 
-int Create(std::string_view path, File* file) {
+int CreateKeeping(std::string_view path, File* file) {
   std::string host;
   int error = ResolveForCreate(path, &host);
   if (error != kOk) return error;
   // Never through a link: a name swapped for one since it was resolved
-  // makes the open fail (ELOOP) rather than write where the link leads. The
-  // file is emptied only once it is known to be one.
+  // makes the open fail (ELOOP) rather than write where the link leads.
   struct stat info;
   error = OpenRegular(Operation::kCreate, host, O_RDWR | O_CREAT | O_NOFOLLOW, 0666, file,
                       &info);
   if (error != kOk) return error;
-  if (info.st_size > 0 && host::Truncate(file->fd, 0, Operation::kCreate) != 0) {
-    error = DosErrorOf(Operation::kCreate, errno);
-    host::Close(file->fd);
-    file->fd = -1;
-    return error;
-  }
   file->path = path;
   file->host = host;
   Normalise(path, &file->absolute);
   return kOk;
+}
+
+int EmptyFile(File& file) {
+  if (file.fd < 0) return kInvalidHandle;
+  struct stat info;
+  if (host::StatDescriptor(file.fd, &info) != 0)
+    return DosErrorOf(Operation::kStat, errno);
+  if (info.st_size == 0) return kOk;
+  if (host::Truncate(file.fd, 0, Operation::kCreate) != 0 ||
+      host::Seek(file.fd, 0, SEEK_SET) < 0)
+    return DosErrorOf(Operation::kCreate, errno);
+  return kOk;
+}
+
+int Create(std::string_view path, File* file) {
+  // The file is emptied only once it is known to be one.
+  int error = CreateKeeping(path, file);
+  if (error == kOk && (error = EmptyFile(*file)) != kOk) {
+    host::Close(file->fd);
+    file->fd = -1;
+  }
+  return error;
 }
 
 int OpenForAppend(std::string_view path, File* file) {

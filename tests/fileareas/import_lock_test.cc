@@ -1,0 +1,53 @@
+// The import while another CALDERN holds cdfiles.dat: the waiting line, ESC
+// that leaves with nothing written, and the import once the lock is free.
+#include <string>
+
+#include "fileareas/bbs_layout.h"
+#include "platform/cp437.h"
+#include "tests/fileareas/area_scenario.h"
+
+namespace fileareas {
+namespace {
+namespace dos = platform::dos;
+namespace headless = platform::headless;
+using namespace platform::literals;
+
+class ImportLockTest : public AreaScenario {
+ protected:
+  ImportLockTest() {
+    drives_.WriteFile('C', "MAX/filearea.ctl", "Area 1\r\nEnd Area\r\n");
+    drives_.WriteFile('C', "MAX/cdfiles.dat", "F:\\OTHER\\\r\n");  // the other's scan
+    drives_.WriteFile('F', "GAMES/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
+  }
+};
+
+TEST_F(ImportLockTest, ASecondImportWaitsAndEscapeLeaves) {
+  dos::File other;  // the other CALDERN's import
+  ASSERT_EQ(dos::OpenReadWrite(BbsControlFile("cdfiles.dat"), &other), dos::kOk);
+  ASSERT_EQ(dos::LockFile(other, false), dos::kOk);
+
+  headless::Line("f");
+  headless::Keys("x\x1b");  // a key typed while waiting is passed over
+  EXPECT_FALSE(ImportCdRom());
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\OTHER\\\r\n") << "the other's list untouched";
+  EXPECT_EQ(C("MAX/filearea.ctl"), "Area 1\r\nEnd Area\r\n");
+  const std::string line =
+      "cdfiles.dat schreibt gerade ein anderes CALDERN. Ich warte... ESC = zurück"_cp;
+  EXPECT_EQ(PromptRow(line.size()), line);
+
+  // Once the other import is done, this one scans and makes its area.
+  dos::Close(other);
+  headless::Line("f");
+  headless::Line("20");
+  headless::Line("cd1");
+  headless::Line("");
+  headless::Line("C:\\MAX\\UPLOAD\\");
+  headless::Line("");
+  EXPECT_TRUE(ImportCdRom());
+  EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\GAMES\\\r\n");
+  EXPECT_NE(C("MAX/filearea.ctl").find("Area 20\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fileareas
