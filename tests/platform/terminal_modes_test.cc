@@ -14,6 +14,7 @@ namespace {
 
 using platform::terminal::EnterSequence;
 using platform::terminal::ErasesInPenColour;
+using platform::terminal::HasLineDrawing;
 using platform::terminal::LeaveSequence;
 using platform::terminal::TooSmallNotice;
 using platform::terminal::WantsMonochrome;
@@ -71,6 +72,20 @@ TEST(TerminalModes, ErasingInThePenColourByTerminalFamily) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(ErasesInPenColour(row.term), row.erases) << row.what;
+}
+
+TEST(TerminalModes, LineDrawingByTheTerminalsFamily) {
+  struct Row {
+    std::optional<std::string> term;
+    bool line_drawing;
+  } rows[] = {
+      {"xterm-256color", true}, {"linux", true},     {"screen.xterm-256color", true},
+      {"tmux-256color", true},  {"vt100", true},     {"rxvt-unicode", true},
+      {"dumb", false},          {"", false},         {std::nullopt, false},
+      {"sun-color", false},     {"xtermish", false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(HasLineDrawing(row.term), row.line_drawing) << row.term.value_or("(unset)");
 }
 
 // The DEC private modes a sequence sets, in its order: mode and 'h' or 'l'.
