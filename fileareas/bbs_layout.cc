@@ -1,5 +1,8 @@
 #include "fileareas/bbs_layout.h"
 
+#include <map>
+#include <vector>
+
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "shell/tool_parameters.h"
@@ -48,6 +51,30 @@ std::string BlockPathOf(std::string_view dos_path) {
 
 std::string_view NewListName() {
   return ForUnixPort() ? "files.bbs" : "FILES.BBS";
+}
+
+int LowerCaseNamesListed(std::string_view cd_directory) {
+  std::vector<dos::DirectoryEntry> entries;
+  if (dos::FindEntries(std::string(cd_directory) + "*.*", 0, &entries) != dos::kOk) return 0;
+  std::map<std::string, std::string> on_disc;  // upper-cased name -> name
+  for (const dos::DirectoryEntry& entry : entries)
+    on_disc.emplace(platform::cp437::UpperAscii(entry.name), entry.name);
+
+  dos::TextReader list;
+  if (dos::OpenText(std::string(cd_directory) + "FILES.BBS", &list) != dos::kOk) return 0;
+  int count = 0;
+  std::string line;
+  while (!dos::TextAtEnd(list) && dos::ReadTextLine(list, 255, &line) == dos::kOk) {
+    const auto first = static_cast<unsigned char>(line.empty() ? 0 : line[0]);
+    if (first <= ' ' || first == '-' || first >= 127) continue;
+    const std::string name = line.substr(0, line.find_first_of(" \t,"));
+    const auto found = on_disc.find(platform::cp437::UpperAscii(name));
+    if (found != on_disc.end() &&
+        found->second.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+      ++count;
+  }
+  dos::CloseText(list);
+  return count;
 }
 
 }  // namespace fileareas
