@@ -55,7 +55,8 @@ std::string_view NewListName() {
 
 int LowerCaseNamesListed(std::string_view cd_directory) {
   std::vector<dos::DirectoryEntry> entries;
-  if (dos::FindEntries(std::string(cd_directory) + "*.*", 0, &entries) != dos::kOk) return 0;
+  if (dos::FindEntries(std::string(cd_directory) + "*.*", 0, &entries) != dos::kOk)
+    return 0;
   std::map<std::string, std::string> on_disc;  // upper-cased name -> name
   for (const dos::DirectoryEntry& entry : entries)
     on_disc.emplace(platform::cp437::UpperAscii(entry.name), entry.name);

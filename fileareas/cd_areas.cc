@@ -84,6 +84,12 @@ void OpenFileAreaCtl() {
   // the older one, and its compiler passes over such a block in silence.
   if (int code = FileAreaSyntaxOf(ctl_path, &report.syntax); code != dos::kOk)
     Fail(code, platform::dos::PlaceOf("Read", ctl_path));
+  // The Unix port reads the newer syntax only, and keeps a CR as part of a
+  // value: its blocks are LF lines whatever the file holds so far.
+  if (ForUnixPort()) {
+    report.syntax = AreaSyntax::kFileArea;
+    files.file_area_ctl.line_end = "\n";
+  }
 }
 
 // The list directory of an area: made in CdListDir before the area's block
@@ -116,7 +122,12 @@ bool CreateArea(AreaBlock block, const std::string& cd_directory) {
     }
   }
   MakeListDirectory(block.Number);
-  WriteAreaBlock(files.file_area_ctl, block, report.syntax);
+  // The copy goes to the DOS path; the Unix port reads the host paths.
+  AreaBlock written = block;
+  written.DownloadPath = BlockPathOf(block.DownloadPath);
+  written.ListPath = BlockPathOf(block.ListPath);
+  written.UploadPath = BlockPathOf(block.UploadPath);
+  WriteAreaBlock(files.file_area_ctl, written, report.syntax);
   report.areas.push_back(block.Number);
   CopyFile(cd_directory + "FILES.BBS", block.ListPath);
   if (CopyFailed()) return false;
@@ -167,6 +178,8 @@ void MakeCdAreas(const std::vector<std::string>& directories,
                    cd_directory);
     ++summary.areas;
     if (copied) ++summary.lists_copied;
+    if (copied && ForUnixPort())
+      summary.lower_case_names += LowerCaseNamesListed(cd_directory);
   }
 
   const int ctl_closed = dos::Close(files.file_area_ctl);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/bbs_layout.h"
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_import.h"
 #include "fileareas/prompt_row.h"
@@ -114,6 +115,9 @@ void ShowImportSummary(const ImportSummary& summary) {
     lines.push_back({1, AreasMade(summary)});
   lines.push_back({1, " Listen kopiert : " + std::to_string(summary.lists_copied) +
                           " von " + std::to_string(summary.areas)});
+  if (ForUnixPort())
+    lines.push_back({1, " Kleinbuchstaben: " + std::to_string(summary.lower_case_names) +
+                            " Dateinamen, die FB für Unix offline zeigt"_cp});
   if (!summary.changed_values.empty()) {
     lines.push_back({1, " Für die Area-Syntax geändert:"_cp});
     for (const std::string& value : summary.changed_values)

@@ -16,6 +16,9 @@ struct ImportSummary {
   // Values written otherwise than typed, so that the BBS's area syntax
   // can hold them; one line each.
   std::vector<std::string> changed_values;
+  // For the Unix port: listed files of the disc whose names hold small
+  // letters, which its FB shows offline.
+  int lower_case_names = 0;
 };
 
 // Clears the current window, shows the summary and the directories of

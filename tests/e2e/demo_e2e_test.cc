@@ -263,4 +263,51 @@ TEST_F(UnixDemoTest, CompileBuildStartAndEnd) {
   EXPECT_TRUE(session.ExitedWith(0)) << session.WaitStatus();
 }
 
+// Choice A on the Unix demo: the sample CD's names show in small letters,
+// so the import's summary counts them; the blocks go to etc/filearea.ctl
+// in the newer syntax with LF lines and host paths, and fb builds the new
+// areas by name.
+TEST_F(UnixDemoTest, ImportWithItsSummaryAndEnd) {
+  const std::string before = DiskFile("max/etc/filearea.ctl");
+  PtySession session = Start();
+  ASSERT_TRUE(session.Started()) << session.StartError();
+  ASSERT_TRUE(session.WaitForText("Ihre Eingabe", 22)) << session.ScreenText();
+  session.SendKeys("A");
+  Answer(session, "Auf welchem Laufwerk soll ich suchen", "F");
+  Answer(session, "Ab welcher AREA -Nr. soll die CD-Liste beginnen?", "20");
+  Answer(session, "Was soll der FileInfo vorangestellt werden", "cd1");
+  Answer(session, "Wer soll Zugriff haben (ENTER=NORMAL)", "");
+  Answer(session, "Wie lautet der Upload-Pfad", "C:\\MAX\\file\\upload\\");
+  ASSERT_TRUE(session.WaitForText("Neue Areas     : 20 bis 22 (3 Areas)"))
+      << session.ScreenText();
+  EXPECT_TRUE(session.ScreenContains(
+      "Kleinbuchstaben: 5 Dateinamen, die FB für Unix offline zeigt"))
+      << session.ScreenText();
+  Answer(session, "<ENTER> für weiter...", "");
+  PassUnixStandIn(session, "silt, der Übersetzer", "silt etc/max -x -u");
+  PassUnixStandIn(session, "fb, der Dateibasis-Erzeuger", "fb -petc/max.prm 20 21 22");
+  ASSERT_TRUE(session.WaitForText("Ihre Eingabe", 22)) << session.ScreenText();
+
+  const std::string cdrom = (demo_ / "cdrom").string();
+  const std::string max = (demo_ / "disk" / "max").string();
+  const std::string lists = (demo_ / "disk" / "CDFILES").string();
+  const std::string after = DiskFile("max/etc/filearea.ctl");
+  ASSERT_TRUE(after.starts_with(before));
+  EXPECT_EQ(after.substr(before.size(), after.find("FileArea 21") - before.size()),
+            "FileArea 20\n"
+            "         ACS             NORMAL\n"
+            "         Desc            CD1\\spiele\\>Spiele für DOS\n"_cp +
+                std::string("         Download        ") + cdrom + "/spiele/\n" +
+                "         Upload          " + max + "/file/upload/\n" +
+                "         FileList        " + lists + "/20/FILES.BBS\n" +
+                "         Type            CD\n"
+                "End FileArea\n"
+                "\n");
+  EXPECT_EQ(after.find('\r'), std::string::npos);
+
+  session.SendKeys("0");
+  ASSERT_TRUE(session.WaitForExit()) << session.ScreenText();
+  EXPECT_TRUE(session.ExitedWith(0)) << session.WaitStatus();
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fileareas/area_lookup.h"
+#include "platform/cp437.h"
 #include "shell/main_menu.h"
 #include "shell/program_report.h"
 #include "tests/docs/child_process.h"
@@ -27,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace headless = platform::headless;
+using namespace platform::literals;
 
 // The upload's look-up for the Unix port: filearea.ctl below etc, its host
 // paths taken through the drives as they stand, a relative one below the
@@ -65,6 +67,81 @@ TEST_F(UnixLookUp, TakesTheHostPathsOfEtcFileareaCtl) {
     if (row.result != AreaLookup::kFound) continue;
     EXPECT_EQ(place.directory, row.directory) << "area " << row.area;
     EXPECT_EQ(place.list_path, row.list) << "area " << row.area;
+  }
+}
+
+// The import for the Unix port: its blocks in the newer syntax with LF
+// lines whatever etc\filearea.ctl holds so far, the paths as host paths,
+// Desc with the FileInfo text as on the other platforms; the summary counts
+// the disc's listed files whose names hold small letters.
+TEST_F(UnixLookUp, TheImportAppendsLfBlocksWithHostPathsAndCountsSmallLetters) {
+  shell::ToolParameters().Platform = "UNX";
+  const std::string c = drives_.Root('C'), f = drives_.Root('F');
+  drives_.MakeDirectory('C', "MAX/etc");
+  drives_.MakeDirectory('C', "MAX/UPLOAD");
+  const std::string blocks =
+      "FileArea 20\n"
+      "         ACS             NORMAL\n"
+      "         Desc            CD1\\\n"
+      "         Download        " +
+      f +
+      "/\n"
+      "         Upload          " +
+      c +
+      "/MAX/UPLOAD/\n"
+      "         FileList        " +
+      c +
+      "/!MAXFILE/20/FILES.BBS\n"
+      "         Type            CD\n"
+      "End FileArea\n"
+      "\n"
+      "FileArea 21\n"
+      "         ACS             NORMAL\n"
+      "         Desc            CD1\\games\\\n"
+      "         Download        " +
+      f +
+      "/games/\n"
+      "         Upload          " +
+      c +
+      "/MAX/UPLOAD/\n"
+      "         FileList        " +
+      c +
+      "/!MAXFILE/21/FILES.BBS\n"
+      "         Type            CD\n"
+      "End FileArea\n"
+      "\n";
+  struct Row {
+    const char* what;
+    std::string before;
+  } rows[] = {
+      {"the port's own LF file",
+       "% Areas\nFileArea 1\n\tDownload\t/srv/x/\nEnd FileArea\n"},
+      {"a CR LF file of old blocks", "Area 1\r\n   Download    C:\\X\\\r\nEnd Area\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(drives_.HostPath('C', "!MAXFILE"));
+    drives_.MakeDirectory('C', "!MAXFILE");
+    drives_.WriteFile('F', "FILES.BBS", "ROOT.ZIP  Alles\r\n");
+    drives_.WriteFile('F', "ROOT.ZIP", "zip");
+    // Shown in small letters, as Linux shows a plain ISO 9660 disc; the
+    // list names them in capitals, one is listed but not there.
+    drives_.WriteFile('F', "games/files.bbs",
+                      "DOOM.ZIP  Spiel\r\n  fortsetzung\r\nquake.zip  Spiel\r\n"
+                      "FEHLT.ZIP fehlt\r\n");
+    drives_.WriteFile('F', "games/doom.zip", "zip");
+    drives_.WriteFile('F', "games/quake.zip", "zip");
+    drives_.WriteFile('C', "MAX/etc/filearea.ctl", row.before);
+    StartConsole();
+    for (const char* answer : {"f", "20", "cd1", "", "C:\\MAX\\UPLOAD\\"})
+      headless::Line(answer);
+    EXPECT_THROW(ImportCdRom(), headless::HeadlessInputExhausted);  // at the summary
+    const std::string counted =
+        " Kleinbuchstaben: 2 Dateinamen, die FB für Unix offline zeigt"_cp;
+    EXPECT_EQ(WindowRow(5, counted.size()), counted);
+    EXPECT_EQ(C("MAX/etc/filearea.ctl"), row.before + blocks);
+    EXPECT_FALSE(drives_.Exists('C', "MAX/filearea.ctl"));
+    EXPECT_EQ(C("MAX/etc/cdfiles.dat"), "F:\\\r\nF:\\games\\\r\n");
   }
 }
 
@@ -180,6 +257,7 @@ class UnixBbs : public AreaScenario {
   // The menu with the keys and lines given, ended with 0.
   static void Menu(const std::function<void()>& script) {
     StartConsole();
+    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
     toolkit::InitColours();
     toolkit::InitWindows();
     toolkit::InitStartScreen();
@@ -226,6 +304,26 @@ TEST_F(UnixBbs, TheMenusCompileBuildAndUploadAreTakenByTheRealSiltAndFb) {
                 {"REGELN.TXT", 1}, {"TIPPS.TXT", 1}, {"WILLKOMM.TXT", 1}}));
   EXPECT_EQ(IndexedFiles(prefix_ + "/file/neu/files.dat"),
             (std::map<std::string, uint16_t>{{"TIPPS.TXT", 1}}));
+
+  // The import of a disc whose names stand in capitals: silt takes every
+  // new block (an unknown statement would have brought the summary, which
+  // waits for ENTER), fb builds the new areas by name, every file online.
+  drives_.WriteFile('F', "SPIELE/FILES.BBS",
+                    "KLOTZ.TXT  Kloetze\r\nSCHLANGE.TXT Schlange\r\n");
+  drives_.WriteFile('F', "SPIELE/KLOTZ.TXT", "k");
+  drives_.WriteFile('F', "SPIELE/SCHLANGE.TXT", "s");
+  drives_.WriteFile('F', "TOOLS/FILES.BBS", "UHR.TXT  Uhr\r\n");
+  drives_.WriteFile('F', "TOOLS/UHR.TXT", "u");
+  Menu([] {
+    headless::Keys("A");
+    for (const char* answer : {"f", "20", "cd1", "", "C:\\MAX\\file\\allgem\\", ""})
+      headless::Line(answer);
+  });
+  const std::string lists = drives_.HostPath('C', "!MAXFILE");
+  EXPECT_EQ(IndexedFiles(lists + "/20/FILES.dat"),
+            (std::map<std::string, uint16_t>{{"KLOTZ.TXT", 1}, {"SCHLANGE.TXT", 1}}));
+  EXPECT_EQ(IndexedFiles(lists + "/21/FILES.dat"),
+            (std::map<std::string, uint16_t>{{"UHR.TXT", 1}}));
 }
 
 }  // namespace
