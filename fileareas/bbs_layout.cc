@@ -49,6 +49,19 @@ std::string BlockPathOf(std::string_view dos_path) {
   return shown;
 }
 
+std::string MissingPrefixDirectory(std::string_view name) {
+  if (!ForUnixPort()) return "";
+  std::string path = shell::ToolParameters().MaxDir;
+  path += '\\';
+  path += name;
+  std::vector<dos::DirectoryEntry> entries;
+  if (dos::FindEntries(path + "\\*.*", 0, &entries) == dos::kOk) return "";
+  std::string message = "Directory ";
+  message += path;
+  message += " fehlt: kein Maximus f\x81r Unix!";
+  return message;
+}
+
 std::string_view NewListName() {
   return ForUnixPort() ? "files.bbs" : "FILES.BBS";
 }

@@ -26,6 +26,11 @@ bool BlockValueAsDosPath(std::string_view value, std::string* dos_path);
 // names no drive stays as it is. The DOS path itself on the other platforms.
 std::string BlockPathOf(std::string_view dos_path);
 
+// For the Unix port: the German message when MaxDir holds no directory
+// `name` ("etc", "bin"), which its prefix has; "" when it does, and always
+// on the other platforms.
+std::string MissingPrefixDirectory(std::string_view name);
+
 // The name of a list that an area's directory gets when it has none.
 std::string_view NewListName();
 

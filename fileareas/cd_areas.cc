@@ -10,6 +10,7 @@
 #include "fileareas/cd_summary.h"
 #include "fileareas/file_area_files.h"
 #include "fileareas/import_journal.h"
+#include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/tools.h"
 #include "platform/console.h"
@@ -219,6 +220,11 @@ void ResetCdImport() {
 bool ImportCdRom() {
   report = ImportReport{};
   console::ClearWindow();
+  // cdfiles.dat and filearea.ctl of the Unix port stand in etc.
+  if (const std::string missing = MissingPrefixDirectory("etc"); !missing.empty()) {
+    ShowAndWaitForEnter(missing + " <ENTER> f\x81r weiter...");
+    return false;
+  }
   if (!AskSearchDrive()) return false;
   if (!StartScanList()) return false;
   ScanTree(std::string(1, SearchDrive()) + ":\\", "files.bbs");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fileareas/area_lookup.h"
+#include "fileareas/bbs_layout.h"
 #include "fileareas/file_area_files.h"
 #include "fileareas/path_answers.h"
 #include "fileareas/prompt_row.h"
@@ -106,6 +107,10 @@ void LocalUpload() {
   // ESC at any question leaves with nothing copied or written; CopyFailed
   // then reads true, so the menu runs no FB for it.
   SetCopyFailed(true);
+  if (const std::string missing = MissingPrefixDirectory("etc"); !missing.empty()) {
+    ShowAndWaitForEnter(missing + " <ENTER> f\x81r weiter...");
+    return;
+  }
   const std::optional<std::string> source = AskSource();
   if (!source) return;
   const std::string file_name = UploadFileName(*source);

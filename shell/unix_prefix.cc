@@ -1,8 +1,8 @@
 #include "shell/unix_prefix.h"
 
 #include <array>
-#include <vector>
 
+#include "fileareas/bbs_layout.h"
 #include "fileareas/prompt_row.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
@@ -27,11 +27,6 @@ std::string Below(std::string_view part) {
   return ToolParameters().MaxDir + "\\" + std::string(part);
 }
 
-bool IsDirectory(const std::string& path) {
-  std::vector<dos::DirectoryEntry> entries;
-  return dos::FindEntries(path + "\\*.*", 0, &entries) == dos::kOk;
-}
-
 void Tell(const std::string& message) {
   fileareas::WriteOnPromptRow(std::string(67, ' '));
   fileareas::ShowAndWaitForEnter(message + " <ENTER> für weiter..."_cp);
@@ -47,9 +42,9 @@ std::string UnixControlFile(std::string_view name) {
 
 bool UnixPrefixHolds(std::string_view program) {
   for (std::string_view directory : {"etc", "bin"}) {
-    const std::string path = Below(directory);
-    if (!IsDirectory(path)) {
-      Tell("Directory " + path + " fehlt: kein Maximus für Unix!"_cp);
+    if (const std::string missing = fileareas::MissingPrefixDirectory(directory);
+        !missing.empty()) {
+      Tell(missing);
       return false;
     }
   }

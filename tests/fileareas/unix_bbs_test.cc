@@ -145,6 +145,38 @@ TEST_F(UnixLookUp, TheImportAppendsLfBlocksWithHostPathsAndCountsSmallLetters) {
   }
 }
 
+// A prefix without etc: the import and the upload say so on row 21 and
+// write nothing, where the files they read and write would have been.
+TEST_F(UnixLookUp, WithoutEtcTheImportAndTheUploadSaySoAndWriteNothing) {
+  shell::ToolParameters().Platform = "UNX";
+  drives_.WriteFile('F', "FILES.BBS", "ROOT.ZIP  Alles\r\n");
+  const std::string message =
+      "Directory C:\\MAX\\etc fehlt: kein Maximus für Unix! <ENTER> für weiter..."_cp;
+  // The import tells the menu to run neither silt nor fb by its result,
+  // the upload by CopyFailed.
+  struct Case {
+    const char* what;
+    std::function<void()> tool;
+  } cases[] = {
+      {"import", [] { EXPECT_FALSE(ImportCdRom()); }},
+      {"upload",
+       [] {
+         LocalUpload();
+         EXPECT_TRUE(CopyFailed());
+       }},
+  };
+  for (const Case& row : cases) {
+    StartConsole();
+    EXPECT_THROW(row.tool(), headless::HeadlessInputExhausted) << row.what;
+    EXPECT_EQ(PromptRow(message.size()), message) << row.what;
+    StartConsole();
+    headless::Line("");
+    row.tool();
+    EXPECT_TRUE(headless::ScriptUsedUp()) << row.what;
+  }
+  EXPECT_TRUE(fs::is_empty(drives_.HostPath('C', "MAX")));
+}
+
 class UnixBbs : public AreaScenario {
  protected:
   void SetUp() override {
