@@ -42,7 +42,8 @@ bool FileExists(std::string_view name) {
 bool DirectoryExists(std::string_view path) {
   // One that is there but cannot be read is there all the same.
   std::vector<dos::DirectoryEntry> entries;
-  const int error = dos::FindEntries(std::string(path) + "\\*.*", dos::kDirectory, &entries);
+  const int error =
+      dos::FindEntries(std::string(path) + "\\*.*", dos::kDirectory, &entries);
   return error != dos::kPathNotFound && error != dos::kFileNotFound &&
          error != dos::kInvalidDrive;
 }

@@ -83,4 +83,30 @@ TEST_F(InstallerEndToEnd, InstallsAndTheInstalledProgramStartsInMaxDir) {
   EXPECT_TRUE(caldern.ExitedWith(0));
 }
 
+// A Maximus directory that does not exist is said and asked again with the
+// earlier answers kept; ESC at the confirmation then ends the installer,
+// status 0, with nothing written or copied and the terminal as it was.
+TEST_F(InstallerEndToEnd, AMissingMaxDirIsAskedAgainAndEscapeLeavesNothingBehind) {
+  test_support::PtySession caldinst(In("DELIVERY", CALDERN_BIN_DIR "/caldinst"));
+  ASSERT_TRUE(caldinst.Started()) << caldinst.StartError();
+  Answer(caldinst, "Soll es die DOS oder die OS/2-Version sein", "os2");
+  Answer(caldinst, "Welcher Editor soll benutzt werden", "nano -w");
+  Answer(caldinst, "In welchem Directory liegt MAXIMUS", "c:\\nomax");
+  Answer(caldinst, "Directory \"C:\\NOMAX\" gibt es nicht! <ENTER> für weiter...", "");
+  Answer(caldinst, "In welchem Directory liegt MAXIMUS", tree_.HostPath('C', "MAX"));
+  Answer(caldinst, "Directory für CD-FILES.BBS", "c:\\!maxfile");
+  ASSERT_TRUE(caldinst.WaitForText("abgespeichert. <ENTER> für weiter..."))
+      << caldinst.ScreenText();
+  // The answers typed before the message are still those on the screen.
+  EXPECT_TRUE(caldinst.ScreenContains("?: os2")) << caldinst.ScreenText();
+  EXPECT_TRUE(caldinst.ScreenContains("?: nano -w")) << caldinst.ScreenText();
+  caldinst.SendKeys("\x1b");
+  ASSERT_TRUE(caldinst.WaitForExit()) << caldinst.ScreenText();
+  EXPECT_TRUE(caldinst.ExitedWith(0));
+  std::string difference;
+  EXPECT_TRUE(caldinst.SettingsRestored(&difference)) << difference;
+  EXPECT_TRUE(fs::is_empty(tree_.HostPath('C', "MAX")));
+  EXPECT_FALSE(tree_.Exists('C', "!MAXFILE"));
+}
+
 }  // namespace
