@@ -3,6 +3,7 @@
 //   ScanTree over 20,000 directories, 5,000 lists skipped  vs  find -P -xdev
 //   FindAreaDirectory of the last of 30,000 areas         vs  grep -c
 //   CopyFile of 64 MB                                     vs  cp
+//   The import's loop over 400 lists (blocks, directories, list copies)
 // The trees are made once under $TMPDIR and removed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "fileareas/area_lookup.h"
+#include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_import.h"
 #include "fileareas/file_area_files.h"
 #include "platform/dos.h"
@@ -31,6 +33,7 @@ namespace dos = platform::dos;
 
 constexpr int kAreas = 30000;
 constexpr size_t kCopyBytes = 64u << 20;
+constexpr int kImportLists = 400;
 
 // One temporary directory for all trees: C is the BBS, F the CD.
 struct Scene {
@@ -48,6 +51,14 @@ struct Scene {
     fs::create_directories(c_root + "/DL");
     MakeCd();
     MakeFileAreaCtl();
+    // The lists of the import's loop, each of a CD's usual size.
+    for (int list = 0; list < kImportLists; ++list) {
+      const std::string dir = f_root + "/IMPORT/L" + std::to_string(list);
+      fs::create_directories(dir);
+      std::ofstream out(dir + "/FILES.BBS", std::ios::binary);
+      for (int line = 0; line < 40; ++line)
+        out << "FILE" << line << ".ZIP   Eine Datei der Liste " << list << "\r\n";
+    }
     std::ofstream(c_root + "/BIG.ZIP", std::ios::binary) << std::string(kCopyBytes, 'z');
     std::string error;
     dos::Reset();
@@ -165,6 +176,38 @@ void BM_CopyFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
 }
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The loop alone, as MakeCdAreas runs it after the dialogue: each
+// iteration on an emptied filearea.ctl and list directory.
+void BM_ImportAreas(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  state.SetLabel("report");
+  std::vector<std::string> directories;
+  for (int list = 0; list < kImportLists; ++list)
+    directories.push_back("F:\\IMPORT\\L" + std::to_string(list) + "\\");
+  fileareas::SharedAnswers answers;
+  answers.first_area = 100;
+  answers.info_prefix = "CD";
+  answers.access = "NORMAL";
+  answers.upload_path = "C:\\MAX\\UPLOAD\\";
+  shell::ToolParameters().CdListDir = "C:\\CDL";
+  // A BBS of its own, so that the 30,000 areas of the look-up stay as they
+  // are and the import appends to a sysop's usual filearea.ctl.
+  shell::ToolParameters().MaxDir = "C:\\IMPMAX";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::error_code ignored;
+    fs::remove_all(scene.c_root + "/CDL", ignored);
+    fs::create_directories(scene.c_root + "/CDL");
+    fs::create_directories(scene.c_root + "/IMPMAX");
+    std::ofstream(scene.c_root + "/IMPMAX/filearea.ctl", std::ios::binary)
+        << "Area 1\r\n    FileInfo  Uploads\r\nEnd Area\r\n";
+    state.ResumeTiming();
+    fileareas::MakeCdAreas(directories, answers);
+  }
+  shell::ToolParameters().MaxDir = "C:\\MAX";
+}
+BENCHMARK(BM_ImportAreas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyFileReferenceCp(benchmark::State& state) {
   const Scene& scene = TheScene();
