@@ -6,9 +6,12 @@
 // 80x25 screen with buttons from left, right and middle only; bytes with no
 // ESC and no byte of 80h or above come through as themselves (7Fh as
 // Backspace, NUL as Ctrl+@), and valid UTF-8 without ESC as its CP437
-// characters, so nothing turns into keys that were not sent; ReadKeyCode
+// characters, so nothing turns into keys that were not sent; a refused
+// character gives no key; from an ISO-8859-1 terminal each byte without ESC
+// and outside 80h-9Fh is one character, a key or refused; ReadKeyCode
 // takes exactly one unit per call and gives only the ordinary character (ESC
 // as 164), a code of the extended-key table for its scan code, or 0.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -135,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_REQUIRE((m.buttons & ~7) == 0, "a mouse report names only three buttons",
                    fuzz::Shown(bytes));
     }
+    FUZZ_REQUIRE(!event.refused || (event.keys.empty() && !event.has_mouse),
+                 "a refused character gives no key", fuzz::Shown(bytes));
     stream += event.keys;
     event = key_decoder::Event{};
   }
@@ -163,5 +168,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  "scan code " + std::to_string(scan));
   }
   FUZZ_REQUIRE(!platform::console::KeyPressed(), "ReadKeyCode takes one unit per call");
+
+  // The same bytes from an ISO-8859-1 terminal. Without ESC and the C1
+  // control codes 80h-9Fh every byte is one character: one key, or refused.
+  const bool one_character_a_byte = std::none_of(bytes.begin(), bytes.end(), [](char c) {
+    const auto byte = static_cast<uint8_t>(c);
+    return byte == 0x1B || (byte >= 0x80 && byte < 0xA0);
+  });
+  key_decoder::Reset();
+  key_decoder::SetCharset(platform::terminal_charset::Charset::kLatin1);
+  at = 0;
+  size_t characters = 0;
+  for (size_t rounds = 0; key_decoder::DecodeNext(next, &event); ++rounds) {
+    FUZZ_REQUIRE(rounds <= bytes.size(), "every unit takes at least one byte");
+    if (!event.keys.empty() || event.refused) ++characters;
+    event = key_decoder::Event{};
+  }
+  key_decoder::SetCharset(platform::terminal_charset::Charset::kUtf8);
+  if (one_character_a_byte)
+    FUZZ_REQUIRE(characters == bytes.size(), "each ISO-8859-1 byte is one character",
+                 fuzz::Shown(bytes));
   return 0;
 }
