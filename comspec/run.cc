@@ -1,6 +1,7 @@
 #include "comspec/run.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "comspec/arguments.h"
@@ -40,10 +41,15 @@ int RunNative(const FoundProgram& program, const std::vector<std::string>& words
   const std::string copy_path =
       platform::GetEnvironment(kOutputCopyVariable).value_or("");
   if (!copy_path.empty()) {
-    int status = 0, forwarded = 0;
-    const int error = platform::programs::RunCopyingOutput(
-        program.host_path, arguments, copy_path, &status, &forwarded);
-    if (forwarded != 0) platform::programs::EndBySignal(forwarded);
+    int status = 0;
+    platform::programs::StartSignalWatch();
+    const int error = platform::programs::RunCopyingOutput(program.host_path, arguments,
+                                                           copy_path, &status);
+    platform::programs::EndSignalWatch();
+    // Ctrl+C ended only the program; any other watched signal ends us too.
+    if (const int signal_number = platform::programs::WatchedSignal();
+        signal_number != 0 && signal_number != SIGINT)
+      platform::programs::EndBySignal(signal_number);
     if (error == 0) return status;
     if (error != ENXIO)
       return Fail(words[0] + " kann nicht gestartet werden: "_cp + WhyNotStarted(error));

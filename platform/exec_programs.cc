@@ -163,6 +163,14 @@ int RunAndWait(const exec::SpawnRequest& request, int* exit_status) {
   return result;
 }
 
+int StartWatchedChild(const exec::SpawnRequest& request, pid_t* child) {
+  return StartWatched(request, child);
+}
+
+void EndWatchedChild() {
+  running_child = 0;
+}
+
 void RunPager(const std::string& command, std::string_view text) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return;

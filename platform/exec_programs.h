@@ -44,6 +44,11 @@ int WatchedSignal();
 // Gives 0 or the errno of a failed start; EINTR, and nothing started, when a
 // watched signal has already come.
 int RunAndWait(const exec::SpawnRequest& request, int* exit_status);
+// The same start for a caller that does more than wait for the child (one
+// that copies its output meanwhile): watched signals are passed on to it
+// from its start until EndWatchedChild, once the caller has waited for it.
+int StartWatchedChild(const exec::SpawnRequest& request, pid_t* child);
+void EndWatchedChild();
 // `sh -c COMMAND` (a pager the sysop named) with `text` on its standard
 // input; waits for it. Ctrl+C meanwhile is the pager's, as system() leaves
 // it to its child. A pager that quits before reading all of it ends the text

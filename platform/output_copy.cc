@@ -2,31 +2,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
+#include "platform/exec_programs.h"
 #include "platform/exec_spawn.h"
 
 namespace platform::programs {
 namespace {
-
-std::atomic<pid_t> copied_child{0};
-volatile sig_atomic_t passed_on{0};
-
-void PassOnToChild(int signal_number) {
-  const int saved_errno = errno;
-  const pid_t child = copied_child.load();
-  if (child > 0) kill(child, signal_number);
-  passed_on = signal_number;
-  errno = saved_errno;
-}
 
 void WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -85,9 +73,7 @@ bool CopyAvailable(int master, int copy, size_t* copied) {
 
 int RunCopyingOutput(const std::string& host_path,
                      const std::vector<std::string>& arguments,
-                     const std::string& copy_path, int* exit_status,
-                     int* forwarded_signal) {
-  *forwarded_signal = 0;
+                     const std::string& copy_path, int* exit_status) {
   Pty pty;
   const int copy =
       open(copy_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -96,33 +82,12 @@ int RunCopyingOutput(const std::string& host_path,
     ClosePty(pty);
     return ENXIO;
   }
-
-  struct sigaction ignore {
-  }, pass_on{}, old_interrupt{}, old_quit{}, old_term{}, old_hangup{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  pass_on.sa_handler = PassOnToChild;
-  sigemptyset(&pass_on.sa_mask);
-  sigaction(SIGINT, &ignore, &old_interrupt);
-  sigaction(SIGQUIT, &ignore, &old_quit);
-  sigset_t termination, previous_mask;
-  sigemptyset(&termination);
-  sigaddset(&termination, SIGTERM);
-  sigaddset(&termination, SIGHUP);
-  sigprocmask(SIG_BLOCK, &termination, &previous_mask);
-  passed_on = 0;
-  sigaction(SIGTERM, &pass_on, &old_term);
-  sigaction(SIGHUP, &pass_on, &old_hangup);
-
   exec::SpawnRequest request;
   request.program = host_path;
   request.arguments = arguments;
   request.output_file = pty.slave_name;
   pid_t child = 0;
-  const int result = exec::Spawn(request, &child);
-  if (result == 0) copied_child = child;
-  sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
-
+  const int result = StartWatchedChild(request, &child);
   if (result == 0) {
     // Our own end of the slave stays open until the program has ended, so
     // the master never reports the end while the program still starts up;
@@ -140,17 +105,12 @@ int RunCopyingOutput(const std::string& host_path,
         break;
       }
     }
-    copied_child = 0;
+    EndWatchedChild();
     fcntl(pty.master, F_SETFL, fcntl(pty.master, F_GETFL) | O_NONBLOCK);
     while (CopyAvailable(pty.master, copy, &copied)) {
     }
     *exit_status = exec::ExitStatusOf(wait_status);
   }
-  sigaction(SIGTERM, &old_term, nullptr);
-  sigaction(SIGHUP, &old_hangup, nullptr);
-  sigaction(SIGINT, &old_interrupt, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
-  *forwarded_signal = passed_on;
   ClosePty(pty);
   close(copy);
   return result;

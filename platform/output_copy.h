@@ -17,14 +17,14 @@ inline constexpr size_t kOutputCopyLimit = 8 * 1024 * 1024;
 // standard error on a pseudo-terminal of their own, so that it writes line
 // by line as at the terminal; standard input stays ours, so it can still be
 // answered. Every byte goes on to our standard output as it comes and, up to
-// kOutputCopyLimit, into `copy_path` (created or emptied). SIGINT and
-// SIGQUIT are the program's meanwhile; SIGTERM or SIGHUP reaching us is
-// passed on and reported in *forwarded_signal.
-// Gives 0 and the exit status, the errno of a failed start, or ENXIO when
-// no pseudo-terminal or copy file could be had (nothing was started).
+// kOutputCopyLimit, into `copy_path` (created or emptied). It runs within
+// the caller's signal watch (StartSignalWatch), which passes the watched
+// signals on to the program, as RunAndWait does.
+// Gives 0 and the exit status, the errno of a failed start (EINTR when a
+// watched signal came first), or ENXIO when no pseudo-terminal or copy file
+// could be had (nothing was started).
 int RunCopyingOutput(const std::string& host_path,
                      const std::vector<std::string>& arguments,
-                     const std::string& copy_path, int* exit_status,
-                     int* forwarded_signal);
+                     const std::string& copy_path, int* exit_status);
 
 }  // namespace platform::programs

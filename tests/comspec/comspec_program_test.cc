@@ -1,7 +1,12 @@
 // caldern-comspec on its own, run as the launcher runs it: one tail as one
 // argument, a working directory, the drives in CALDERN_DRIVES.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "tests/comspec/child_process.h"
 #include "tests/support/drive_tree.h"
@@ -84,6 +89,40 @@ TEST_F(ComspecProgram, CopiesTheOutputOfALinuxProgramWhenAskedTo) {
   run = RunChild(launch);
   EXPECT_EQ(run.status, 4);
   EXPECT_EQ(run.out, "answered yes\nProcessing x    0001\b\b\b\b0002\n");
+}
+
+// A copied program ends by Ctrl+C (the interrupt to the whole foreground
+// job) with the status a shell gives, what it wrote before still in the
+// copy; a SIGTERM passed on by CALDERN ends it and caldern-comspec by it.
+TEST_F(ComspecProgram, ACopiedProgramEndsByASignal) {
+  WriteScript('C', "max/silt",
+              "#!/bin/sh\necho started; : > '" + tree_.Top() +
+                  "/running'; while :; do sleep 0.05; done\n");
+  struct Case {
+    int signal_number;
+    bool to_group;
+    int status;
+  } cases[] = {
+      {SIGINT, true, 128 + SIGINT},
+      {SIGTERM, false, 128 + SIGTERM},
+  };
+  for (const Case& c : cases) {
+    const std::string copy = tree_.Top() + "/output";
+    ChildLaunch launch;
+    launch.arguments = {ComspecPath(), "/C C:\\MAX\\SILT"};
+    launch.working_directory = tree_.HostPath('C', "max");
+    launch.set = {{"CALDERN_DRIVES", tree_.DrivesSpec()}, {"CALDERN_OUTPUT", copy}};
+    RunningChild child = StartChild(launch);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(tree_.Top() + "/running") &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(c.to_group ? -child.pid : child.pid, c.signal_number);
+    ChildRun run = FinishChild(child);
+    EXPECT_EQ(run.status, c.status) << c.signal_number << run.err;
+    EXPECT_EQ(Slurp(copy), "started\r\n") << c.signal_number;
+    std::filesystem::remove(tree_.Top() + "/running");
+  }
 }
 
 TEST_F(ComspecProgram, FindsABareNameInTheCurrentDirectory) {
