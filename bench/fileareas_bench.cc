@@ -1,7 +1,8 @@
 // The file-area tools on large real trees, each beside the Unix tool that
 // does the same work, so the ratio shows in one report:
 //   ScanTree over 20,000 directories, 5,000 lists skipped  vs  find -P -xdev
-//   FindAreaDirectory of the last of 30,000 areas         vs  grep -c
+//   FindAreaDirectory of the last of 30,000 areas, in each syntax and
+//   line end                                               vs  grep -c
 //   CopyFile of 64 MB                                     vs  cp
 //   The import's loop over 400 lists (blocks, directories, list copies)
 // The trees are made once under $TMPDIR and removed at the end.
@@ -35,6 +36,20 @@ constexpr int kAreas = 30000;
 constexpr size_t kCopyBytes = 64u << 20;
 constexpr int kImportLists = 400;
 
+// The four kinds of filearea.ctl, by the benchmark's argument.
+struct FileAreaCtl {
+  const char* dir;  // the Maximus directory on drive C
+  bool file_area;   // Maximus 3's syntax, else the older
+  bool crlf;        // CR LF, else LF
+  const char* name;
+};
+constexpr FileAreaCtl kFileAreaCtls[] = {
+    {"MAX", false, true, "Area CR LF"},
+    {"MAXLF", false, false, "Area LF"},
+    {"MAX3", true, true, "FileArea CR LF"},
+    {"MAX3LF", true, false, "FileArea LF"},
+};
+
 // One temporary directory for all trees: C is the BBS, F the CD.
 struct Scene {
   std::string top;
@@ -49,6 +64,8 @@ struct Scene {
     f_root = top + "/f";
     fs::create_directories(c_root + "/MAX");
     fs::create_directories(c_root + "/DL");
+    for (const FileAreaCtl& ctl : kFileAreaCtls)
+      fs::create_directories(c_root + "/" + ctl.dir);
     MakeCd();
     MakeFileAreaCtl();
     // The lists of the import's loop, each of a CD's usual size.
@@ -85,13 +102,25 @@ struct Scene {
           if (leaf % 2 == 0) std::ofstream(dir + "/FILES.BBS") << "X.ZIP  x\r\n";
         }
   }
+  // One filearea.ctl per syntax and line end, each in a Maximus directory
+  // of its own.
   void MakeFileAreaCtl() const {
-    std::ofstream out(c_root + "/MAX/filearea.ctl", std::ios::binary);
-    for (int n = 1; n <= kAreas; ++n)
-      out << fileareas::FormatAreaBlock(
-          {static_cast<int16_t>(n), "NORMAL", "CD1\\D\\S\\L" + std::to_string(n) + "\\",
-           "C:\\!MAXFILE\\" + std::to_string(n) + "\\FILES.BBS", "F:\\D\\S\\L\\",
-           "C:\\MAX\\UPLOAD\\"});
+    for (const FileAreaCtl& ctl : kFileAreaCtls) {
+      std::ofstream out(c_root + "/" + ctl.dir + "/filearea.ctl", std::ios::binary);
+      for (int n = 1; n <= kAreas; ++n) {
+        const fileareas::AreaBlock block{
+            static_cast<int16_t>(n),
+            "NORMAL",
+            "CD1\\D\\S\\L" + std::to_string(n) + "\\",
+            "C:\\!MAXFILE\\" + std::to_string(n) + "\\FILES.BBS",
+            "F:\\D\\S\\L\\",
+            "C:\\MAX\\UPLOAD\\"};
+        std::string text = ctl.file_area ? fileareas::FormatFileAreaBlock(block)
+                                         : fileareas::FormatAreaBlock(block);
+        if (!ctl.crlf) std::erase(text, '\r');
+        out << text;
+      }
+    }
   }
 };
 
@@ -100,15 +129,17 @@ Scene& TheScene() {
   return scene;
 }
 
-// Runs a reference tool with its output thrown away and waits for it;
-// false when the tool cannot be started (not installed).
-bool Run(const std::vector<std::string>& arguments) {
+// Runs a reference tool with its output thrown away (or written to
+// `output`) and waits for it; false when the tool cannot be started (not
+// installed).
+bool Run(const std::vector<std::string>& arguments, const char* output = "/dev/null") {
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   pid_t pid;
   const bool started =
       posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
@@ -121,10 +152,10 @@ bool Run(const std::vector<std::string>& arguments) {
 // A reference benchmark's loop: the tool each iteration; a tool that is not
 // there ends the benchmark with that said, instead of a figure.
 void RunEach(benchmark::State& state, const std::vector<std::string>& arguments,
-             const std::string& what) {
+             const std::string& what, const char* output = "/dev/null") {
   state.SetLabel(what);
   for (auto _ : state)
-    if (!Run(arguments)) {
+    if (!Run(arguments, output)) {
       state.SkipWithError((arguments[0] + " not installed").c_str());
       break;
     }
@@ -149,23 +180,36 @@ BENCHMARK(BM_ScanTreeReferenceFind)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 void BM_FindAreaDirectory(benchmark::State& state) {
   TheScene();
+  const FileAreaCtl& ctl = kFileAreaCtls[state.range(0)];
   state.SetLabel("ratio <= 1.5");
+  shell::ToolParameters().MaxDir = std::string("C:\\") + ctl.dir;
   fileareas::AreaPlace place;
   for (auto _ : state) {
     if (fileareas::FindAreaDirectory(kAreas, &place) != fileareas::AreaLookup::kFound)
       std::abort();
     benchmark::DoNotOptimize(place);
   }
+  shell::ToolParameters().MaxDir = "C:\\MAX";
 }
-BENCHMARK(BM_FindAreaDirectory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindAreaDirectory)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
+// grep's count written to a file: to /dev/null GNU grep would stop at the
+// first match.
 void BM_FindAreaDirectoryReferenceGrep(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  const FileAreaCtl& ctl = kFileAreaCtls[state.range(0)];
+  const std::string count = scene.top + "/grep-count";
   RunEach(state,
           {"grep", "-c", "Area " + std::to_string(kAreas),
-           TheScene().c_root + "/MAX/filearea.ctl"},
-          "grep -c KEY filearea.ctl");
+           scene.c_root + "/" + ctl.dir + "/filearea.ctl"},
+          std::string("grep -c KEY filearea.ctl > FILE (") + ctl.name + ")",
+          count.c_str());
 }
 BENCHMARK(BM_FindAreaDirectoryReferenceGrep)
+    ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
