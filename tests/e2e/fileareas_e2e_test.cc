@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/caldern_session.h"
 #include "tests/support/drive_tree.h"
 #include "tests/support/pty_session.h"
 
@@ -66,13 +67,8 @@ class FileAreasE2e : public ::testing::Test {
 };
 
 TEST_F(FileAreasE2e, ChoiceAImportsTheCdAndRunsSiltThenFb) {
-  test_support::PtyOptions options;
-  options.program = std::string(CALDERN_BIN_DIR) + "/caldern";
-  options.environment = {{"CALDERN_DRIVES", tree_.DrivesSpec()},
-                         {"COMSPEC", std::string(CALDERN_BIN_DIR) + "/caldern-comspec"}};
-  options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX", "NO_COLOR"};
-  options.directory = tree_.HostPath('C', "MAX");
-  session_ = std::make_unique<test_support::PtySession>(options);
+  session_ =
+      std::make_unique<test_support::PtySession>(test_support::CaldernInMaxDir(tree_));
   ASSERT_TRUE(session_->Started()) << session_->StartError();
   ASSERT_TRUE(session_->WaitForText("Ihre Eingabe")) << session_->ScreenText();
 
