@@ -6,6 +6,7 @@
 
 #include "areas/text_lines.h"
 #include "fileareas/area_lookup.h"
+#include "fileareas/bbs_layout.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_directories.h"
@@ -171,7 +172,11 @@ void CheckPaths(const Area& area, HostKind host, const std::string& max_dir,
                          &entries) == dos::kOk) {
       for (const dos::DirectoryEntry& entry : entries) {
         names.push_back(entry.name);
-        if (spelled_list.empty() && Folded(entry.name) == "FILES.BBS")
+        // DOS finds the list in any case; the Unix port's FB opens
+        // files.bbs by that name.
+        if (spelled_list.empty() &&
+            (host == HostKind::kUnix ? entry.name == fileareas::NewListName()
+                                     : Folded(entry.name) == "FILES.BBS"))
           spelled_list = spelled + (spelled.back() == '\\' ? "" : "\\") + entry.name;
       }
       directory = &names;
@@ -193,8 +198,14 @@ void CheckPaths(const Area& area, HostKind host, const std::string& max_dir,
     // missing directory is reported once, at its Download line.
     std::string path = out->download_path;
     if (path.back() != '\\') path += '\\';
-    out->list_path = path + "FILES.BBS";
+    out->list_path = path + std::string(fileareas::NewListName());
     read_path = spelled_list.empty() ? out->list_path : spelled_list;
+    if (spelled_list.empty() && host == HostKind::kUnix) {
+      Add(findings, area.Find("download")->line,
+          "Liste "_cp + Quoted(out->list_path) +
+              " gibt es nicht: FB baut das Verzeichnis nicht auf");
+      return;
+    }
     list_line = area.Find("download")->line;
   }
   if (out->list_path.empty()) return;
@@ -234,16 +245,11 @@ void CheckPaths(const Area& area, HostKind host, const std::string& max_dir,
 
 }  // namespace
 
-bool PathOfValue(const std::string& value, HostKind host, const std::string& max_dir,
+bool PathOfValue(const std::string& value, HostKind, const std::string& max_dir,
                  std::string* dos_path) {
   std::string path;
-  if (host == HostKind::kUnix && !value.empty() && value[0] == '/') {
-    std::string utf8 = platform::cp437::ToUtf8(value);
-    if (!dos::DosPathOfHost(utf8, &path)) return false;
-  } else {
-    path = fileareas::ResolveAreaPath(value, max_dir);
-  }
-  return dos::Normalise(path, dos_path);
+  if (!fileareas::BlockValueAsDosPath(value, &path)) return false;
+  return dos::Normalise(fileareas::ResolveAreaPath(path, max_dir), dos_path);
 }
 
 void CheckListLines(const std::string& list_bytes,
@@ -252,9 +258,12 @@ void CheckListLines(const std::string& list_bytes,
                     std::vector<Finding>* findings, ListCounts* counts) {
   const std::vector<TextLine> lines = SplitLines(list_bytes);
   AddLineEndFindings(lines, false, findings);
+  // DOS finds a name in any case; the Unix port's FB looks for the name
+  // upper-cased, as it stands in the directory.
   std::set<std::string> present;
   if (directory != nullptr)
-    for (const std::string& name : *directory) present.insert(Folded(name));
+    for (const std::string& name : *directory)
+      present.insert(host == HostKind::kUnix ? name : Folded(name));
   std::set<std::string> listed;
   bool after_entry = false;
   for (const TextLine& line : lines) {
@@ -295,7 +304,8 @@ void CheckListLines(const std::string& list_bytes,
       continue;
     }
     listed.insert(Folded(name));
-    if (present.count(Folded(name)) != 0) {
+    if (present.count(host == HostKind::kUnix ? platform::cp437::UpperAscii(name)
+                                              : Folded(name)) != 0) {
       ++counts->present;
     } else {
       ++counts->missing;

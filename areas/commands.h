@@ -10,7 +10,8 @@
 
 namespace areas {
 
-// MaxDir\filearea.ctl in its absolute DOS form, as findings name it.
+// filearea.ctl (MaxDir\filearea.ctl, MaxDir\etc\filearea.ctl for the Unix
+// port) in its absolute DOS form, as findings name it.
 std::string ControlFilePath();
 // The platform of CALDERN.PAR.
 HostKind Host();

@@ -1,6 +1,7 @@
 // The one reading of filearea.ctl that every command starts from.
 #include "areas/commands.h"
 #include "areas/text_lines.h"
+#include "fileareas/bbs_layout.h"
 #include "platform/dos.h"
 #include "shell/tool_parameters.h"
 
@@ -8,7 +9,7 @@ namespace areas {
 namespace dos = platform::dos;
 
 std::string ControlFilePath() {
-  const std::string given = shell::ToolParameters().MaxDir + "\\filearea.ctl";
+  const std::string given = fileareas::BbsControlFile("filearea.ctl");
   std::string absolute;
   return dos::Normalise(given, &absolute) ? absolute : given;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,25 @@ class AreasScene : public ::testing::Test {
     shell::ResetToolParameters();
   }
 
+  // The Unix port keeps its control files in MaxDir\etc: a filearea.ctl
+  // written before moves there.
   void SetPlatform(std::string_view platform) {
     drives_.WriteFile('C', "CALDERN.PAR",
                       std::string(platform) + "\r\nVI\r\nC:\\MAX\r\nC:\\CDFILES\r\n");
+    unix_port_ = platform == "UNX";
+    if (written_) WriteControlFile(control_file_);
   }
   void WriteControlFile(std::string_view bytes) {
-    drives_.WriteFile('C', "MAX/filearea.ctl", bytes);
+    control_file_ = bytes;
+    written_ = true;
+    std::remove(drives_.HostPath('C', "MAX/filearea.ctl").c_str());
+    std::remove(drives_.HostPath('C', "MAX/etc/filearea.ctl").c_str());
+    drives_.WriteFile('C', unix_port_ ? "MAX/etc/filearea.ctl" : "MAX/filearea.ctl",
+                      bytes);
+  }
+  // The file as the findings name it.
+  std::string ControlFileName() const {
+    return unix_port_ ? "C:\\MAX\\etc\\filearea.ctl" : "C:\\MAX\\filearea.ctl";
   }
 
   RunResult Areas(const std::vector<std::string>& arguments) {
@@ -59,6 +73,9 @@ class AreasScene : public ::testing::Test {
   }
 
   test_support::DriveTree drives_;
+  bool unix_port_ = false;
+  bool written_ = false;
+  std::string control_file_;
 };
 
 }  // namespace areas_test

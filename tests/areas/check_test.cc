@@ -175,7 +175,10 @@ std::vector<ControlCase> ControlCases() {
        "UNX",
        Replace(kNewerAreas, "Werkzeuge", std::string(96, 'W') + " WWWWWWWWWW"),
        false,
-       {"14: Zeile länger als 119 Zeichen: der Compiler liest sie in Stücken",
+       // Its FB opens files.bbs by that name: FILES.BBS is no list to it.
+       {"8: Liste \"C:\\MAX\\File\\Allgem\\files.bbs\" gibt es nicht: FB baut das "
+        "Verzeichnis nicht auf",
+        "14: Zeile länger als 119 Zeichen: der Compiler liest sie in Stücken",
         "14: Unbekannte Anweisung \"WWWWWWWW\": Maximus 3 kennt sie nicht"}},
       {"a CR LF line in an LF file",
        "DOS",
@@ -220,7 +223,7 @@ TEST_F(CheckTest, FindsEachFaultOfFileareaCtlAtItsLine) {
       WriteControlFile(crlf ? Crlf(entry.lf_text) : entry.lf_text);
       std::string expected;
       for (const std::string& finding : entry.findings)
-        expected += "C:\\MAX\\filearea.ctl:" + finding + "\n";
+        expected += ControlFileName() + ":" + finding + "\n";
       const RunResult result = Areas({"check"});
       EXPECT_EQ(result.out, expected);
       EXPECT_EQ(result.err, "");
@@ -235,17 +238,15 @@ TEST_F(CheckTest, OnTheUnixPortEveryCrIsAFinding) {
   SetPlatform("UNX");
   WriteControlFile("FileArea 1\r\n\tDownload\tFile\\Allgem\\\r\n\r\nEnd FileArea\n");
   const RunResult result = Areas({"check"});
-  EXPECT_EQ(
-      result.out,
-      "C:\\MAX\\filearea.ctl:1: CR am Zeilenende: die Unix-Version von Maximus behält es "
-      "im Wert\n"
-      "C:\\MAX\\filearea.ctl:2: CR am Zeilenende: die Unix-Version von Maximus behält es "
-      "im Wert\n"
-      "C:\\MAX\\filearea.ctl:2: Download \"File\\Allgem\\♪\": Verzeichnis "
-      "\"C:\\MAX\\File\\Allgem\\♪\" gibt es nicht\n"
-      "C:\\MAX\\filearea.ctl:3: Unbekannte Anweisung \"♪\": Maximus 3 kennt sie nicht\n"
-      "C:\\MAX\\filearea.ctl:3: CR am Zeilenende: die Unix-Version von Maximus behält es "
-      "im Wert\n");
+  const std::string ctl = ControlFileName();
+  const std::string cr =
+      ": CR am Zeilenende: die Unix-Version von Maximus behält es im Wert\n";
+  EXPECT_EQ(result.out,
+            ctl + ":1" + cr + ctl + ":2" + cr + ctl +
+                ":2: Download \"File\\Allgem\\♪\": Verzeichnis "
+                "\"C:\\MAX\\File\\Allgem\\♪\" gibt es nicht\n" +
+                ctl + ":3: Unbekannte Anweisung \"♪\": Maximus 3 kennt sie nicht\n" +
+                ctl + ":3" + cr);
   EXPECT_EQ(result.status, 1);
 }
 
@@ -434,7 +435,7 @@ TEST_F(CheckTest, CallsWrongExactlyTheLinesTheRealCompilerRejects) {
     std::set<size_t> ours;
     std::istringstream lines(Areas({"check"}).out);
     for (std::string line; std::getline(lines, line);) {
-      const std::string prefix = "C:\\MAX\\filearea.ctl:";
+      const std::string prefix = ControlFileName() + ":";
       if (line.rfind(prefix, 0) != 0 || !IsStatementFinding(line)) continue;
       ours.insert(std::stoul(line.substr(prefix.size())));
     }
