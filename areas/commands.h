@@ -22,5 +22,6 @@ bool LoadControlFile(Output* output, ControlFile* file);
 int RunCheck(const Invocation& invocation, Output* output);
 int RunList(const Invocation& invocation, Output* output);
 int RunUndo(const Invocation& invocation, Output* output);
+int RunImport(const Invocation& invocation, Output* output);
 
 }  // namespace areas

@@ -50,6 +50,8 @@ int RunCommand(const Invocation& invocation, Output* output) {
       return RunList(invocation, output);
     case Command::kUndo:
       return RunUndo(invocation, output);
+    case Command::kImport:
+      return RunImport(invocation, output);
     default:
       return Refuse(output, "noch nicht gebaut", 2);
   }

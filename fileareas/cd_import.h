@@ -56,6 +56,8 @@ bool AskImportLine(std::string* answer);
 // the sysop left with ESC (SearchDrive then keeps its value).
 char SearchDrive();
 bool AskSearchDrive();
+// The drive named without the question (the import from the shell).
+void SetSearchDrive(char letter);
 
 // Creates (empties) MaxDir\cdfiles.dat and holds it open and locked for
 // RecordMatch until EndScanList closes it; while another CALDERN's import
@@ -72,8 +74,11 @@ void ScanTree(std::string_view directory, std::string_view pattern);
 void ScanDirectory(std::string_view directory, std::string_view pattern);
 // A directory that holds a list: when the BBS can use its path, shows it
 // and the name as one screen line and writes the directory as a line of
-// cdfiles.dat; else lists it as skipped, with the reason.
+// cdfiles.dat (when StartScanList opened it: a dry run writes nothing);
+// else lists it as skipped, with the reason.
 void RecordMatch(std::string_view directory, std::string_view name);
+// The directories the last scan recorded, in the order of cdfiles.dat.
+const std::vector<std::string>& ListedDirectories();
 
 // What the last import made, for its summary and for FB: the new areas in
 // the order they were made, the syntax their blocks were written in (that

@@ -29,6 +29,7 @@ constexpr size_t kRecordedLimit = 67;   // a directory written to cdfiles.dat
 
 char search_drive = 0;
 dos::File scan_list;
+std::vector<std::string> listed;  // the directories the last scan recorded
 std::vector<SkippedDirectory> skipped;
 
 void Skip(std::string path, SkipReason reason) {
@@ -130,8 +131,17 @@ void EndScanList() {
   scan_list = dos::File{};
 }
 
+void SetSearchDrive(char letter) {
+  search_drive = letter;
+}
+
+const std::vector<std::string>& ListedDirectories() {
+  return listed;
+}
+
 void ScanTree(std::string_view directory, std::string_view pattern) {
   skipped.clear();
+  listed.clear();
   // A top that names no directory gives no list, as an empty drive does.
   dos::WalkTree(Cut(directory, kDirectoryLimit), pattern, {Listed, PassedOver});
 }
@@ -153,6 +163,9 @@ void RecordMatch(std::string_view directory, std::string_view name) {
   // The screen scrolls, so the sysop sees the lists as they are found.
   console::Write(directory);
   console::WriteLine(name);
+  listed.emplace_back(directory);
+  // Without StartScanList (a dry run) nothing is written.
+  if (scan_list.fd < 0) return;
   if (int code = dos::AppendBlock(scan_list, std::string(directory) + "\r\n");
       code != dos::kOk)
     platform::RuntimeError(
@@ -162,6 +175,7 @@ void RecordMatch(std::string_view directory, std::string_view name) {
 void ResetCdScan() {
   search_drive = 0;
   skipped.clear();
+  listed.clear();
   if (scan_list.fd >= 0) dos::Close(scan_list);
   scan_list = dos::File{};
 }

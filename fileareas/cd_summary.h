@@ -8,6 +8,8 @@
 
 namespace fileareas {
 
+enum class SkipReason;  // cd_import.h
+
 struct ImportSummary {
   char drive = 0;
   int first_area = 0;
@@ -25,5 +27,10 @@ struct ImportSummary {
 // SkippedDirectories(), and waits for ENTER. What does not fit is cut, with
 // the count of the directories left out.
 void ShowImportSummary(const ImportSummary& summary);
+// The same summary as plain lines (CP437) for standard output, every
+// skipped directory with its reason and no row limit.
+std::vector<std::string> ImportSummaryText(const ImportSummary& summary);
+// Why a directory was passed over, in the summary's words (CP437).
+std::string SkipReasonText(SkipReason reason);
 
 }  // namespace fileareas

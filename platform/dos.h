@@ -177,6 +177,14 @@ int UnlockFile(File& file);
 // file back to its length before the block and gives the error (101 for a
 // short write).
 int AppendBlock(File& file, std::string_view bytes);
+// The bytes AppendBlock writes for a block: its lines with the file's line
+// end, after a line end of their own when the last line has none.
+std::string BlockAsAppended(std::string_view line_end, bool line_open,
+                            std::string_view bytes);
+// For a dry run: where AppendBlock would put the block in the file opened
+// by OpenForAppend (what stands behind that position goes), and the bytes
+// it would write there. Writes nothing.
+int PlanAppend(File& file, std::string_view bytes, int64_t* position, std::string* block);
 
 // ---- Files written whole ------------------------------------------------
 

@@ -277,6 +277,41 @@ int ReopenIfReplaced(File& file) {
   return kOk;
 }
 
+}  // namespace
+
+std::string BlockAsAppended(std::string_view line_end, bool line_open,
+                            std::string_view bytes) {
+  // A block glued to a last line without line end would not begin a line
+  // of its own (an area line "Area 5" read as part of a comment).
+  std::string block;
+  if (line_open) block = line_end;
+  if (line_end == "\r\n") {
+    block += bytes;
+  } else {
+    for (size_t at = 0; at < bytes.size();) {
+      const size_t end = bytes.find("\r\n", at);
+      block += bytes.substr(at, end - at);
+      if (end == std::string_view::npos) break;
+      block += line_end;
+      at = end + 2;
+    }
+  }
+  return block;
+}
+
+int PlanAppend(File& file, std::string_view bytes, int64_t* position,
+               std::string* block) {
+  if (file.fd < 0) return kInvalidHandle;
+  bool line_open = false;
+  const off_t at = AppendPosition(file.fd, &line_open);
+  if (at < 0) return DosErrorOf(Operation::kRead, errno);
+  *position = at;
+  *block = BlockAsAppended(file.line_end, line_open, bytes);
+  return kOk;
+}
+
+namespace {
+
 // Writes a block at the file's end as it is now, under the lock: over an
 // end mark in the last 128 bytes, as the old runtime appended. What stood
 // from there to the end comes back if the write fails, so a failure takes
@@ -299,21 +334,7 @@ int AppendAtEnd(File& file, std::string_view bytes) {
     return end > position && host::Truncate(file.fd, position) != 0
                ? DosErrorOf(Operation::kTruncate, errno)
                : kOk;
-  // A block glued to a last line without line end would not begin a line
-  // of its own (an area line "Area 5" read as part of a comment).
-  std::string block;
-  if (line_open) block = file.line_end;
-  if (file.line_end == "\r\n") {
-    block += bytes;
-  } else {
-    for (size_t at = 0; at < bytes.size();) {
-      const size_t line_end = bytes.find("\r\n", at);
-      block += bytes.substr(at, line_end - at);
-      if (line_end == std::string_view::npos) break;
-      block += file.line_end;
-      at = line_end + 2;
-    }
-  }
+  const std::string block = BlockAsAppended(file.line_end, line_open, bytes);
   const ssize_t put = host::Write(file.fd, block.data(), block.size());
   const off_t written_end = position + static_cast<off_t>(block.size());
   if (put == static_cast<ssize_t>(block.size())) {

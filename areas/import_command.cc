@@ -1,0 +1,183 @@
+// caldern-areas import: the menu's CD-ROM import without its dialogue. The
+// same scan, the same check of the area range before anything but
+// cdfiles.dat is written, the same blocks, lists, journal and summary; SILT
+// and FB are not started, the closing line names their commands. With
+// --dry-run nothing at all is written: the blocks are shown as a unified
+// diff of filearea.ctl, with the directories and lists the import would
+// make and copy.
+#include <optional>
+
+#include "areas/commands.h"
+#include "areas/file_diff.h"
+#include "fileareas/bbs_layout.h"
+#include "fileareas/cd_descriptions.h"
+#include "fileareas/cd_import.h"
+#include "fileareas/cd_range.h"
+#include "fileareas/text_fields.h"
+#include "fileareas/whole_file.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "shell/launcher.h"
+
+namespace areas {
+namespace dos = platform::dos;
+using namespace platform::literals;
+
+namespace {
+
+std::optional<int> WholeNumber(const std::string& text) {
+  size_t at = text.size() > 1 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (at == text.size() || text.size() > 7) return std::nullopt;
+  for (size_t i = at; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  const int number = std::stoi(text);
+  if (number < -32768 || number > 32767) return std::nullopt;
+  return number;
+}
+
+// The answers as the dialogue keeps them: the prefix at most 15 characters
+// and upper-cased, the access at most 20 (NORMAL when empty), the upload
+// path at most 255.
+bool Answers(const Invocation& invocation, fileareas::SharedAnswers* answers,
+             std::string* message) {
+  const std::optional<int> first = WholeNumber(*invocation.first);
+  if (!first) {
+    *message =
+        "--first " + *invocation.first + " ist keine Area-Nummer von -32768 bis 32767.";
+    return false;
+  }
+  std::string info, access, upload;
+  if (!platform::cp437::FromUtf8(*invocation.info, &info) ||
+      !platform::cp437::FromUtf8(*invocation.access, &access) ||
+      !platform::cp437::FromUtf8(*invocation.upload, &upload)) {
+    *message = "Ein Wert enthält Zeichen, die es in Codepage 437 nicht gibt."_cp;
+    return false;
+  }
+  answers->first_area = static_cast<int16_t>(*first);
+  answers->info_prefix = platform::cp437::UpperAscii(fileareas::Cut(info, 15));
+  answers->access = fileareas::Cut(access, 20);
+  if (answers->access.empty()) answers->access = "NORMAL";
+  answers->upload_path = fileareas::Cut(upload, 255);
+  return true;
+}
+
+// A tail as the launcher hands it to COMSPEC, as a command to read.
+std::string Command(std::string tail) {
+  if (tail.rfind("/C ", 0) == 0) tail.erase(0, 3);
+  while (!tail.empty() && tail.back() == ' ') tail.pop_back();
+  return tail;
+}
+
+std::string ClosingLine(int first, int count) {
+  std::vector<int> numbers;
+  for (int i = 0; i < count; ++i) numbers.push_back(first + i);
+  std::string line = "SILT und FB werden nicht gestartet. Die neuen Areas bauen: " +
+                     Command(shell::SiltTail());
+  for (const std::string& tail : shell::FbTailsAfterImport(numbers))
+    line += ", dann " + Command(tail);
+  return line + "\n";
+}
+
+void PrintSkipped(Output* output) {
+  for (const fileareas::SkippedDirectory& entry : fileareas::SkippedDirectories()) {
+    std::string path = entry.path;
+    for (char& c : path)
+      if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    output->out += "übersprungen: "_cp + path + " - " +
+                   fileareas::SkipReasonText(entry.reason) + "\n";
+  }
+}
+
+int DryRun(const std::vector<std::string>& directories,
+           const fileareas::SharedAnswers& answers, Output* output) {
+  fileareas::LoadCdDescriptions(std::string(1, fileareas::SearchDrive()) +
+                                ":\\flsearch.ctl");
+  std::string blocks;
+  std::vector<fileareas::AreaBlock> planned;
+  for (size_t index = 0; index < directories.size(); ++index) {
+    const std::string description = fileareas::CdDescription(index, directories[index]);
+    planned.push_back(fileareas::PlannedAreaBlock(
+        answers, answers.first_area + static_cast<int>(index), directories[index],
+        fileareas::HaveCdDescriptions() ? &description : nullptr));
+    blocks += fileareas::FormatAreaBlock(planned.back());
+  }
+  const std::string ctl_path = ControlFilePath();
+  std::string before;
+  dos::File ctl;
+  int64_t position = 0;
+  std::string appended;
+  int error = fileareas::ReadWholeFile(ctl_path, &before);
+  if (error == dos::kOk) error = dos::OpenForAppend(ctl_path, &ctl);
+  if (error == dos::kOk) {
+    error = dos::PlanAppend(ctl, blocks, &position, &appended);
+    dos::Close(ctl);
+  }
+  if (error != dos::kOk) {
+    output->err += "caldern-areas: " + ctl_path +
+                   " kann nicht fortgeschrieben werden (DOS-Fehler " +
+                   std::to_string(error) + ").\n";
+    return 2;
+  }
+  if (!planned.empty()) {
+    const std::string after = before.substr(0, static_cast<size_t>(position)) + appended;
+    output->out += UnifiedDiff(ctl_path, before, after);
+  }
+  for (const fileareas::AreaBlock& block : planned) {
+    const std::string list_directory =
+        block.ListPath.substr(0, block.ListPath.rfind('\\'));
+    output->out += "Verzeichnis anlegen: " + list_directory + "\n";
+    output->out +=
+        "Liste kopieren: " + block.DownloadPath + "FILES.BBS -> " + block.ListPath + "\n";
+  }
+  PrintSkipped(output);
+  output->out += ClosingLine(answers.first_area, static_cast<int>(planned.size()));
+  return 0;
+}
+
+}  // namespace
+
+int RunImport(const Invocation& invocation, Output* output) {
+  const char drive = invocation.drive;
+  if (!dos::DriveExists(drive)) {
+    output->err += "caldern-areas: Laufwerk " + std::string(1, drive) +
+                   ": gibt es nicht (CALDERN_DRIVES).\n";
+    return 2;
+  }
+  fileareas::SharedAnswers answers;
+  std::string message;
+  if (!Answers(invocation, &answers, &message)) {
+    output->err += "caldern-areas: " + message + "\n";
+    return 2;
+  }
+
+  fileareas::ResetCdImport();
+  fileareas::SetSearchDrive(drive);
+  // A dry run scans without cdfiles.dat; the import writes it as the
+  // menu's does, and reads its areas from it.
+  if (!invocation.dry_run) fileareas::StartScanList();
+  fileareas::ScanTree(std::string(1, drive) + ":\\", "files.bbs");
+  fileareas::EndScanList();
+  const std::vector<std::string> directories =
+      invocation.dry_run ? fileareas::ListedDirectories() : fileareas::ReadScanList();
+
+  const std::string conflict = fileareas::AreaRangeConflict(
+      answers.first_area, static_cast<int>(directories.size()));
+  if (!conflict.empty()) {
+    output->err += "caldern-areas: " + conflict + "\n";
+    return 1;
+  }
+  if (invocation.dry_run) return DryRun(directories, answers, output);
+
+  // The import leaves CdListDir current, as the menu's does; the command
+  // ends where it began.
+  const std::string here = dos::CurrentDirectory();
+  fileareas::MakeCdAreas(directories, answers);
+  dos::ChangeDirectory(here);
+  for (const std::string& line :
+       fileareas::ImportSummaryText(fileareas::LastImportSummary()))
+    output->out += line + "\n";
+  output->out += ClosingLine(answers.first_area, static_cast<int>(directories.size()));
+  return 0;
+}
+
+}  // namespace areas

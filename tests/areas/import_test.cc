@@ -1,0 +1,184 @@
+// caldern-areas import: the menu's CD-ROM import from the shell. A dry run
+// first, writing nothing, then the import with the same values: the diff
+// shown is exactly what the import appended, the directories and lists are
+// those it named. A range that collides is refused before anything but
+// cdfiles.dat is written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fileareas/cd_import.h"
+#include "tests/areas/areas_scene.h"
+
+namespace areas_test {
+namespace {
+namespace fs = std::filesystem;
+
+// The lines as the terminal shows them, without their line ends.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.push_back(areas::TerminalText(line));
+      line.clear();
+    } else {
+      line += text[i];
+    }
+  }
+  if (!line.empty()) lines.push_back(areas::TerminalText(line));
+  return lines;
+}
+
+std::map<std::string, std::string> Snapshot(const std::string& top) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(top)) {
+    std::string bytes = "(directory)";
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      bytes = text.str();
+    }
+    files[entry.path().string()] = bytes;
+  }
+  return files;
+}
+
+class ImportTest : public AreasScene {
+ protected:
+  ImportTest() : AreasScene("CF") {
+    drives_.WriteFile('F', "SPIELE/FILES.BBS", "DOOM.ZIP  Ballerei\r\n");
+    drives_.WriteFile('F', "TOOLS/files.bbs", "PKZ.EXE  Packer\r\n");
+    drives_.WriteFile('F', "MIT BLANK/FILES.BBS", "X.ZIP\r\n");
+    drives_.WriteFile('F', "flsearch.ctl",
+                      "F:\\TOOLS\\ 0 Werkzeuge\r\nF:\\SPIELE\\ 0 Spiele\r\n");
+  }
+
+  std::vector<std::string> Arguments(bool dry_run) {
+    std::vector<std::string> arguments = {
+        "import", "f:",       "--first", "20",       "--info",
+        "cd1",    "--access", "",        "--upload", "C:\\MAX\\UPLOAD\\"};
+    if (dry_run) arguments.push_back("--dry-run");
+    return arguments;
+  }
+};
+
+TEST_F(ImportTest, TheDryRunShowsExactlyWhatTheImportThenDoes) {
+  struct Start {
+    const char* name;
+    std::string control_file;
+  };
+  const Start starts[] = {
+      {"newer syntax, LF, no line end at the close",
+       "% Bereiche\nFileArea 1\n\tDownload\tFile\\\nEnd FileArea"},
+      {"older syntax, CR LF, a DOS editor's end mark",
+       "Area 1\r\n   Download  File\\\r\nEnd Area\r\n\x1a"},
+      {"an empty file", ""},
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.name);
+    WriteControlFile(start.control_file);
+    const auto before = Snapshot(drives_.Top());
+
+    const RunResult dry = Areas(Arguments(true));
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(Snapshot(drives_.Top()), before) << "the dry run wrote";
+
+    const RunResult done = Areas(Arguments(false));
+    ASSERT_EQ(done.status, 0) << done.err;
+    const std::string after = drives_.ReadFile('C', "MAX/filearea.ctl");
+
+    // The hunk's new side is the file's end as the import left it, its old
+    // side the file's end as it was.
+    std::istringstream diff(dry.out);
+    std::string line;
+    std::getline(diff, line);
+    EXPECT_EQ(line, "--- C:\\MAX\\filearea.ctl");
+    std::getline(diff, line);
+    std::getline(diff, line);
+    std::smatch hunk;
+    ASSERT_TRUE(
+        std::regex_match(line, hunk, std::regex("@@ -(\\d+),(\\d+) \\+(\\d+),(\\d+) @@")))
+        << line;
+    const size_t old_start = std::stoul(hunk[1].str()),
+                 new_start = std::stoul(hunk[3].str());
+    const size_t new_count = std::stoul(hunk[4].str());
+    std::vector<std::string> old_side, new_side;
+    while (std::getline(diff, line) && !line.empty() &&
+           (line[0] == ' ' || line[0] == '-' || line[0] == '+' || line[0] == '\\')) {
+      if (line[0] == '\\') continue;
+      if (line[0] != '+') old_side.push_back(line.substr(1));
+      if (line[0] != '-') new_side.push_back(line.substr(1));
+    }
+    const std::vector<std::string> old_lines = LinesOf(start.control_file);
+    const std::vector<std::string> new_lines = LinesOf(after);
+    const size_t new_from = new_start - (new_side.empty() ? 0 : 1);
+    const size_t old_from = old_start - (old_side.empty() ? 0 : 1);
+    EXPECT_EQ(std::vector<std::string>(new_lines.begin() + new_from, new_lines.end()),
+              new_side);
+    EXPECT_EQ(std::vector<std::string>(old_lines.begin() + old_from, old_lines.end()),
+              old_side);
+    EXPECT_EQ(new_side.size(), new_count);
+
+    // The directories and lists it named, and the skipped directory.
+    EXPECT_NE(dry.out.find(
+                  "Verzeichnis anlegen: C:\\CDFILES\\20\n"
+                  "Liste kopieren: F:\\SPIELE\\FILES.BBS -> C:\\CDFILES\\20\\FILES.BBS\n"
+                  "Verzeichnis anlegen: C:\\CDFILES\\21\n"
+                  "Liste kopieren: F:\\TOOLS\\FILES.BBS -> C:\\CDFILES\\21\\FILES.BBS\n"
+                  "übersprungen: F:\\MIT BLANK\\ - Leerzeichen oder Tabulator im Pfad\n"
+                  "SILT und FB werden nicht gestartet. Die neuen Areas bauen: "
+                  "C:\\MAX\\SILT.EXE MAX, dann C:\\MAX\\FB.EXE"),
+              std::string::npos)
+        << dry.out;
+    EXPECT_EQ(drives_.ReadFile('C', "CDFILES/20/FILES.BBS"), "DOOM.ZIP  Ballerei\r\n");
+    EXPECT_EQ(drives_.ReadFile('C', "CDFILES/21/FILES.BBS"), "PKZ.EXE  Packer\r\n");
+    EXPECT_NE(after.find("CD1\\TOOLS\\>Werkzeuge"), std::string::npos) << after;
+    EXPECT_NE(done.out.find(" Neue Areas     : 20 bis 21 (2 Areas)\n"
+                            " Listen kopiert : 2 von 2\n"),
+              std::string::npos)
+        << done.out;
+
+    // The next start from a BBS without the import.
+    const RunResult undo = Areas({"undo"});
+    ASSERT_EQ(undo.status, 0) << undo.err;
+    EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl"), start.control_file);
+  }
+}
+
+TEST_F(ImportTest, ARangeThatCollidesIsRefusedBeforeAnythingIsWritten) {
+  WriteControlFile("FileArea 21\n\tDownload\tFile\\\nEnd FileArea\n");
+  for (bool dry_run : {true, false}) {
+    const RunResult refused = Areas(Arguments(dry_run));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("21"), std::string::npos) << refused.err;
+    EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl"),
+              "FileArea 21\n\tDownload\tFile\\\nEnd FileArea\n");
+    EXPECT_TRUE(fs::is_empty(drives_.HostPath('C', "CDFILES")));
+  }
+}
+
+TEST_F(ImportTest, AWrongDriveOrNumberIsStatusTwo) {
+  WriteControlFile("");
+  std::vector<std::string> arguments = Arguments(false);
+  arguments[1] = "Q";
+  EXPECT_EQ(Areas(arguments).status, 2);
+  arguments = Arguments(false);
+  arguments[3] = "zwanzig";
+  const RunResult wrong = Areas(arguments);
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE(wrong.err.find("keine Area-Nummer"), std::string::npos) << wrong.err;
+  EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl"), "");
+}
+
+}  // namespace
+}  // namespace areas_test
