@@ -92,24 +92,33 @@ int DryRun(const std::vector<std::string>& directories,
            const fileareas::SharedAnswers& answers, Output* output) {
   fileareas::LoadCdDescriptions(std::string(1, fileareas::SearchDrive()) +
                                 ":\\flsearch.ctl");
-  std::string blocks;
   std::vector<fileareas::AreaBlock> planned;
+  std::vector<int> cleaned_areas;
   for (size_t index = 0; index < directories.size(); ++index) {
     const std::string description = fileareas::CdDescription(index, directories[index]);
     planned.push_back(fileareas::PlannedAreaBlock(
         answers, answers.first_area + static_cast<int>(index), directories[index],
         fileareas::HaveCdDescriptions() ? &description : nullptr));
-    blocks += fileareas::FormatAreaBlock(planned.back());
   }
   const std::string ctl_path = ControlFilePath();
   std::string before;
   dos::File ctl;
   int64_t position = 0;
   std::string appended;
-  int error = fileareas::ReadWholeFile(ctl_path, &before);
-  if (error == dos::kOk) error = dos::OpenForAppend(ctl_path, &ctl);
+  // Under the import's lock, so that the file seen is whole.
+  int error = dos::OpenForAppend(ctl_path, &ctl);
   if (error == dos::kOk) {
-    error = dos::PlanAppend(ctl, blocks, &position, &appended);
+    fileareas::AreaSyntax syntax = fileareas::AreaSyntax::kArea;
+    error = dos::LockFile(ctl, true);
+    if (error == dos::kOk) error = fileareas::PrepareImportTarget(&ctl, &syntax);
+    if (error == dos::kOk) error = fileareas::ReadWholeFile(ctl_path, &before);
+    std::string blocks;
+    for (const fileareas::AreaBlock& block : planned) {
+      bool cleaned = false;
+      blocks += fileareas::ImportBlockText(block, syntax, &cleaned);
+      if (cleaned) cleaned_areas.push_back(block.Number);
+    }
+    if (error == dos::kOk) error = dos::PlanAppend(ctl, blocks, &position, &appended);
     dos::Close(ctl);
   }
   if (error != dos::kOk) {
@@ -129,6 +138,9 @@ int DryRun(const std::vector<std::string>& directories,
     output->out +=
         "Liste kopieren: " + block.DownloadPath + "FILES.BBS -> " + block.ListPath + "\n";
   }
+  for (int number : cleaned_areas)
+    output->out +=
+        "Filearea " + std::to_string(number) + ": % und ; aus Desc/ACS entfernt\n";
   PrintSkipped(output);
   output->out += ClosingLine(answers.first_area, static_cast<int>(planned.size()));
   return 0;

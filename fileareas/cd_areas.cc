@@ -81,16 +81,9 @@ void OpenFileAreaCtl() {
     Fail(code, platform::dos::PlaceOf("Append", ctl_path));
   if (int code = dos::LockFile(files.file_area_ctl, true); code != dos::kOk)
     Fail(code, platform::dos::PlaceOf("Lock", ctl_path));
-  // The blocks go out in the file's own syntax: Maximus 3 knows no word of
-  // the older one, and its compiler passes over such a block in silence.
-  if (int code = FileAreaSyntaxOf(ctl_path, &report.syntax); code != dos::kOk)
+  if (int code = PrepareImportTarget(&files.file_area_ctl, &report.syntax);
+      code != dos::kOk)
     Fail(code, platform::dos::PlaceOf("Read", ctl_path));
-  // The Unix port reads the newer syntax only, and keeps a CR as part of a
-  // value: its blocks are LF lines whatever the file holds so far.
-  if (ForUnixPort()) {
-    report.syntax = AreaSyntax::kFileArea;
-    files.file_area_ctl.line_end = "\n";
-  }
 }
 
 // The list directory of an area: made in CdListDir before the area's block
@@ -111,24 +104,19 @@ void MakeListDirectory(int number) {
 
 // Makes the area, its block in the file's syntax; true when its list was
 // copied.
-bool CreateArea(AreaBlock block, const std::string& cd_directory) {
-  if (report.syntax == AreaSyntax::kFileArea) {
-    const bool access_cleaned = RemoveCommentMarks(&block.Access);
-    if (RemoveCommentMarks(&block.Info) || access_cleaned) {
-      report.cleaned_areas.push_back(block.Number);
-      std::string changed = "Filearea ";
-      changed += std::to_string(block.Number);
-      changed += ": % und ; aus Desc/ACS entfernt";
-      summary.changed_values.push_back(changed);
-    }
-  }
+bool CreateArea(const AreaBlock& block, const std::string& cd_directory) {
   MakeListDirectory(block.Number);
-  // The copy goes to the DOS path; the Unix port reads the host paths.
-  AreaBlock written = block;
-  written.DownloadPath = BlockPathOf(block.DownloadPath);
-  written.ListPath = BlockPathOf(block.ListPath);
-  written.UploadPath = BlockPathOf(block.UploadPath);
-  WriteAreaBlock(files.file_area_ctl, written, report.syntax);
+  bool cleaned = false;
+  const std::string text = ImportBlockText(block, report.syntax, &cleaned);
+  if (cleaned) {
+    report.cleaned_areas.push_back(block.Number);
+    std::string changed = "Filearea ";
+    changed += std::to_string(block.Number);
+    changed += ": % und ; aus Desc/ACS entfernt";
+    summary.changed_values.push_back(changed);
+  }
+  if (int code = dos::AppendBlock(files.file_area_ctl, text); code != dos::kOk)
+    Fail(code, platform::dos::PlaceOf("Write", files.file_area_ctl.path));
   report.areas.push_back(block.Number);
   CopyFile(cd_directory + "FILES.BBS", block.ListPath);
   if (CopyFailed()) return false;
@@ -137,6 +125,38 @@ bool CreateArea(AreaBlock block, const std::string& cd_directory) {
 }
 
 }  // namespace
+
+int PrepareImportTarget(dos::File* file_area_ctl, AreaSyntax* syntax) {
+  // The blocks go out in the file's own syntax: Maximus 3 knows no word of
+  // the older one, and its compiler passes over such a block in silence.
+  if (int code = FileAreaSyntaxOf(file_area_ctl->path, syntax); code != dos::kOk)
+    return code;
+  // The Unix port reads the newer syntax only, and keeps a CR as part of a
+  // value: its blocks are LF lines whatever the file holds so far.
+  if (ForUnixPort()) {
+    *syntax = AreaSyntax::kFileArea;
+    file_area_ctl->line_end = "\n";
+  }
+  return dos::kOk;
+}
+
+std::string ImportBlockText(AreaBlock block, AreaSyntax syntax, bool* cleaned) {
+  *cleaned = false;
+  if (syntax == AreaSyntax::kFileArea) {
+    const bool access_cleaned = RemoveCommentMarks(&block.Access);
+    *cleaned = RemoveCommentMarks(&block.Info) || access_cleaned;
+  }
+  // The list is copied to the DOS path; the Unix port reads host paths.
+  // The list's directory is named, not the list, so that the path is the
+  // same before the directory is made (a dry run) and after.
+  block.DownloadPath = BlockPathOf(block.DownloadPath);
+  const size_t name_at = block.ListPath.rfind('\\') + 1;
+  block.ListPath =
+      BlockPathOf(block.ListPath.substr(0, name_at)) + block.ListPath.substr(name_at);
+  block.UploadPath = BlockPathOf(block.UploadPath);
+  return syntax == AreaSyntax::kFileArea ? FormatFileAreaBlock(block)
+                                         : FormatAreaBlock(block);
+}
 
 AreaBlock PlannedAreaBlock(const SharedAnswers& answers, int number,
                            const std::string& cd_directory,

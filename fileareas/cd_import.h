@@ -109,6 +109,15 @@ AreaBlock PlannedAreaBlock(const SharedAnswers& answers, int number,
                            const std::string* description);
 void MakeCdAreas(const std::vector<std::string>& directories,
                  const SharedAnswers& answers);
+// How the import writes into filearea.ctl, opened by OpenForAppend: the
+// syntax of its blocks (the file's own; the newer one for the Unix port,
+// whose blocks are LF lines whatever the file holds). A DOS error of
+// reading the file.
+int PrepareImportTarget(platform::dos::File* file_area_ctl, AreaSyntax* syntax);
+// An area's block as the import writes it in that syntax: in the newer
+// one without % and ; in Desc and ACS (*cleaned tells), the paths as the
+// platform's blocks name them.
+std::string ImportBlockText(AreaBlock block, AreaSyntax syntax, bool* cleaned);
 const ImportSummary& LastImportSummary();
 
 // Back to the state before any import: SearchDrive forgotten, every file

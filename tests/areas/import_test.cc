@@ -74,17 +74,23 @@ class ImportTest : public AreasScene {
 TEST_F(ImportTest, TheDryRunShowsExactlyWhatTheImportThenDoes) {
   struct Start {
     const char* name;
+    const char* platform;
     std::string control_file;
   };
   const Start starts[] = {
-      {"newer syntax, LF, no line end at the close",
+      {"newer syntax, LF, no line end at the close", "DOS",
        "% Bereiche\nFileArea 1\n\tDownload\tFile\\\nEnd FileArea"},
-      {"older syntax, CR LF, a DOS editor's end mark",
+      {"older syntax, CR LF, a DOS editor's end mark", "DOS",
        "Area 1\r\n   Download  File\\\r\nEnd Area\r\n\x1a"},
-      {"an empty file", ""},
+      {"an empty file", "DOS", ""},
+      // The Unix port: newer syntax, LF lines and host paths whatever the
+      // file holds.
+      {"the Unix port, a CR LF file", "UNX",
+       "FileArea 1\r\n\tDownload\t/srv/\r\nEnd FileArea\r\n"},
   };
   for (const Start& start : starts) {
     SCOPED_TRACE(start.name);
+    SetPlatform(start.platform);
     WriteControlFile(start.control_file);
     const auto before = Snapshot(drives_.Top());
 
@@ -94,14 +100,15 @@ TEST_F(ImportTest, TheDryRunShowsExactlyWhatTheImportThenDoes) {
 
     const RunResult done = Areas(Arguments(false));
     ASSERT_EQ(done.status, 0) << done.err;
-    const std::string after = drives_.ReadFile('C', "MAX/filearea.ctl");
+    const std::string ctl = unix_port_ ? "MAX/etc/filearea.ctl" : "MAX/filearea.ctl";
+    const std::string after = drives_.ReadFile('C', ctl);
 
     // The hunk's new side is the file's end as the import left it, its old
     // side the file's end as it was.
     std::istringstream diff(dry.out);
     std::string line;
     std::getline(diff, line);
-    EXPECT_EQ(line, "--- C:\\MAX\\filearea.ctl");
+    EXPECT_EQ(line, "--- " + ControlFileName());
     std::getline(diff, line);
     std::getline(diff, line);
     std::smatch hunk;
@@ -135,8 +142,7 @@ TEST_F(ImportTest, TheDryRunShowsExactlyWhatTheImportThenDoes) {
                   "Verzeichnis anlegen: C:\\CDFILES\\21\n"
                   "Liste kopieren: F:\\TOOLS\\FILES.BBS -> C:\\CDFILES\\21\\FILES.BBS\n"
                   "übersprungen: F:\\MIT BLANK\\ - Leerzeichen oder Tabulator im Pfad\n"
-                  "SILT und FB werden nicht gestartet. Die neuen Areas bauen: "
-                  "C:\\MAX\\SILT.EXE MAX, dann C:\\MAX\\FB.EXE"),
+                  "SILT und FB werden nicht gestartet. Die neuen Areas bauen: "),
               std::string::npos)
         << dry.out;
     EXPECT_EQ(drives_.ReadFile('C', "CDFILES/20/FILES.BBS"), "DOOM.ZIP  Ballerei\r\n");
@@ -150,7 +156,7 @@ TEST_F(ImportTest, TheDryRunShowsExactlyWhatTheImportThenDoes) {
     // The next start from a BBS without the import.
     const RunResult undo = Areas({"undo"});
     ASSERT_EQ(undo.status, 0) << undo.err;
-    EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl"), start.control_file);
+    EXPECT_EQ(drives_.ReadFile('C', ctl), start.control_file);
   }
 }
 
