@@ -216,10 +216,42 @@ const ImportSummary& LastImportSummary() {
   return summary;
 }
 
+namespace {
+
+// The Unix port's blocks name host paths, which can be longer than the
+// DOS paths the scan checked: a value longer than its field would be cut
+// and name another directory. The first such path, or "" when all fit.
+std::string TooLongForUnixBlocks(const std::vector<std::string>& directories,
+                                 int first_area) {
+  constexpr size_t kPathField = 80;  // Download and FileList of a block
+  if (!ForUnixPort()) return "";
+  const std::string lists = BlockPathOf(shell::ToolParameters().CdListDir + "\\");
+  int number = first_area;
+  for (const std::string& directory : directories) {
+    const std::string download = BlockPathOf(directory);
+    if (download.size() > kPathField) return download;
+    std::string list = lists;
+    if (!list.ends_with('/') && !list.ends_with('\\')) list += '/';
+    list += std::to_string(number++);
+    list += "/FILES.BBS";
+    if (list.size() > kPathField) return list;
+  }
+  return "";
+}
+
+}  // namespace
+
 bool CreateCdAreas() {
   const std::vector<std::string> directories = ReadScanList();
   SharedAnswers answers;
   if (!AskSharedAnswers(static_cast<int>(directories.size()), &answers)) return false;
+  if (const std::string path = TooLongForUnixBlocks(directories, answers.first_area);
+      !path.empty()) {
+    ClearPromptRow();
+    ShowAndWaitForEnter("Pfad zu lang (mehr als 80 Zeichen): " + path +
+                        " <ENTER> f\x81r weiter...");
+    return false;
+  }
   MakeCdAreas(directories, answers);
   return true;
 }

@@ -177,6 +177,33 @@ TEST_F(UnixLookUp, WithoutEtcTheImportAndTheUploadSaySoAndWriteNothing) {
   EXPECT_TRUE(fs::is_empty(drives_.HostPath('C', "MAX")));
 }
 
+// A disc directory whose host path would not fit a block's Download field
+// (its DOS path fits the scan's): said on row 21 before anything but
+// cdfiles.dat is written, and the menu runs neither silt nor fb.
+TEST_F(UnixLookUp, AHostPathLongerThanItsFieldEndsTheImportBeforeWriting) {
+  shell::ToolParameters().Platform = "UNX";
+  drives_.MakeDirectory('C', "MAX/etc");
+  const std::string before = "FileArea 1\n  Download /x/\nEnd FileArea\n";
+  drives_.WriteFile('C', "MAX/etc/filearea.ctl", before);
+  const std::string deep =
+      "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGGGGG";
+  drives_.WriteFile('F', deep + "/FILES.BBS", "X.ZIP  x\r\n");
+  const std::string host = drives_.Root('F') + "/" + deep + "/";
+  ASSERT_GT(host.size(), 80u);
+  for (const char* answer : {"f", "20", "cd1", "", "C:\\MAX\\UPLOAD\\"})
+    headless::Line(answer);
+  EXPECT_THROW(ImportCdRom(), headless::HeadlessInputExhausted);
+  const std::string message = "Pfad zu lang (mehr als 80 Zeichen): " + host.substr(0, 30);
+  EXPECT_EQ(PromptRow(message.size()), message);
+  StartConsole();
+  for (const char* answer : {"f", "20", "cd1", "", "C:\\MAX\\UPLOAD\\", ""})
+    headless::Line(answer);
+  EXPECT_FALSE(ImportCdRom());
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  EXPECT_EQ(C("MAX/etc/filearea.ctl"), before);
+  EXPECT_TRUE(fs::is_empty(drives_.HostPath('C', "!MAXFILE")));
+}
+
 class UnixBbs : public AreaScenario {
  protected:
   void SetUp() override {
