@@ -61,8 +61,9 @@ class SignalsE2e : public ::testing::Test {
 
   // Starts CALDERN in C:\MAX and waits for the text (the menu's prompt, or
   // the set-up's first question).
-  void Start(const std::string& first_text) {
+  void Start(const std::string& first_text, long file_size_limit = -1) {
     PtyOptions options;
+    options.file_size_limit = file_size_limit;
     options.program = kCaldern;
     options.environment = {{"CALDERN_DRIVES", tree_.DrivesSpec()}, {"COMSPEC", kComspec}};
     options.unset = {"NO_COLOR", "DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
@@ -94,6 +95,17 @@ class SignalsE2e : public ::testing::Test {
     });
     close(fd);
     return taken;
+  }
+
+  // Menu choice B: C:\MAX\FILE\TOOLS\BIG.ZIP to drive F.
+  void DownloadBigZip() {
+    session_->SendKeys("b");
+    ASSERT_TRUE(session_->WaitForText("Welche AREA")) << session_->ScreenText();
+    session_->SendKeys("C:\\MAX\\FILE\\TOOLS\r");
+    ASSERT_TRUE(session_->WaitForText("Welches File")) << session_->ScreenText();
+    session_->SendKeys("BIG.ZIP\r");
+    ASSERT_TRUE(session_->WaitForText("Wohin kopieren")) << session_->ScreenText();
+    session_->SendKeys("F:\r");
   }
 
   test_support::DriveTree tree_;
@@ -260,6 +272,33 @@ TEST_F(SignalsE2e, TerminationWhileNobodyReadsTheTerminal) {
   ExpectTerminalRestored("SIGTERM while nobody reads");
 }
 
+// SIGTERM while a download copies a large file: the program ends before
+// the copy is done, the older file of the name stays as it was and no
+// temporary is left beside it.
+TEST_F(SignalsE2e, TerminationDuringACopyKeepsTheOlderFile) {
+  WriteParameters();
+  tree_.WriteFile('C', "MAX/FILE/TOOLS/BIG.ZIP", std::string(64 << 20, 'b'));
+  tree_.WriteFile('F', "BIG.ZIP", "the older BIG.ZIP");
+  Start("Ihre Eingabe");
+  DownloadBigZip();
+  // The copy has begun once its temporary stands beside the target.
+  const auto copying = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(tree_.Root('F')))
+      if (entry.path().filename().string().find(".~") != std::string::npos) return true;
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!copying() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(copying()) << session_->ScreenText();
+  session_->Signal(SIGTERM);
+  ASSERT_TRUE(session_->WaitForExit());
+  EXPECT_TRUE(session_->KilledBy(SIGTERM)) << session_->WaitStatus();
+  ExpectTerminalRestored("SIGTERM during a copy");
+  EXPECT_EQ(tree_.ReadFile('F', "BIG.ZIP"), "the older BIG.ZIP");
+  EXPECT_FALSE(copying()) << "a temporary is left";
+}
+
 // A file size limit below the download's size: the write fails as on a
 // full disk (SIGXFSZ is not what ends it), the sysop is told, the older
 // file of that name stays, and the program goes on to its normal end.
@@ -267,21 +306,8 @@ TEST_F(SignalsE2e, FileSizeLimitDuringADownloadIsAFullDisk) {
   WriteParameters();
   tree_.WriteFile('C', "MAX/FILE/TOOLS/BIG.ZIP", std::string(300000, 'b'));
   tree_.WriteFile('F', "BIG.ZIP", "the older BIG.ZIP");
-  PtyOptions options;
-  options.program = kCaldern;
-  options.environment = {{"CALDERN_DRIVES", tree_.DrivesSpec()}, {"COMSPEC", kComspec}};
-  options.unset = {"NO_COLOR", "DISPLAY", "WAYLAND_DISPLAY", "CALDERN_DOSBOX"};
-  options.directory = tree_.HostPath('C', "MAX");
-  options.file_size_limit = 100000;
-  session_ = std::make_unique<PtySession>(options);
-  ASSERT_TRUE(session_->WaitForText("Ihre Eingabe")) << session_->ScreenText();
-  session_->SendKeys("b");
-  ASSERT_TRUE(session_->WaitForText("Welche AREA")) << session_->ScreenText();
-  session_->SendKeys("C:\\MAX\\FILE\\TOOLS\r");
-  ASSERT_TRUE(session_->WaitForText("Welches File")) << session_->ScreenText();
-  session_->SendKeys("BIG.ZIP\r");
-  ASSERT_TRUE(session_->WaitForText("Wohin kopieren")) << session_->ScreenText();
-  session_->SendKeys("F:\r");
+  Start("Ihre Eingabe", /*file_size_limit=*/100000);
+  DownloadBigZip();
   ASSERT_TRUE(session_->WaitForText("Ziellaufwerk voll!")) << session_->ScreenText();
   session_->SendKeys("\r");
   ASSERT_TRUE(session_->WaitForText("Ihre Eingabe", 22)) << session_->ScreenText();
