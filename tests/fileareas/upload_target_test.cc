@@ -21,6 +21,7 @@ namespace {
 namespace headless = platform::headless;
 namespace fs = std::filesystem;
 using namespace platform::literals;
+using namespace std::string_literals;
 
 struct Fixture {
   const char* name;
@@ -246,6 +247,47 @@ TEST_F(UploadTarget, ReadOnlyDiscIsTold) {
   EXPECT_TRUE(CopyFailed());
   EXPECT_EQ(Files(), before);
   ::chmod(Host("F/SPIELE").c_str(), 0755);
+}
+
+// Values no sysop's editor should leave, in either line end: told as a path
+// that cannot be used, never a write beside the directory the block names
+// (a NUL would end the host's name early).
+TEST_F(UploadTarget, HostileValuesAreToldNotWritten) {
+  struct HostileRow {
+    const char* comment;
+    std::string ctl;
+    const char* message;
+  } rows[] = {
+      {"a NUL inside the Download value",
+       "FileArea 5\n Download FILE\\NEU\0X\\\nEnd FileArea\n"s,
+       "Filearea 5: Pfad zu lang oder ungültig!"},
+      {"a Download value of 10,000 characters",
+       "FileArea 5\n Download FILE\\" + std::string(10000, 'L') + "\nEnd FileArea\n",
+       "Filearea 5: Pfad zu lang oder ungültig!"},
+      {"a header without end and a Download of blanks", "FileArea 5\n Download    \n",
+       "Filearea 5 hat keinen Download-Pfad!"},
+      {"mixed line ends, the block still read",
+       "FileArea 5\r\n Download FILE\\FEHLT\\\rEnd\n",
+       "Directory \"C:\\MAX\\FILE\\FEHLT\\\" gibt es nicht!"},
+  };
+  for (const HostileRow& row : rows) {
+    for (const char* line_end : {"\r\n", "\n"}) {
+      SCOPED_TRACE(std::string(row.comment) + ", " + LineEndName(line_end));
+      const Fixture fixture{row.comment, "", {"C/MAX/FILE/NEU"}, {}};
+      Lay(fixture, line_end);
+      drives_.WriteFile('C', "MAX/filearea.ctl", WithLineEnd(row.ctl, line_end));
+      const std::map<std::string, std::string> before = Files();
+      StartConsole();
+      for (const char* answer : {"c:\\tipps.txt", "Tipps", "5", ""})
+        headless::Line(answer);
+      LocalUpload();
+      std::string message;
+      ASSERT_TRUE(platform::cp437::FromUtf8(row.message, &message));
+      EXPECT_EQ(PromptRow(message.size()), message);
+      EXPECT_TRUE(CopyFailed());
+      EXPECT_EQ(Files(), before);
+    }
+  }
 }
 
 }  // namespace
