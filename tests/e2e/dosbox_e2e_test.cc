@@ -75,7 +75,8 @@ TEST_F(DosboxE2e, WithoutDosboxTheSysopIsToldAndTheMenuComesBack) {
   session_->SendKeys("9");
   ASSERT_TRUE(session_->WaitForText("DOSBox ist nicht installiert"))
       << session_->ScreenText();
-  EXPECT_TRUE(session_->ScreenContains("apt-get install dosbox"))
+  // The hint is the message's next line, which may arrive in a later read.
+  EXPECT_TRUE(session_->WaitForText("apt-get install dosbox"))
       << session_->ScreenText();
   session_->SendKeys("\r");
   ASSERT_TRUE(MenuBack()) << session_->ScreenText();

@@ -55,7 +55,9 @@ struct PtyOptions {
 
 class PtySession {
  public:
-  static constexpr std::chrono::milliseconds kDeadline{10000};
+  // Only a failing wait runs to it; a loaded two-core machine under the
+  // sanitizers takes seconds for what takes milliseconds here.
+  static constexpr std::chrono::milliseconds kDeadline{30000};
 
   // Starts the program; Started() and StartError() tell how that went.
   explicit PtySession(PtyOptions options);
