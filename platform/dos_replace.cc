@@ -79,14 +79,17 @@ int CreateReplacement(std::string_view target, File* file) {
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return DosErrorOf(Operation::kCreate, errno);
+  // Known before the next host call: a termination signal ends the program
+  // there, and its way out removes what is on this list.
+  open_temporaries.push_back(temporary);
   // Locked at once, so that the next run of the same copy knows it is alive.
   if (host::Lock(fd, LOCK_EX | LOCK_NB) != 0 || host::SetBlocking(fd) != 0) {
     error = DosErrorOf(Operation::kCreate, errno);
     host::Close(fd);
     host::Unlink(temporary);
+    Forget(temporary);
     return error;
   }
-  open_temporaries.push_back(temporary);
   file->fd = fd;
   file->path = target;
   file->temporary = temporary;

@@ -53,8 +53,16 @@ class DemoTest : public testing::Test {
     ASSERT_TRUE(session.WaitForText(heading)) << session.ScreenText();
     ASSERT_TRUE(session.WaitForText("Dateibereiche in filearea.ctl: " + areas))
         << session.ScreenText();
-    // The prompt comes last, so the page is whole once it shows.
-    ASSERT_TRUE(session.WaitForText("<ENTER> für weiter...")) << session.ScreenText();
+    // The prompt comes last, so the page is whole once it shows, and the
+    // stand-in waits once the cursor stands behind it. The terminal's own
+    // screen may still show an earlier run's page, same text and all, whose
+    // ENTER moved the cursor to the next row; an ENTER sent then is lost.
+    const std::string prompt = "<ENTER> für weiter... ";
+    const int prompt_cells = 22;  // the ü is one cell
+    ASSERT_TRUE(session.WaitUntil([&] {
+      return session.Row(session.Screen().CursorRow()).starts_with(prompt) &&
+             session.Screen().CursorColumn() == prompt_cells + 1;
+    })) << session.ScreenText();
     EXPECT_TRUE(session.ScreenContains("Arbeitsverzeichnis:")) << session.ScreenText();
     session.SendKeys("\r");
   }
