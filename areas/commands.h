@@ -15,7 +15,10 @@ namespace areas {
 std::string ControlFilePath();
 // The platform of CALDERN.PAR.
 HostKind Host();
-// Reads filearea.ctl; false with the message in the output when it
+// Reads a file under the lock the import holds on filearea.ctl while it
+// writes (flock): a DOS error number, 0 when read.
+int ReadUnderImportLock(const std::string& path, std::string* bytes);
+// Reads filearea.ctl under that lock; false with the message in the output when it
 // cannot be read (status 2).
 bool LoadControlFile(Output* output, ControlFile* file);
 

@@ -18,10 +18,23 @@ HostKind Host() {
   return HostKindOf(shell::ToolParameters().Platform);
 }
 
+int ReadUnderImportLock(const std::string& path, std::string* bytes) {
+  // The import holds filearea.ctl's lock while it appends, so a file read
+  // under it has whole blocks only. The lock is taken on a file of its own;
+  // the bytes are read through another.
+  dos::File locked;
+  if (int error = dos::OpenForReading(path, &locked); error != dos::kOk) return error;
+  int error = dos::LockFile(locked, true);
+  if (error == dos::kOk) error = ReadWholeFile(path, bytes);
+  dos::Close(locked);
+  return error;
+}
+
 bool LoadControlFile(Output* output, ControlFile* file) {
   const std::string path = ControlFilePath();
   std::string bytes;
-  if (int error = ReadWholeFile(path, &bytes); error != dos::kOk) {
+  int error = ReadUnderImportLock(path, &bytes);
+  if (error != dos::kOk) {
     output->err += "caldern-areas: " + path + " kann nicht gelesen werden (DOS-Fehler " +
                    std::to_string(error) + ").\n";
     return false;

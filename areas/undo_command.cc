@@ -88,20 +88,9 @@ std::vector<std::string> Changes(const ImportRecord& record, std::string* contro
   return changes;
 }
 
-}  // namespace
-
-int RunUndo(const Invocation& invocation, Output* output) {
-  std::vector<ImportRecord> records;
-  std::string message;
-  if (!fileareas::ReadImportJournal(&records, &message)) {
-    output->err += "caldern-areas: " + message + ".\n";
-    return 2;
-  }
-  if (records.empty()) {
-    output->err += "caldern-areas: kein Import zum Zurücknehmen in "_cp +
-                   fileareas::ImportJournalPath() + ".\n";
-    return 1;
-  }
+// The record taken back, or refused; filearea.ctl is locked meanwhile.
+int Undo(const Invocation& invocation, std::vector<ImportRecord>& records,
+         Output* output) {
   const ImportRecord record = records.back();
   std::string control_now;
   int error = dos::kOk;
@@ -158,6 +147,31 @@ int RunUndo(const Invocation& invocation, Output* output) {
     return 2;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunUndo(const Invocation& invocation, Output* output) {
+  std::vector<ImportRecord> records;
+  std::string message;
+  if (!fileareas::ReadImportJournal(&records, &message)) {
+    output->err += "caldern-areas: " + message + ".\n";
+    return 2;
+  }
+  if (records.empty()) {
+    output->err += "caldern-areas: kein Import zum Zurücknehmen in "_cp +
+                   fileareas::ImportJournalPath() + ".\n";
+    return 1;
+  }
+  const ImportRecord record = records.back();
+  // Under the import's lock from the look to the replacement, so that no
+  // import appends between them.
+  dos::File locked;
+  if (dos::OpenForReading(record.control_file, &locked) == dos::kOk)
+    dos::LockFile(locked, true);
+  const int status = Undo(invocation, records, output);
+  if (locked.fd >= 0) dos::Close(locked);
+  return status;
 }
 
 }  // namespace areas

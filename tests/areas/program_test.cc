@@ -2,6 +2,7 @@
 // standard input closed, standard output a pipe. Its statuses and where
 // its words go.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,6 +148,44 @@ TEST(AreasProgram, RunsWithoutATerminalAndGivesItsStatuses) {
     else
       EXPECT_EQ(run.err, "");
   }
+}
+
+// While an import holds filearea.ctl's lock it may be half-way through
+// its blocks: check waits for the lock, and reads the file whole after it.
+TEST(AreasProgram, CheckWaitsForTheImportsLock) {
+  docs_test::ScratchDirectory scratch;
+  const fs::path bbs = scratch.path() / "bbs";
+  Write(bbs / "CALDERN.PAR", "DOS\nvi\nC:\\MAX\nC:\\CDFILES\n");
+  Write(bbs / "MAX/filearea.ctl", "FileArea 1\n\tDesc\tDateien\n");
+  const int held = open((bbs / "MAX/filearea.ctl").c_str(), O_RDWR | O_APPEND);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const std::string program = std::string(CALDERN_BIN_DIR) + "/caldern-areas";
+  const std::string drives = "C=" + bbs.string();
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(held);
+    if (chdir(bbs.c_str()) != 0) _exit(126);
+    setenv("CALDERN_DRIVES", drives.c_str(), 1);
+    execl(program.c_str(), program.c_str(), "check", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  usleep(300000);
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "check did not wait for the lock";
+  // The import's last block, then its lock goes.
+  ASSERT_EQ(write(held, "End FileArea\n", 13), 13);
+  close(held);
+  const std::string text = Drain(out[0]);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace
