@@ -4,3 +4,7 @@
 add_executable(bench_fileareas ${CMAKE_CURRENT_LIST_DIR}/fileareas_bench.cc)
 target_link_libraries(bench_fileareas PRIVATE caldern_shell caldern_fileareas
                       benchmark::benchmark)
+
+# The import's areas on 1,000 and 10,000: linear per area, system calls.
+add_executable(bench_import_figures ${CMAKE_CURRENT_LIST_DIR}/import_figures.cc)
+target_link_libraries(bench_import_figures PRIVATE caldern_shell caldern_fileareas)

@@ -86,17 +86,25 @@ void OpenFileAreaCtl() {
     Fail(code, platform::dos::PlaceOf("Read", ctl_path));
 }
 
+// CdListDir made current once for the whole import, as the old tools' ChDir
+// before the first MkDir: each area's directory is then one name in it,
+// not a path looked up again for every area. Its absolute form, with a
+// backslash at the end, for the journal and the reports.
+std::string EnterListDirectory() {
+  const std::string& list_dir = shell::ToolParameters().CdListDir;
+  if (int code = dos::ChangeDirectory(list_dir); code != dos::kOk)
+    Fail(code, platform::dos::PlaceOf("ChDir", list_dir));
+  std::string here = dos::CurrentDirectory();
+  if (here.empty() || here.back() != '\\') here += '\\';
+  return here;
+}
+
 // The list directory of an area: made in CdListDir before the area's block
 // is written, so that an import ended by a directory that exists already
 // (a second import with the same first number) or cannot be made leaves no
 // block behind that points at another import's list.
-void MakeListDirectory(int number) {
-  const std::string& list_dir = shell::ToolParameters().CdListDir;
-  if (int code = dos::ChangeDirectory(list_dir); code != dos::kOk)
-    Fail(code, platform::dos::PlaceOf("ChDir", list_dir));
+void MakeListDirectory(const std::string& here, int number) {
   const std::string name = std::to_string(number);
-  std::string here = dos::CurrentDirectory();
-  if (here.empty() || here.back() != '\\') here += '\\';
   if (int code = dos::MakeDirectory(name); code != dos::kOk)
     Fail(code, "MkDir " + here + name);
   JournalDirectory(here + name);
@@ -104,8 +112,9 @@ void MakeListDirectory(int number) {
 
 // Makes the area, its block in the file's syntax; true when its list was
 // copied.
-bool CreateArea(const AreaBlock& block, const std::string& cd_directory) {
-  MakeListDirectory(block.Number);
+bool CreateArea(const std::string& here, const AreaBlock& block,
+                const std::string& cd_directory) {
+  MakeListDirectory(here, block.Number);
   bool cleaned = false;
   const std::string text = ImportBlockText(block, report.syntax, &cleaned);
   if (cleaned) {
@@ -186,6 +195,8 @@ void MakeCdAreas(const std::vector<std::string>& directories,
   OpenFileAreaCtl();
   BeginImportJournal(ctl_path);
 
+  const std::string here = EnterListDirectory();
+
   summary = ImportSummary{SearchDrive(), answers.first_area, 0, 0, {}};
   // The range was checked when the first number was given: every number
   // from it on is free and at most 32767.
@@ -194,7 +205,8 @@ void MakeCdAreas(const std::vector<std::string>& directories,
     const std::string& cd_directory = directories[index];
     const std::string description = CdDescription(index, cd_directory);
     const bool copied =
-        CreateArea(PlannedAreaBlock(answers, number, cd_directory,
+        CreateArea(here,
+                   PlannedAreaBlock(answers, number, cd_directory,
                                     HaveCdDescriptions() ? &description : nullptr),
                    cd_directory);
     ++summary.areas;

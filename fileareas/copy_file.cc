@@ -1,13 +1,16 @@
 // The one file copy of the file-area tools and its failure flag.
 //
-// The copy reads the source in blocks of 1024 bytes, as the old tools did,
-// and writes each block as read. Beyond the old copy it never destroys: it
+// The kernel copies the bytes itself where it can (copy_file_range: at the
+// disk's speed, nothing passes through the program); where it will not,
+// the copy reads and writes blocks of 128 KB, as cp does. The old tools'
+// 1024-byte reads made a CD image cost seven times what the disk needs.
+// Beyond the old copy it never destroys: it
 // writes a replacement beside the target and renames it over the target
 // once whole, so a copy that stops short (disk full), fails or is ended by
 // a signal leaves the old file (or none) and Maximus never sees half a file
 // list or half an upload.
-#include <array>
 #include <string>
+#include <vector>
 
 #include "fileareas/file_area_files.h"
 #include "fileareas/prompt_row.h"
@@ -22,7 +25,7 @@ using namespace platform::literals;
 namespace {
 
 constexpr size_t kPathLimit = 255;
-constexpr size_t kBlockBytes = 1024;
+constexpr size_t kBlockBytes = size_t{128} << 10;
 
 bool copy_failed = false;
 
@@ -47,6 +50,16 @@ const std::string& TargetFullMessage() {
   platform::RuntimeError(code, place);
 }
 
+// The disk took less than it was given: the old copy stopped here and kept
+// the short file without a word. Here the sysop is told, and the short file
+// goes, so that nothing records it as copied.
+void StopAtFullTarget(dos::File& source, dos::File& target) {
+  dos::Close(source);
+  dos::DiscardReplacement(target);
+  ShowAndWaitForEnter(TargetFullMessage());
+  copy_failed = true;
+}
+
 }  // namespace
 
 bool CopyFailed() {
@@ -66,23 +79,24 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
     copy_failed = true;
     return;
   }
-  // Creating the target would empty the source when both name one file (a
-  // download into the area it comes from); the file is already where it
-  // should be.
-  bool same = false;
-  if (dos::SameFile(source_name, target_name, &same) == dos::kOk && same) {
+  dos::File target;
+  if (int code = dos::CreateReplacement(target_name, &target, &source);
+      code != dos::kOk) {
+    dos::Close(source);
+    platform::RuntimeError(code, platform::dos::PlaceOf("Create", target_name));
+  }
+  // The target is the source itself (a download into the area it comes
+  // from): the file is already where it should be.
+  if (target.fd < 0) {
     dos::Close(source);
     copy_failed = false;
     return;
   }
-  dos::File target;
-  if (int code = dos::CreateReplacement(target_name, &target); code != dos::kOk) {
-    dos::Close(source);
-    platform::RuntimeError(code, platform::dos::PlaceOf("Create", target_name));
-  }
 
-  std::array<char, kBlockBytes> block;
-  for (;;) {
+  const dos::KernelCopy kernel = dos::CopyInKernel(source, target);
+  if (kernel == dos::KernelCopy::kTargetFull) return StopAtFullTarget(source, target);
+  std::vector<char> block(kernel == dos::KernelCopy::kNotTaken ? kBlockBytes : 0);
+  while (kernel == dos::KernelCopy::kNotTaken) {
     size_t got = 0;
     if (int code = dos::Read(source, block.data(), block.size(), &got); code != dos::kOk)
       AbandonCopy(source, target, code, platform::dos::PlaceOf("Read", source_name));
@@ -90,16 +104,7 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
     size_t put = 0;
     if (int code = dos::Write(target, block.data(), got, &put); code != dos::kOk)
       AbandonCopy(source, target, code, platform::dos::PlaceOf("Write", target_name));
-    if (put < got) {
-      // The disk took less than it was given: the old copy stopped here and
-      // kept the short file without a word. Here the sysop is told, and the
-      // short file goes, so that nothing records it as copied.
-      dos::Close(source);
-      dos::DiscardReplacement(target);
-      ShowAndWaitForEnter(TargetFullMessage());
-      copy_failed = true;
-      return;
-    }
+    if (put < got) return StopAtFullTarget(source, target);
   }
   const int source_closed = dos::Close(source);
   if (int code = dos::CommitReplacement(target); code != dos::kOk)

@@ -156,6 +156,14 @@ int Read(File& file, void* buffer, size_t size, size_t* got);
 // (*put < size) with result 0, as DOS reported it, not an error; so is a
 // full disk that takes nothing (ENOSPC: *put 0, result 0).
 int Write(File& file, const void* data, size_t size, size_t* put);
+// Copies the rest of `source` onto `target` inside the kernel, the bytes
+// never passing through the program. kNotTaken when the kernel will not
+// (another file system on an older kernel, a file system without it, a
+// file that says it is empty, any failure): Read and Write go on from where
+// it stopped, and a real failure shows there with its place. kTargetFull
+// when the disk took less than all.
+enum class KernelCopy { kDone, kNotTaken, kTargetFull };
+KernelCopy CopyInKernel(File& source, File& target);
 int Close(File& file);
 
 // An exclusive lock (flock) on an open file, for the programs of ours that
@@ -198,8 +206,11 @@ int PlanAppend(File& file, std::string_view bytes, int64_t* position, std::strin
 // one's permission bits and spelling.
 
 // Opens the temporary for a target that may be absent or a regular file;
-// a target that is a link, directory, pipe or device is error 5.
-int CreateReplacement(std::string_view target, File* file);
+// a target that is a link, directory, pipe or device is error 5. With
+// `source` (a file open for reading), a target that is that very file, or
+// a link to it, gets no temporary: 0 with file->fd still -1, since writing
+// it would only copy the file onto itself.
+int CreateReplacement(std::string_view target, File* file, const File* source = nullptr);
 // Renames the written temporary over its target; on failure (the rename,
 // the close) the temporary goes and the old file stays. Closed in any case.
 int CommitReplacement(File& file);

@@ -196,6 +196,7 @@ bool StartInHostDirectory(std::string* error) {
 void Reset() {
   for (auto& drive : drives) drive.reset();
   current_drive = 0;
+  host::ForgetJustMade();
 }
 
 void TrustDrive(char letter) {

@@ -222,6 +222,22 @@ int Write(File& file, const void* data, size_t size, size_t* put) {
   return kOk;
 }
 
+KernelCopy CopyInKernel(File& source, File& target) {
+  if (source.fd < 0 || target.fd < 0) return KernelCopy::kNotTaken;
+  // In pieces, so that a termination signal is answered between them.
+  constexpr size_t kPiece = size_t{64} << 20;
+  for (bool first = true;; first = false) {
+    const ssize_t copied = host::CopyRange(source.fd, target.fd, kPiece);
+    if (copied > 0) continue;
+    // Nothing on the first call may be a file whose size the host does not
+    // know (a /proc file): reading tells.
+    if (copied == 0) return first ? KernelCopy::kNotTaken : KernelCopy::kDone;
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)
+      return KernelCopy::kTargetFull;
+    return KernelCopy::kNotTaken;
+  }
+}
+
 int Close(File& file) {
   if (file.fd < 0) return kInvalidHandle;
   file.locked = false;

@@ -28,6 +28,9 @@ struct Fault {
 
 std::deque<Fault> faults;
 
+// The directory MakeDirectory made last, until anything else is created.
+std::string just_made;
+
 // Whether a fault fires for this call (then taken out of the queue into
 // *fired); a fault of its kind that still waits counts the call instead.
 // Every host call passes here first, and so does a termination signal's
@@ -74,6 +77,7 @@ namespace platform::dos::host {
 
 int Open(Operation operation, const std::string& path, int flags, mode_t mode) {
   if (Fails(operation)) return -1;
+  if ((flags & O_CREAT) != 0) just_made.clear();
   int fd;
   while ((fd = ::open(path.c_str(), flags | O_CLOEXEC, mode)) < 0 && errno == EINTR)
     signals::EndIfPending();
@@ -105,6 +109,21 @@ ssize_t Write(int fd, const void* data, size_t size) {
   ssize_t put;
   while ((put = ::write(fd, data, size)) < 0 && errno == EINTR) signals::EndIfPending();
   return put;
+}
+
+ssize_t CopyRange(int from, int to, size_t size) {
+  signals::EndIfPending();
+  if (std::any_of(faults.begin(), faults.end(), [](const Fault& f) {
+        return f.operation == Operation::kRead || f.operation == Operation::kWrite;
+      })) {
+    errno = EXDEV;
+    return -1;
+  }
+  ssize_t copied;
+  while ((copied = ::copy_file_range(from, nullptr, to, nullptr, size, 0)) < 0 &&
+         errno == EINTR)
+    signals::EndIfPending();
+  return copied;
 }
 
 int Close(int fd) {
@@ -171,11 +190,15 @@ int Unlink(const std::string& path) {
 }
 
 int MakeDirectory(const std::string& path) {
+  just_made.clear();
   if (Fails(Operation::kMakeDirectory)) return -1;
-  return ::mkdir(path.c_str(), 0777);
+  if (::mkdir(path.c_str(), 0777) != 0) return -1;
+  just_made = path;
+  return 0;
 }
 
 int Rename(const std::string& from, const std::string& to) {
+  just_made.clear();
   if (Fails(Operation::kRename)) return -1;
   return ::rename(from.c_str(), to.c_str());
 }
@@ -183,6 +206,14 @@ int Rename(const std::string& from, const std::string& to) {
 int ChangeMode(const std::string& path, mode_t mode) {
   if (Fails(Operation::kChangeMode)) return -1;
   return ::chmod(path.c_str(), mode);
+}
+
+bool JustMade(const std::string& path) {
+  return !just_made.empty() && path == just_made;
+}
+
+void ForgetJustMade() {
+  just_made.clear();
 }
 
 bool CanonicalPath(const std::string& path, std::string* canonical) {

@@ -20,6 +20,10 @@ int Open(Operation operation, const std::string& path, int flags, mode_t mode = 
 ssize_t Read(int fd, void* buffer, size_t size);
 // A write fault with ENOSPC and short bytes writes only that many bytes.
 ssize_t Write(int fd, const void* data, size_t size);
+// copy_file_range from and to the descriptors' offsets, which it moves. A
+// read or write fault waiting in the seam refuses it (EXDEV): the copy then
+// goes by Read and Write, the calls the seam counts.
+ssize_t CopyRange(int from, int to, size_t size);
 int Close(int fd);
 int Sync(int fd);  // counted as a close: the data leaves us there
 // Counted as `operation` (kTruncate, or kCreate where a creation empties
@@ -39,6 +43,14 @@ int Lock(int fd, int operation);
 int Unlink(const std::string& path);
 int MakeDirectory(const std::string& path);
 int Rename(const std::string& from, const std::string& to);
+// Whether `path` is the directory MakeDirectory made last, with nothing
+// created or renamed by this program anywhere since (an Open with O_CREAT,
+// a Rename or another MakeDirectory forgets it). Such a directory is empty
+// but for what another program put there in that moment, and the list
+// directory of an area is named by a number nobody else uses: its listing
+// for a case variant or a stale temporary is spared.
+bool JustMade(const std::string& path);
+void ForgetJustMade();  // for dos::Reset
 int ChangeMode(const std::string& path, mode_t mode);
 // realpath as a string (a look, kStat); false with errno set.
 bool CanonicalPath(const std::string& path, std::string* canonical);

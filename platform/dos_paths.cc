@@ -45,6 +45,18 @@ std::string Child(const std::string& directory, const std::string& host_name) {
 
 int FindCaseVariant(const std::string& directory, std::string_view name,
                     HostEntry* found) {
+  // A name of ASCII digits and signs alone (an area's list directory "1234")
+  // has no other case: its only spelling is the exact one the caller's stat
+  // has just missed, so the directory is not read. Reading it made each new
+  // area of an import cost a listing of every area made before.
+  const bool caseless = std::all_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 && !((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
+  });
+  if (caseless) return kFileNotFound;
+  // Nothing but this program has written into a directory it made a moment
+  // ago: it holds no variant of any name.
+  if (host::JustMade(directory)) return kFileNotFound;
   std::vector<host::HostName> names;
   if (host::ListDirectory(directory, &names) != 0)
     return DosErrorOf(Operation::kSearch, errno);

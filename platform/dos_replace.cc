@@ -33,6 +33,7 @@ std::string TemporaryStem(const std::string& name) {
 // keeps its temporary locked from creation to rename, so one that can be
 // locked here was left by a run that died.
 void RemoveStaleTemporaries(const std::string& directory, const std::string& name) {
+  if (host::JustMade(directory)) return;  // none there yet
   std::vector<host::HostName> names;
   if (host::ListDirectory(directory, &names) != 0) return;
   const std::string stem = TemporaryStem(name);
@@ -51,14 +52,28 @@ void RemoveStaleTemporaries(const std::string& directory, const std::string& nam
 
 }  // namespace
 
-int CreateReplacement(std::string_view target, File* file) {
+int CreateReplacement(std::string_view target, File* file, const File* source) {
   std::string target_host;
   int error = ResolveForCreate(target, &target_host);  // a link there: 5
-  if (error != kOk) return error;
+  struct stat source_info;
+  if (source != nullptr && (error == kOk || error == kAccessDenied) &&
+      host::StatDescriptor(source->fd, &source_info) != 0)
+    return DosErrorOf(Operation::kStat, errno);
+  // The source itself, or a link to it: nothing to write. Only then is the
+  // link followed, to compare what it leads to.
+  auto is_source = [&](const struct stat& info) {
+    return source != nullptr && info.st_dev == source_info.st_dev &&
+           info.st_ino == source_info.st_ino;
+  };
   struct stat old_info;
-  if (host::LinkStat(Operation::kStat, target_host, &old_info) == 0 &&
-      !S_ISREG(old_info.st_mode))
+  if (error == kAccessDenied && source != nullptr && !target_host.empty() &&
+      host::Stat(Operation::kStat, target_host, &old_info) == 0 && is_source(old_info))
+    return kOk;
+  if (error != kOk) return error;
+  const bool old_there = host::LinkStat(Operation::kStat, target_host, &old_info) == 0;
+  if (old_there && !S_ISREG(old_info.st_mode))
     return kAccessDenied;  // a directory, pipe, socket or device is no file
+  if (old_there && is_source(old_info)) return kOk;
 
   const size_t slash = target_host.rfind('/');
   const std::string directory = target_host.substr(0, std::max<size_t>(slash, 1));

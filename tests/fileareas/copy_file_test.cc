@@ -33,19 +33,30 @@ TEST_F(CopyFileTest, EmptySourceGivesEmptyTargetReplacingAnOldOne) {
   EXPECT_EQ(drives_.ReadFile('F', "EMPTY.ZIP"), "");
 }
 
-// 2049 bytes take three reads of 1024, 1024 and 1 bytes and a fourth that
-// gives nothing: a fault on the fourth read is met, one on a fifth is not.
-TEST_F(CopyFileTest, CopiesInReadsOf1024Bytes) {
-  const std::string bytes = Bytes(2049);
-  drives_.WriteFile('C', "SRC.BIN", bytes);
+// The content arrives whole by either way of copying: the kernel's copy,
+// and reads and writes of 128 KB where the kernel will not (here because a
+// read fault waits that never comes). Sizes around the block's edges.
+TEST_F(CopyFileTest, CopiesEveryByteByEitherWay) {
+  constexpr size_t kBlock = size_t{128} << 10;
+  for (const bool kernel : {true, false})
+    for (const size_t size : {size_t{1}, size_t{2049}, kBlock, 3 * kBlock + 7}) {
+      SCOPED_TRACE(std::string(kernel ? "kernel copy, " : "reads and writes, ") +
+                   std::to_string(size) + " bytes");
+      const std::string bytes = Bytes(size);
+      drives_.WriteFile('C', "SRC.BIN", bytes);
+      dos::ClearFaults();
+      if (!kernel) dos::InjectFault(dos::Operation::kRead, EIO, /*skip=*/1000);
+      CopyFile("C:\\SRC.BIN", "F:\\DST.BIN");
+      EXPECT_FALSE(CopyFailed());
+      EXPECT_EQ(drives_.ReadFile('F', "DST.BIN"), bytes);
+    }
+}
 
-  dos::InjectFault(dos::Operation::kRead, EIO, /*skip=*/4);
-  CopyFile("C:\\SRC.BIN", "F:\\DST.BIN");
-  EXPECT_FALSE(CopyFailed());
-  EXPECT_EQ(drives_.ReadFile('F', "DST.BIN"), bytes);
-  dos::ClearFaults();
-
-  dos::InjectFault(dos::Operation::kRead, EIO, /*skip=*/3);
+// The read that finds the source's end is checked too: a failure there is
+// a read error, not a whole copy.
+TEST_F(CopyFileTest, AFailingLastReadIsAReadError) {
+  drives_.WriteFile('C', "SRC.BIN", Bytes(2049));
+  dos::InjectFault(dos::Operation::kRead, EIO, /*skip=*/1);
   const platform::ProgramEnded ended =
       EndOf([] { CopyFile("C:\\SRC.BIN", "F:\\DST2.BIN"); });
   EXPECT_EQ(ended.status, 100);
@@ -80,7 +91,7 @@ TEST_F(CopyFileTest, ShortWriteIsToldAndKeepsTheOldFile) {
   for (const char* old : {"", "an older BIG.ZIP"}) {
     SCOPED_TRACE(old);
     if (*old != '\0') drives_.WriteFile('F', "BIG.ZIP", old);
-    dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/2, /*short_bytes=*/100);
+    dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/0, /*short_bytes=*/100);
     headless::Line("");
     CopyFile("C:\\BIG.ZIP", "F:\\BIG.ZIP");
     EXPECT_TRUE(CopyFailed());
@@ -112,7 +123,7 @@ TEST_F(CopyFileTest, UnhandledFailuresEndWithTheRuntimeError) {
        "Runtime error 3 at Create F:\\NODIR\\SRC.BIN"},
       {"write-protected disk", dos::Operation::kCreate, EROFS, 0, "F:\\SRC.BIN",
        "Runtime error 5 at Create F:\\SRC.BIN"},
-      {"write error", dos::Operation::kWrite, EIO, 1, "F:\\SRC.BIN",
+      {"write error", dos::Operation::kWrite, EIO, 0, "F:\\SRC.BIN",
        "Runtime error 101 at Write F:\\SRC.BIN"},
       {"close of the target fails", dos::Operation::kClose, EIO, 1, "F:\\SRC.BIN",
        "Runtime error 101 at Close F:\\SRC.BIN"},
@@ -146,6 +157,17 @@ TEST_F(CopyFileTest, CopyOntoItselfKeepsTheFile) {
   CopyFile("C:\\MAX\\FILE\\TOOL.ZIP", "C:\\MAX\\FILE\\\\tool.zip");
   EXPECT_FALSE(CopyFailed());
   EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/TOOL.ZIP"), bytes);
+  // The same file by another name: a link to it, a second hard link.
+  fs::create_symlink(drives_.HostPath('C', "MAX/FILE/TOOL.ZIP"),
+                     drives_.HostPath('C', "MAX/LINK.ZIP"));
+  fs::create_hard_link(drives_.HostPath('C', "MAX/FILE/TOOL.ZIP"),
+                       drives_.HostPath('C', "MAX/HARD.ZIP"));
+  for (const char* target : {"C:\\MAX\\LINK.ZIP", "C:\\MAX\\HARD.ZIP"}) {
+    SCOPED_TRACE(target);
+    CopyFile("C:\\MAX\\FILE\\TOOL.ZIP", target);
+    EXPECT_FALSE(CopyFailed());
+    EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/TOOL.ZIP"), bytes);
+  }
 }
 
 TEST_F(CopyFileTest, PathsAreCutTo255Characters) {

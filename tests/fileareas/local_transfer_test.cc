@@ -116,7 +116,7 @@ TEST_F(LocalUploadTest, UnknownAreaCopiesNothing) {
 
 TEST_F(LocalUploadTest, ShortCopyAddsNoLine) {
   drives_.WriteFile('F', "BIG.ZIP", std::string(3000, 'b'));
-  dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/1, /*short_bytes=*/10);
+  dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/0, /*short_bytes=*/10);
   Answers("f:\\big.zip", "Zu gross", "5");
   headless::Line("");
   LocalUpload();

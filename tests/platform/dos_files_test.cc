@@ -3,6 +3,9 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "platform/dos.h"
 #include "tests/support/drive_tree.h"
 
@@ -246,6 +249,29 @@ TEST(DosFiles, MakeDirectoryRefusesANameInAnyCase) {
   EXPECT_TRUE(tree.Exists('C', "Max/REL"));
   dos::InjectFault(Operation::kMakeDirectory, ENOSPC);
   EXPECT_EQ(dos::MakeDirectory("FULL"), dos::kDiskWriteError);
+}
+
+// An import's list directories: a name of digits has no other case, and a
+// directory just made holds no variant until this program writes into it;
+// after that, a name in another case is the file that is there.
+TEST(DosFiles, NewListDirectoriesKeepOneSpellingPerName) {
+  DriveTree tree;
+  tree.MakeDirectory('C', "Max/12a");
+  EXPECT_EQ(dos::MakeDirectory("C:\\MAX\\7"), dos::kOk);
+  EXPECT_EQ(dos::MakeDirectory("C:\\MAX\\7"), dos::kAccessDenied);
+  EXPECT_EQ(dos::MakeDirectory("C:\\MAX\\12A"), dos::kAccessDenied);
+  EXPECT_EQ(dos::MakeDirectory("C:\\MAX\\8"), dos::kOk);
+  EXPECT_EQ(dos::ReplaceFile("C:\\MAX\\8\\FILES.BBS", "first"), dos::kOk);
+  EXPECT_EQ(dos::ReplaceFile("C:\\MAX\\8\\files.bbs", "second"), dos::kOk);
+  dos::File file;
+  ASSERT_EQ(dos::Create("C:\\MAX\\8\\Files.Bbs", &file), dos::kOk);
+  size_t put;
+  EXPECT_EQ(dos::Write(file, "third", 5, &put), dos::kOk);
+  EXPECT_EQ(dos::Close(file), dos::kOk);
+  EXPECT_EQ(tree.ReadFile('C', "Max/8/FILES.BBS"), "third");
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(tree.HostPath('C', "Max/8")), {}),
+      1);
 }
 
 TEST(DosFiles, SameFileAndTheRunBit) {

@@ -54,11 +54,11 @@ class DescribedFaults : public Scene {
 
 // ---- A disk that fills up ------------------------------------------------
 
-// The copy meets a full disk after its first 1024 bytes: the sysop is told,
+// The copy meets a full disk in its first block: the sysop is told,
 // the short copy goes, no line is added and FB is not run.
 TEST_F(DescribedFaults, FullDiskDuringTheUploadsCopy) {
   // While the upload waits for ENTER after its message.
-  AimAtMenu(dos::Operation::kWrite, ENOSPC, /*skip=*/1, /*short_bytes=*/100);
+  AimAtMenu(dos::Operation::kWrite, ENOSPC, /*skip=*/0, /*short_bytes=*/100);
   Outcome outcome = RunCaldern(UploadAnswers);
   ASSERT_EQ(outcome.kind, Outcome::kWaiting) << outcome;
   const std::string message =
@@ -67,7 +67,7 @@ TEST_F(DescribedFaults, FullDiskDuringTheUploadsCopy) {
   EXPECT_FALSE(Exists('C', "MAX/FILE/TOOLS/UPLOAD.ZIP")) << "the short copy stays";
 
   // And after it: no line added, FB not run, the menu back.
-  AimAtMenu(dos::Operation::kWrite, ENOSPC, /*skip=*/1, /*short_bytes=*/100);
+  AimAtMenu(dos::Operation::kWrite, ENOSPC, /*skip=*/0, /*short_bytes=*/100);
   outcome = RunCaldern([] {
     UploadAnswers();
     headless::Line("");
@@ -103,8 +103,8 @@ TEST_F(DescribedFaults, FullDiskDuringAnAreaBlock) {
 }
 
 TEST_F(DescribedFaults, FullDiskDuringAFileListLine) {
-  // The upload's copy takes three writes; the fourth is the FILES.BBS line.
-  AimAtMenu(dos::Operation::kWrite, ENOSPC, /*skip=*/3, /*short_bytes=*/10);
+  // The upload's copy takes one write; the second is the FILES.BBS line.
+  AimAtMenu(dos::Operation::kWrite, ENOSPC, /*skip=*/1, /*short_bytes=*/10);
   const Outcome outcome = RunCaldern(UploadAnswers);
   EXPECT_EQ(outcome.report, "Runtime error 101 at Write C:\\MAX\\FILE\\TOOLS\\FILES.BBS");
   EXPECT_EQ(C("MAX/FILE/TOOLS/FILES.BBS"), files_bbs_) << "no half line";
