@@ -3,7 +3,7 @@
 //   ScanTree over 20,000 directories, 5,000 lists skipped  vs  find -P -xdev
 //   FindAreaDirectory of the last of 30,000 areas, in each syntax and
 //   line end                                               vs  grep -c
-//   CopyFile of 64 MB                                     vs  cp
+//   CopyFile of 200 MB into a fresh target                vs  cp, the same
 //   The import's loop over 400 lists (blocks, directories, list copies)
 // The trees are made once under $TMPDIR and removed at the end.
 #include <benchmark/benchmark.h>
@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 namespace dos = platform::dos;
 
 constexpr int kAreas = 30000;
-constexpr size_t kCopyBytes = 64u << 20;
+constexpr size_t kCopyBytes = 200u << 20;
 constexpr int kImportLists = 400;
 
 // The four kinds of filearea.ctl, by the benchmark's argument.
@@ -213,10 +213,24 @@ BENCHMARK(BM_FindAreaDirectoryReferenceGrep)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Both copies go to a target that is not there: overwriting one would add
+// the freeing of its blocks, which cp pays in its truncation and CopyFile
+// in its rename, and hide what the copy itself costs. The removal is
+// outside the time.
+void RemoveTarget(benchmark::State& state, const std::string& path) {
+  state.PauseTiming();
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  state.ResumeTiming();
+}
+
 void BM_CopyFile(benchmark::State& state) {
-  TheScene();
-  state.SetLabel("report");
-  for (auto _ : state) fileareas::CopyFile("C:\\BIG.ZIP", "C:\\DL\\BIG.ZIP");
+  const Scene& scene = TheScene();
+  state.SetLabel("ratio <= 1.3");
+  for (auto _ : state) {
+    RemoveTarget(state, scene.c_root + "/DL/BIG.ZIP");
+    fileareas::CopyFile("C:\\BIG.ZIP", "C:\\DL\\BIG.ZIP");
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
 }
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -255,7 +269,16 @@ BENCHMARK(BM_ImportAreas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyFileReferenceCp(benchmark::State& state) {
   const Scene& scene = TheScene();
-  RunEach(state, {"cp", scene.c_root + "/BIG.ZIP", scene.c_root + "/DL/CP.ZIP"}, "cp");
+  state.SetLabel("cp into a fresh target");
+  const std::vector<std::string> arguments = {"cp", scene.c_root + "/BIG.ZIP",
+                                              scene.c_root + "/DL/CP.ZIP"};
+  for (auto _ : state) {
+    RemoveTarget(state, arguments[2]);
+    if (!Run(arguments)) {
+      state.SkipWithError("cp not installed");
+      break;
+    }
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
 }
 BENCHMARK(BM_CopyFileReferenceCp)->Unit(benchmark::kMillisecond)->UseRealTime();
