@@ -88,7 +88,7 @@ TEST_F(HostileTransferTest, TheBbsTreesLinkToOtherStorageIsFollowed) {
 TEST_F(HostileTransferTest, AFullDiskKeepsTheOlderFileOfTheName) {
   drives_.WriteFile('F', "TOOL.ZIP", "the floppy's older TOOL.ZIP");
   drives_.WriteFile('C', "MAX/FILE/TOOLS/TOOL.ZIP", std::string(5000, 't'));
-  dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/1, /*short_bytes=*/10);
+  dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/0, /*short_bytes=*/10);
   Download("C:\\MAX\\FILE\\TOOLS", "TOOL.ZIP", "F:");
   headless::Line("");  // ENTER after the full disk's message
   LocalDownload();
@@ -98,7 +98,7 @@ TEST_F(HostileTransferTest, AFullDiskKeepsTheOlderFileOfTheName) {
   drives_.WriteFile('C', "MAX/FILE/TOOLS/NEU.ZIP", "the area's older NEU.ZIP");
   drives_.WriteFile('C', "MAX/FILE/TOOLS/FILES.BBS", "NEU.ZIP     Alt\r\n");
   drives_.WriteFile('F', "NEU.ZIP", std::string(5000, 'n'));
-  dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/1, /*short_bytes=*/10);
+  dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/0, /*short_bytes=*/10);
   headless::Line("F:\\NEU.ZIP");
   headless::Line("Neu");
   headless::Line("5");
