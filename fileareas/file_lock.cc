@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fileareas/prompt_row.h"
+#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/program_end.h"
@@ -40,6 +41,10 @@ bool EscapeTyped() {
 
 bool WaitForLock(dos::File& file) {
   int code = dos::LockFile(file, false);
+  // Without a screen (caldern-areas at a shell) the wait is the lock's own;
+  // a termination signal ends it.
+  if (code == dos::kLockViolation && console::CurrentBackend() == nullptr)
+    code = dos::LockFile(file, true);
   if (code == dos::kLockViolation) {
     ShowOnClearedRow(
         NameOf(file.path) +

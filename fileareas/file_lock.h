@@ -8,7 +8,8 @@ namespace fileareas {
 // Takes the file's lock (LockFile) for a run of writes. While another
 // CALDERN holds it, a line on the prompt row says so and the lock is tried
 // again every 100 ms; ESC leaves (false, nothing locked), other keys typed
-// meanwhile are passed over. A lock that
+// meanwhile are passed over. Without a console (caldern-areas) it waits
+// for the lock in silence. A lock that
 // cannot be taken for another reason ends with the run-time error.
 bool WaitForLock(platform::dos::File& file);
 

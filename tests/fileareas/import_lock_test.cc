@@ -1,8 +1,12 @@
 // The import while another CALDERN holds cdfiles.dat: the waiting line, ESC
 // that leaves with nothing written, and the import once the lock is free.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "fileareas/bbs_layout.h"
+#include "platform/backend.h"
 #include "platform/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 
@@ -47,6 +51,35 @@ TEST_F(ImportLockTest, ASecondImportWaitsAndEscapeLeaves) {
   EXPECT_TRUE(ImportCdRom());
   EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\GAMES\\\r\n");
   EXPECT_NE(C("MAX/filearea.ctl").find("Area 20\r\n"), std::string::npos);
+}
+
+// caldern-areas at a shell has no screen to say it waits on: the scan waits
+// for the other import in silence and goes on once it is done.
+TEST_F(ImportLockTest, WithoutAConsoleTheScanWaitsInSilence) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t other = fork();
+  if (other == 0) {  // the other import, done after a moment
+    dos::File held;
+    if (dos::OpenReadWrite(BbsControlFile("cdfiles.dat"), &held) != dos::kOk ||
+        dos::LockFile(held, false) != dos::kOk)
+      _exit(1);
+    if (write(ready[1], "x", 1) != 1) _exit(1);
+    usleep(200000);
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  platform::console::InstallBackend(nullptr);
+  EXPECT_TRUE(StartScanList());
+  EndScanList();
+  StartConsole();
+  int status = 0;
+  waitpid(other, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(C("MAX/cdfiles.dat"), "") << "emptied once the other was done";
+  close(ready[0]);
+  close(ready[1]);
 }
 
 }  // namespace
