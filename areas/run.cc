@@ -5,12 +5,12 @@
 #include "areas/settings.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/program_options.h"
 
 namespace areas {
 namespace {
 
 constexpr char kProgram[] = "caldern-areas";
-constexpr char kVersion[] = "caldern-areas (Caldern) 0.1.0\n";
 
 // The drive table's messages are UTF-8; everything else here is CP437.
 std::string FromUtf8(const std::string& utf8) {
@@ -33,7 +33,11 @@ bool Parse(const std::vector<std::string>& arguments, Invocation* invocation,
     return false;
   }
   if (invocation->command == Command::kHelp || invocation->command == Command::kVersion) {
-    output->out += invocation->command == Command::kHelp ? UsageText() : kVersion;
+    // The version all the programs carry, in the form theirs has.
+    output->out +=
+        invocation->command == Command::kHelp
+            ? std::string(UsageText())
+            : std::string(kProgram) + " (Caldern) " + platform::ProgramVersion() + "\n";
     *status = 0;
     return false;
   }

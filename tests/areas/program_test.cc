@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_options.h"
 #include "tests/docs/child_process.h"
 
 namespace {
@@ -92,7 +93,12 @@ TEST(AreasProgram, RunsWithoutATerminalAndGivesItsStatuses) {
   };
   const std::vector<Case> cases = {
       {"help", {"--help"}, bbs, 0, "", ""},
-      {"version", {"--version"}, bbs, 0, "caldern-areas (Caldern) 0.1.0\n", ""},
+      {"version",
+       {"--version"},
+       bbs,
+       0,
+       std::string("caldern-areas (Caldern) ") + platform::ProgramVersion() + "\n",
+       ""},
       {"no command", {}, bbs, 2, "", "Aufruf: caldern-areas check"},
       {"an unknown option",
        {"check", "--schnell"},
