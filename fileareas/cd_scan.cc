@@ -142,6 +142,7 @@ const std::vector<std::string>& ListedDirectories() {
 void ScanTree(std::string_view directory, std::string_view pattern) {
   skipped.clear();
   listed.clear();
+  console::Flush();  // what the sysop was told stands before the walk begins
   // A top that names no directory gives no list, as an empty drive does.
   dos::WalkTree(Cut(directory, kDirectoryLimit), pattern, {Listed, PassedOver});
 }

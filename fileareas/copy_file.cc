@@ -15,10 +15,12 @@
 #include "fileareas/file_area_files.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/program_end.h"
 
 namespace fileareas {
+namespace console = platform::console;
 namespace dos = platform::dos;
 using namespace platform::literals;
 
@@ -72,6 +74,9 @@ void SetCopyFailed(bool failed) {
 void CopyFile(std::string_view source_path, std::string_view target_path) {
   const std::string source_name = Cut(source_path, kPathLimit);
   const std::string target_name = Cut(target_path, kPathLimit);
+  // What the sysop was told ("Kopieren von ... nach ... !") stands on the
+  // screen before a copy that may take a while begins.
+  console::Flush();
 
   dos::File source;
   if (dos::OpenForReading(source_name, &source) != dos::kOk) {

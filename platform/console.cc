@@ -349,8 +349,9 @@ void ResumeAfterChild() {
 
 void Shutdown() {
   if (backend == nullptr) return;
-  Present(true);
-  // Once the terminal is given back nothing may draw on it again.
+  // Nothing is presented on the way out: the terminal leaves the alternate
+  // screen, and what was drawn into it now would never be seen. Once the
+  // terminal is given back nothing may draw on it again.
   Backend* ending = backend;
   backend = nullptr;
   ending->Shutdown();

@@ -39,7 +39,8 @@ struct State {
   renderer::Shown shown;
   std::optional<console::Frame> last_frame;
   bool frame_pending = false;  // a presentation skipped by the frame interval
-  Clock::time_point last_write{};
+  // When the oldest skipped presentation with changed cells was asked for.
+  std::optional<Clock::time_point> cells_pending_since;
   std::string input;  // bytes read from the terminal, not yet decoded
   size_t input_at = 0;
 };
@@ -49,9 +50,9 @@ void WriteFrame(const console::Frame& frame) {
   std::string bytes;
   renderer::Render(frame, state.capabilities, &state.shown, &bytes);
   state.frame_pending = false;
+  state.cells_pending_since.reset();
   if (bytes.empty()) return;
   tty::Write(bytes);
-  state.last_write = Clock::now();
   // A termination signal that cut the write short ends the program now.
   signals::EndIfPending();
 }
@@ -156,11 +157,18 @@ class TerminalBackend : public console::Backend {
     if (state.too_small) return;
     // Between the waits only changed cells are worth showing: a cursor that
     // moves while texts are written over themselves (the menu after a key
-    // that is no choice) shows where it ends, at the next wait.
-    if (!forced && (Clock::now() - state.last_write < kFrameInterval ||
-                    renderer::SameCells(frame, state.shown))) {
+    // that is no choice) shows where it ends, at the next wait. Changed
+    // cells go out once they have waited a frame interval: output that
+    // goes on (the scan's lines) shows as it comes, while a screen being
+    // drawn (a window cleared, then the menu written into it) goes out
+    // whole at the wait that follows, never as the blank between. Long work
+    // presents what it was given before it begins (console::Flush).
+    if (!forced) {
       state.frame_pending = true;
-      return;
+      if (renderer::SameCells(frame, state.shown)) return;
+      const Clock::time_point now = Clock::now();
+      if (!state.cells_pending_since) state.cells_pending_since = now;
+      if (now - *state.cells_pending_since < kFrameInterval) return;
     }
     WriteFrame(frame);
   }
@@ -249,9 +257,6 @@ bool Start(bool with_mouse, std::string* error) {
   signals::SetEmergencyRestore(&tty::EmergencyRestore);
   tty::Enter(EnterSequence(with_mouse), LeaveSequence(with_mouse));
   state.started = true;
-  // The program's first drawing (the cleared screen of its start-up) need
-  // not show on its own: the frame interval starts now.
-  state.last_write = Clock::now();
   signals::TakeResize();
   MeasureAndRepaint();
   console::InstallBackend(&backend);
