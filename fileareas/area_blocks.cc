@@ -67,9 +67,10 @@ bool SameKeyword(std::string_view a, std::string_view b) {
 }
 
 const AreaStatement* AreaDefinition::Find(std::string_view keyword) const {
+  const AreaStatement* found = nullptr;
   for (const AreaStatement& statement : statements)
-    if (SameKeyword(statement.keyword, keyword)) return &statement;
-  return nullptr;
+    if (SameKeyword(statement.keyword, keyword)) found = &statement;
+  return found;
 }
 
 bool IsAreaHeader(std::string_view line, AreaSyntax* syntax,

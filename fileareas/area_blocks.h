@@ -63,7 +63,8 @@ struct AreaDefinition {
   // In file order; blank and comment lines are left out, and so is End.
   std::vector<AreaStatement> statements;
 
-  // The first statement with this keyword (any case); nullptr when none.
+  // The last statement with this keyword (any case), the one the BBS's
+  // compiler keeps: each overwrites the value before it. nullptr when none.
   const AreaStatement* Find(std::string_view keyword) const;
 };
 

@@ -119,8 +119,16 @@ const Fixture kHandEdited = {
     "End Area\n"
     "FileArea 13\n"
     "    Download    FILE\\DREIZEHN\\\n"
-    "    FileList    FILE\\KEINDIR\\FILES.BBS\n",
-    {"C/MAX/file/sieben", "F/SPIELE", "C/MAX/FILE/DREIZEHN"},
+    "    FileList    FILE\\KEINDIR\\FILES.BBS\n"
+    "End FileArea\n"
+    "FileArea 14\n"
+    "    Download    FILE\\ALT\\\n"
+    "    FileList    FILE\\ALT\\alt.lst\n"
+    "    Download    FILE\\NEU\\\n"
+    "    FileList    FILE\\NEU\\neu.lst\n"
+    "End FileArea\n",
+    {"C/MAX/file/sieben", "F/SPIELE", "C/MAX/FILE/DREIZEHN", "C/MAX/FILE/ALT",
+     "C/MAX/FILE/NEU"},
     {},
 };
 
@@ -153,6 +161,8 @@ const Row kRows[] = {
      "Directory \"C:\\MAX\\FILE\\FEHLT\\\" gibt es nicht!"},
     {&kHandEdited, "13", nullptr, nullptr,
      "Directory \"C:\\MAX\\FILE\\KEINDIR\\\" gibt es nicht!"},
+    // A statement given twice: the compiler keeps the later one.
+    {&kHandEdited, "14", "C/MAX/FILE/NEU/TIPPS.TXT", "C/MAX/FILE/NEU/neu.lst", nullptr},
 };
 
 class UploadTarget : public AreaScenario {

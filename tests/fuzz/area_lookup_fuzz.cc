@@ -5,8 +5,8 @@
 // FFh, then a ListPath and an UploadPath for a block appended to it.
 //
 // Properties: the area found is the one a model written from the BBS's
-// rules finds (the first block whose number word is the number; its first
-// Download and FileList, resolved against MaxDir); a directory found is an
+// rules finds (the first block whose number word is the number; its last
+// Download and FileList, as the compiler keeps them, resolved against MaxDir); a directory found is an
 // absolute DOS path ending in a backslash without control characters; a
 // block appended by WriteAreaBlock is found again when no block before it
 // has the number, and the file before it is kept, an end mark 1Ah being
@@ -101,11 +101,11 @@ Expected Model(std::string_view bytes, int16_t number) {
     begin = line.find_first_not_of(" \t", begin);
     std::string value = begin == std::string::npos ? "" : line.substr(begin);
     value = value.substr(0, value.find_last_not_of(" \t") + 1);
-    if (Lower(words[0]) == "download" && !expected.has_download) {
+    if (Lower(words[0]) == "download") {
       expected.has_download = true;
       expected.download = value;
     }
-    if (Lower(words[0]) == "filelist" && !expected.has_list) {
+    if (Lower(words[0]) == "filelist") {
       expected.has_list = true;
       expected.list = value;
     }
