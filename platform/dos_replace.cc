@@ -89,8 +89,10 @@ int CreateReplacement(std::string_view target, File* file, const File* source) {
       temporary += '-';
       temporary += std::to_string(attempt);
     }
-    fd = host::Open(Operation::kCreate, temporary,
-                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, 0666);
+    // O_EXCL makes a new regular file or fails: no pipe or device can be
+    // met, so the open needs no O_NONBLOCK (and no fcntl pair to undo it).
+    fd = host::Open(Operation::kCreate, temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
+                    0666);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return DosErrorOf(Operation::kCreate, errno);
@@ -98,7 +100,7 @@ int CreateReplacement(std::string_view target, File* file, const File* source) {
   // there, and its way out removes what is on this list.
   open_temporaries.push_back(temporary);
   // Locked at once, so that the next run of the same copy knows it is alive.
-  if (host::Lock(fd, LOCK_EX | LOCK_NB) != 0 || host::SetBlocking(fd) != 0) {
+  if (host::Lock(fd, LOCK_EX | LOCK_NB) != 0) {
     error = DosErrorOf(Operation::kCreate, errno);
     host::Close(fd);
     host::Unlink(temporary);
