@@ -51,7 +51,7 @@ void LocalDownload() {
       });
   if (!file_name) return;
   const std::optional<std::string> target_directory =
-      Ask("Wohin kopieren            ( z.B. A: )? : ", 255, DirectoryProblem);
+      Ask("Wohin kopieren            ( z.B. A: )? : ", 255, TargetDirectoryProblem);
   if (!target_directory) return;
   WriteOnPromptRow(kBlanks);
 

@@ -34,6 +34,18 @@ std::string DirectoryProblem(std::string_view directory) {
          "\" gibt es nicht! <ENTER> für weiter..."_cp;
 }
 
+std::string TargetDirectoryProblem(std::string_view directory) {
+  if (std::string problem = DirectoryProblem(directory); !problem.empty()) return problem;
+  // The tools join a file name with a backslash of their own, so "A:" is
+  // the root of drive A.
+  std::string joined(directory);
+  joined += '\\';
+  bool writable = true;
+  if (dos::IsWritableDirectory(joined, &writable) != dos::kOk || writable) return "";
+  return "Directory \"" + Cut(directory, kShownPath) +
+         "\" ist schreibgeschützt! <ENTER> für weiter..."_cp;
+}
+
 std::string FileProblem(std::string_view path, std::string_view shown) {
   if (std::string problem = DriveProblem(path); !problem.empty()) return problem;
   if (shell::FileExists(path)) return "";

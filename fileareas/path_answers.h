@@ -14,6 +14,9 @@ namespace fileareas {
 // answer the root of the current drive), exists; else the message, CP437,
 // ending in the wait for ENTER.
 std::string DirectoryProblem(std::string_view directory);
+// DirectoryProblem for a directory that a copy is to go into: one that
+// takes no new file (a CD-ROM, a read-only mount) is told as such.
+std::string TargetDirectoryProblem(std::string_view directory);
 // Empty when the file can be opened for reading, else the message naming
 // it by `shown` (what the sysop typed at that question).
 std::string FileProblem(std::string_view path, std::string_view shown);

@@ -37,6 +37,12 @@ class DialogueAnswersTest : public AreaScenario {
     drives_.WriteFile('C', "MAX/filearea.ctl", kFileAreaCtl);
     drives_.WriteFile('C', "MAX/FILE/TOOLS/SONSTWAS.ZIP", "tool");
     drives_.WriteFile('F', "MAXIMUS.ZIP", "the BBS program");
+    // A directory that takes no new file, as on a disc (read-only as on DOS
+    // without its owner's write bit, for root too).
+    drives_.MakeDirectory('F', "NURLESEN");
+    std::filesystem::permissions(drives_.HostPath('F', "NURLESEN"),
+                                 std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
   }
 
   static const std::vector<std::string>& Good(Tool tool) {
@@ -106,6 +112,8 @@ std::vector<WrongAnswer> WrongAnswers() {
        "Directory \"F:\\KEIN\\ORDNER\" gibt es nicht!" + enter},
       {"download target a file", Tool::kDownload, 2, "F:\\MAXIMUS.ZIP",
        "Directory \"F:\\MAXIMUS.ZIP\" gibt es nicht!" + enter},
+      {"download target read-only", Tool::kDownload, 2, "F:\\NURLESEN",
+       "Directory \"F:\\NURLESEN\" ist schreibgeschützt!"_cp + enter},
   };
 }
 

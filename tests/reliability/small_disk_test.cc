@@ -154,12 +154,20 @@ TEST_F(SmallDisk, FullDiskUnderTheParameterFileKeepsTheOldOne) {
         << "a temporary file is left: " << entry.path();
 }
 
-TEST_F(SmallDisk, ReadOnlyFloppyEndsTheDownloadWithError5) {
+// A write-protected floppy as the target is told at the target question,
+// which is asked again; ESC there leaves, and 0 ends the program.
+TEST_F(SmallDisk, ReadOnlyFloppyIsToldAtTheDownloadsTarget) {
   LayBbs();
   ASSERT_NO_FATAL_FAILURE(MountSmallDisk('A', 16));
   ASSERT_NO_FATAL_FAILURE(MakeReadOnly('A'));
-  const Outcome outcome = RunCaldern(DownloadAnswers);
-  EXPECT_EQ(outcome.report, "Runtime error 5 at Create A:\\TOOL.ZIP");
+  const Outcome outcome = RunCaldern([] {
+    DownloadAnswers();
+    platform::headless::Keys("\x1b");
+    platform::headless::Keys("0");
+  });
+  EXPECT_EQ(outcome.kind, Outcome::kEnded) << outcome;
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  EXPECT_FALSE(drives_.Exists('A', "TOOL.ZIP"));
 }
 
 // A CD is read-only: the import copies its lists like any other files.
