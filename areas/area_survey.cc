@@ -10,7 +10,6 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_directories.h"
-#include "platform/dos_identity.h"
 
 namespace areas {
 namespace dos = platform::dos;
@@ -109,7 +108,7 @@ DirectoryFacts& Look(const std::string& path) {
   if (dos::Resolve(path, &facts.host) != dos::kOk) return facts;
   if (!dos::DosPathOfHost(facts.host, &facts.spelled)) facts.spelled = path;
   bool writable = false;
-  facts.exists = dos::DirectoryWritable(facts.spelled, &writable) == dos::kOk;
+  facts.exists = dos::IsWritableDirectory(facts.spelled, &writable) == dos::kOk;
   facts.writable = writable;
   if (!facts.exists) facts.host.clear();
   return facts;

@@ -233,8 +233,9 @@ int MakeDirectory(std::string_view path);
 int SameFile(std::string_view a, std::string_view b, bool* same);
 // Whether new files can be made in a directory: 0 and *writable, or 3 when
 // it does not exist or is no directory (15 for an unknown drive). Not
-// writable: the file system is mounted read-only (a CD-ROM) or the
-// directory lacks its owner's write bit (read-only as on DOS, for root too).
+// writable: the file system is mounted read-only (a CD-ROM), the
+// directory lacks its owner's write bit (read-only as on DOS, for root too)
+// or this user may not write to it.
 int IsWritableDirectory(std::string_view path, bool* writable);
 // Whether the file's owner may execute it (the run bit), and setting it.
 int IsExecutable(std::string_view path, bool* executable);

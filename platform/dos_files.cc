@@ -428,21 +428,18 @@ int SameFile(std::string_view a, std::string_view b, bool* same) {
 
 int IsWritableDirectory(std::string_view path, bool* writable) {
   *writable = false;
-  internal::DosPath parsed, spelled;
-  if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
   std::string host;
   struct stat info;
-  int error = internal::ResolvePath(parsed, Operation::kStat, &host, &spelled, &info);
-  if (error == kFileNotFound) error = kPathNotFound;
-  if (error != kOk) return error;
-  if (!S_ISDIR(info.st_mode)) return kPathNotFound;
+  if (int error = internal::ResolveDirectory(path, &host, &info); error != kOk)
+    return error;
   // A CD-ROM or any file system mounted read-only takes nothing, and a
   // directory without its owner's write bit is read-only as on DOS, for
-  // root as well.
+  // root as well; nor does one this user may not write to.
   struct statvfs volume;
   if (host::StatFileSystem(host, &volume) != 0)
     return DosErrorOf(Operation::kStat, errno);
-  *writable = (info.st_mode & S_IWUSR) != 0 && (volume.f_flag & ST_RDONLY) == 0;
+  *writable = (info.st_mode & S_IWUSR) != 0 && (volume.f_flag & ST_RDONLY) == 0 &&
+              ::access(host.c_str(), W_OK) == 0;
   return kOk;
 }
 

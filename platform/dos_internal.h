@@ -61,6 +61,10 @@ std::string HostPathOf(const Drive& drive, const std::vector<std::string>& names
 // seam.
 int ResolvePath(const DosPath& path, Operation look, std::string* host, DosPath* spelled,
                 struct stat* info);
+// Resolves a DOS path that must name an existing directory: *host and
+// *info as ResolvePath gives them; a file or nothing there is error 3, an
+// unknown drive 15.
+int ResolveDirectory(std::string_view path, std::string* host, struct stat* info);
 // Resolves the directory that holds the path's last name (3 when it is
 // missing or no directory); *name is that last name. The root has none: 5.
 int ResolveParent(const DosPath& path, std::string* directory, std::string* name);

@@ -209,6 +209,14 @@ int ResolvePath(const DosPath& path, Operation look, std::string* host, DosPath*
   return StaysOnDrive(*DriveOf(path.drive), *host);
 }
 
+int ResolveDirectory(std::string_view path, std::string* host, struct stat* info) {
+  DosPath parsed, spelled;
+  if (!ParsePath(path, &parsed)) return kInvalidDrive;
+  const int code = ResolvePath(parsed, Operation::kStat, host, &spelled, info);
+  if (code != kOk) return code == kFileNotFound ? kPathNotFound : code;
+  return S_ISDIR(info->st_mode) ? kOk : kPathNotFound;
+}
+
 int ResolveParent(const DosPath& path, std::string* directory, std::string* name) {
   if (path.names.empty()) return kAccessDenied;
   *name = path.names.back();
