@@ -2,7 +2,7 @@
 #include "areas/commands.h"
 #include "areas/text_lines.h"
 #include "fileareas/bbs_layout.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "shell/tool_parameters.h"
 
 namespace areas {

@@ -15,8 +15,8 @@
 #include "fileareas/cd_range.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/whole_file.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
 #include "shell/launcher.h"
 
 namespace areas {

@@ -4,7 +4,7 @@
 
 #include "areas/area_survey.h"
 #include "areas/commands.h"
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "shell/tool_parameters.h"
 
 namespace areas {

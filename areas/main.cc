@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "areas/run.h"
-#include "platform/program_end.h"
+#include "platform/exec/program_end.h"
 
 namespace {
 

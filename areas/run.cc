@@ -3,9 +3,9 @@
 #include "areas/commands.h"
 #include "areas/invocation.h"
 #include "areas/settings.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/program_options.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_options.h"
 
 namespace areas {
 namespace {

@@ -1,7 +1,7 @@
 #include "areas/settings.h"
 
-#include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
 #include "shell/tool_parameters.h"
 
 namespace areas {

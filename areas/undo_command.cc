@@ -8,9 +8,9 @@
 #include "areas/commands.h"
 #include "fileareas/import_journal.h"
 #include "fileareas/whole_file.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/dos_directories.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/directories.h"
+#include "platform/dos/dos.h"
 
 namespace areas {
 namespace dos = platform::dos;

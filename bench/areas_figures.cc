@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "areas/run.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 extern char** environ;
 

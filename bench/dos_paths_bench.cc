@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -22,8 +22,8 @@
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_import.h"
 #include "fileareas/file_area_files.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
 #include "shell/tool_parameters.h"
 
 extern char** environ;

@@ -26,8 +26,8 @@
 #include "fileareas/bbs_layout.h"
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_import.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
 #include "shell/tool_parameters.h"
 
 extern char** environ;

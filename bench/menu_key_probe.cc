@@ -20,11 +20,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/program_end.h"
-#include "platform/terminal.h"
+#include "platform/console/backend.h"
+#include "platform/console/console.h"
+#include "platform/console/terminal.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/main_menu.h"
 #include "toolkit/screen_stack.h"
 

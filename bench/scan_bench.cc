@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "fileareas/cd_import.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
 #include "shell/tool_parameters.h"
 
 extern char** environ;

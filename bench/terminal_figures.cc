@@ -20,7 +20,7 @@
 #include <string>
 
 #include "bench/pty_menu.h"
-#include "platform/terminal_modes.h"
+#include "platform/console/terminal_modes.h"
 
 namespace {
 

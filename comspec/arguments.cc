@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
 
 namespace comspec {
 namespace {

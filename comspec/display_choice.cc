@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/exec_programs.h"
+#include "platform/exec/programs.h"
 
 namespace comspec {
 

@@ -13,11 +13,11 @@
 #include "comspec/output_screen.h"
 #include "comspec/program_search.h"
 #include "comspec/run.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/environment.h"
-#include "platform/exec_programs.h"
-#include "platform/exec_programs_terminal.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/environment.h"
+#include "platform/exec/programs.h"
+#include "platform/exec/programs_terminal.h"
 
 namespace comspec {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "comspec/run.h"
-#include "platform/program_options.h"
+#include "platform/exec/program_options.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "comspec/messages.h"
 
-#include "platform/cp437.h"
-#include "platform/exec_programs.h"
+#include "platform/console/cp437.h"
+#include "platform/exec/programs.h"
 
 namespace comspec {
 

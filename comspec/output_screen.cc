@@ -1,10 +1,10 @@
 #include "comspec/output_screen.h"
 
 #include "comspec/messages.h"
-#include "platform/cp437.h"
-#include "platform/environment.h"
-#include "platform/exec_programs.h"
-#include "platform/exec_programs_terminal.h"
+#include "platform/console/cp437.h"
+#include "platform/exec/environment.h"
+#include "platform/exec/programs.h"
+#include "platform/exec/programs_terminal.h"
 
 namespace comspec {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/environment.h"
-#include "platform/exec_programs.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/environment.h"
+#include "platform/exec/programs.h"
 
 namespace comspec {
 namespace {

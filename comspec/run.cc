@@ -9,11 +9,11 @@
 #include "comspec/messages.h"
 #include "comspec/program_kind.h"
 #include "comspec/program_search.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/environment.h"
-#include "platform/exec_programs.h"
-#include "platform/output_copy.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/environment.h"
+#include "platform/exec/output_copy.h"
+#include "platform/exec/programs.h"
 
 namespace comspec {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "fileareas/file_area_files.h"
 #include "fileareas/text_fields.h"
-#include "platform/program_end.h"
+#include "platform/exec/program_end.h"
 
 namespace fileareas {
 namespace {

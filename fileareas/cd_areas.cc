@@ -13,9 +13,9 @@
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/tools.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/program_end.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/tool_parameters.h"
 
 namespace fileareas {

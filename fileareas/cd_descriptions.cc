@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fileareas/file_area_files.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/program_end.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/file_checks.h"
 
 namespace fileareas {

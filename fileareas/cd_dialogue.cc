@@ -9,8 +9,8 @@
 #include "fileareas/cd_range.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
 #include "toolkit/number_question.h"
 
 namespace fileareas {

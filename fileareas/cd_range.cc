@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fileareas/area_blocks.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/program_end.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/tool_parameters.h"
 
 namespace fileareas {

@@ -10,11 +10,11 @@
 #include "fileareas/file_lock.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/dos_tree.h"
-#include "platform/program_end.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/tree.h"
+#include "platform/exec/program_end.h"
 #include "shell/tool_parameters.h"
 
 namespace fileareas {

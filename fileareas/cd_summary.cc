@@ -13,8 +13,8 @@
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_import.h"
 #include "fileareas/prompt_row.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
 #include "toolkit/text_output.h"
 
 namespace fileareas {

@@ -15,9 +15,9 @@
 #include "fileareas/file_area_files.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/program_end.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/exec/program_end.h"
 
 namespace fileareas {
 namespace console = platform::console;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fileareas/area_blocks.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace fileareas {
 

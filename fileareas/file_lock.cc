@@ -6,10 +6,10 @@
 #include <string>
 
 #include "fileareas/prompt_row.h"
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/program_end.h"
+#include "platform/console/backend.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/exec/program_end.h"
 
 namespace fileareas {
 namespace console = platform::console;

@@ -1,7 +1,7 @@
 // Waiting for a file that another CALDERN writes.
 #pragma once
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace fileareas {
 

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "fileareas/whole_file.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
 #include "shell/tool_parameters.h"
 
 namespace fileareas {

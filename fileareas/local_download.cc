@@ -10,7 +10,7 @@
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/tools.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace fileareas {
 namespace console = platform::console;

@@ -13,9 +13,9 @@
 #include "fileareas/text_fields.h"
 #include "fileareas/tools.h"
 #include "fileareas/upload_name.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
 #include "toolkit/number_question.h"
 
 namespace fileareas {

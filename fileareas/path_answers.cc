@@ -1,8 +1,8 @@
 #include "fileareas/path_answers.h"
 
 #include "fileareas/text_fields.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
 #include "shell/file_checks.h"
 
 namespace fileareas {

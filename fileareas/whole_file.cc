@@ -1,6 +1,6 @@
 #include "fileareas/whole_file.h"
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace fileareas {
 namespace dos = platform::dos;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "installer/caldinst.h"
-#include "platform/dos.h"
-#include "platform/program_end.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 
 namespace installer {
 namespace {

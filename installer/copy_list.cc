@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "installer/caldinst.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
 
 namespace installer {
 namespace {

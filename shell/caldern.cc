@@ -1,8 +1,8 @@
 // CALDERN's run once the platform is up: the toolkit's start-up steps, the
 // start directory, the parameters, the menu, and the way back.
 #include "fileareas/file_area_files.h"
-#include "platform/dos.h"
-#include "platform/program_end.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/main_menu.h"
 #include "shell/tool_parameters.h"
 #include "toolkit/screen_stack.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/program_end.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "toolkit/windows.h"
 
 namespace shell {

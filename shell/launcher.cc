@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/environment.h"
-#include "platform/exec.h"
-#include "platform/program_location.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/exec/environment.h"
+#include "platform/exec/exec.h"
+#include "platform/exec/program_location.h"
 #include "shell/fb_command.h"
 #include "shell/file_checks.h"
 #include "shell/program_report.h"

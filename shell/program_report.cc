@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/environment.h"
-#include "platform/exec_programs.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/exec/environment.h"
+#include "platform/exec/programs.h"
 #include "toolkit/text_output.h"
 
 namespace shell {

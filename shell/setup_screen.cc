@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
 #include "shell/file_checks.h"
 #include "shell/tool_parameters.h"
 #include "toolkit/text_output.h"

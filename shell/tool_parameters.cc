@@ -7,10 +7,10 @@
 // setting and are not read (ReadParameterFile).
 #include "shell/tool_parameters.h"
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/program_end.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/file_checks.h"
 #include "toolkit/text_output.h"
 

@@ -4,8 +4,8 @@
 // characters and skips the rest of the line).
 #include <array>
 
-#include "platform/dos.h"
-#include "platform/program_end.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/tool_parameters.h"
 
 namespace shell {

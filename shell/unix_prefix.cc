@@ -4,9 +4,9 @@
 
 #include "fileareas/bbs_layout.h"
 #include "fileareas/prompt_row.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/environment.h"
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/environment.h"
 #include "shell/tool_parameters.h"
 
 namespace shell {

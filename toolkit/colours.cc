@@ -1,6 +1,6 @@
 // The default colour pair and the colour switches built on it, the colour
 // check of windows, and the start-up step InitColours.
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/text_output.h"
 
 namespace toolkit {

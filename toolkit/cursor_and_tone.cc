@@ -1,6 +1,6 @@
 // The text cursor's visibility over the BIOS cursor shape, the beep, and the
 // wait for one key code.
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/key_codes.h"
 #include "toolkit/text_output.h"
 

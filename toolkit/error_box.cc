@@ -2,7 +2,7 @@
 // title ">> Fehler <<"; it beeps and waits for ESC, every other key dropped.
 #include "toolkit/error_box.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/key_codes.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/text_output.h"

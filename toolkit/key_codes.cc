@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace toolkit {
 namespace {

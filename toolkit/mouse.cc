@@ -4,7 +4,7 @@
 // the sensitivity call relies on that for its threshold (DX).
 #include "toolkit/mouse.h"
 
-#include "platform/mouse_driver.h"
+#include "platform/console/mouse_driver.h"
 
 namespace toolkit {
 namespace {

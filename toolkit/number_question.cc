@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/whole_number.h"
+#include "platform/console/console.h"
+#include "platform/console/whole_number.h"
 
 namespace toolkit {
 namespace console = platform::console;

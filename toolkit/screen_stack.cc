@@ -8,8 +8,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/cp437.h"
-#include "platform/program_end.h"
+#include "platform/console/cp437.h"
+#include "platform/exec/program_end.h"
 #include "toolkit/error_box.h"
 #include "toolkit/windows.h"
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "toolkit/text_output.h"
 
 namespace toolkit {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "areas/run.h"
-#include "platform/program_end.h"
+#include "platform/exec/program_end.h"
 #include "shell/tool_parameters.h"
 #include "tests/support/drive_tree.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_options.h"
+#include "platform/exec/program_options.h"
 #include "tests/docs/child_process.h"
 
 namespace {

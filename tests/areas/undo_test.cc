@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fileareas/import_journal.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/areas/areas_scene.h"
 
 namespace areas_test {

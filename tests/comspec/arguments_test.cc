@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "tests/support/drive_tree.h"
 
 namespace comspec {

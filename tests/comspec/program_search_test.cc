@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/support/drive_tree.h"
 
 namespace comspec {

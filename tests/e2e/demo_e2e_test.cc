@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "tests/docs/child_process.h"
 #include "tests/support/pty_session.h"
 

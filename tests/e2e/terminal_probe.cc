@@ -10,12 +10,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/environment.h"
-#include "platform/exec.h"
-#include "platform/mouse_driver.h"
-#include "platform/program_end.h"
-#include "platform/terminal.h"
+#include "platform/console/console.h"
+#include "platform/console/mouse_driver.h"
+#include "platform/console/terminal.h"
+#include "platform/exec/environment.h"
+#include "platform/exec/exec.h"
+#include "platform/exec/program_end.h"
 
 namespace console = platform::console;
 namespace mouse_driver = platform::mouse_driver;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 
 namespace fileareas {

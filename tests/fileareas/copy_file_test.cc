@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 
 namespace fileareas {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fileareas/bbs_layout.h"
-#include "platform/backend.h"
-#include "platform/cp437.h"
+#include "platform/console/backend.h"
+#include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 
 namespace fileareas {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fileareas/tools.h"
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 
 namespace fileareas {

@@ -17,9 +17,9 @@
 
 #include "fileareas/cd_import.h"
 #include "fileareas/tools.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/program_end.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/fb_command.h"
 #include "shell/tool_parameters.h"
 #include "tests/docs/child_process.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "fileareas/area_lookup.h"
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "shell/main_menu.h"
 #include "shell/program_report.h"
 #include "tests/docs/child_process.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fileareas/tools.h"
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 #include "tests/fileareas/line_ends.h"
 

@@ -6,9 +6,9 @@
 //
 // Properties: the area found is the one a model written from the BBS's
 // rules finds (the first block whose number word is the number; its last
-// Download and FileList, as the compiler keeps them, resolved against MaxDir); a directory found is an
-// absolute DOS path ending in a backslash without control characters; a
-// block appended by WriteAreaBlock is found again when no block before it
+// Download and FileList, as the compiler keeps them, resolved against MaxDir); a
+// directory found is an absolute DOS path ending in a backslash without control
+// characters; a block appended by WriteAreaBlock is found again when no block before it
 // has the number, and the file before it is kept, an end mark 1Ah being
 // written over.
 #include <cstdint>
@@ -18,9 +18,9 @@
 #include "fileareas/area_blocks.h"
 #include "fileareas/area_lookup.h"
 #include "fileareas/file_area_files.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/program_end.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/tool_parameters.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -14,7 +14,7 @@
 
 #include "comspec/arguments.h"
 #include "comspec/command_line.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace fuzz {
 namespace fs = std::filesystem;

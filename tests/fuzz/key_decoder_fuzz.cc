@@ -16,10 +16,10 @@
 #include <map>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/headless.h"
-#include "platform/key_decoder.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/console/headless.h"
+#include "platform/console/key_decoder.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "toolkit/key_codes.h"
 

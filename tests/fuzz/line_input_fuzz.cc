@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/headless.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/program_end.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/tool_parameters.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -3,8 +3,8 @@
 //
 // Properties: the lines are the file's bytes up to its first 1Ah, split at
 // CR LF, CR or LF, each cut to its field's limit with the rest of the line
-// skipped; reading past the end gives empty lines; a read error is never taken for the end of the file: the reader
-// or its closing gives it.
+// skipped; reading past the end gives empty lines; a read error is never taken for the
+// end of the file: the reader or its closing gives it.
 #include <errno.h>
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

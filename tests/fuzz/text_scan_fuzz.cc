@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/program_end.h"
-#include "platform/whole_number.h"
+#include "platform/console/headless.h"
+#include "platform/console/whole_number.h"
+#include "platform/exec/program_end.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "toolkit/number_question.h"
 

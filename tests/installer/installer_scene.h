@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "installer/caldinst.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/program_end.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/tool_parameters.h"
 #include "tests/support/drive_tree.h"
 #include "tests/support/program_end_capture.h"

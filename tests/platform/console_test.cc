@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/mouse_driver.h"
-#include "platform/program_end.h"
-#include "platform/whole_number.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/console/mouse_driver.h"
+#include "platform/console/whole_number.h"
+#include "platform/exec/program_end.h"
 
 namespace console = platform::console;
 namespace headless = platform::headless;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/support/drive_tree.h"
 
 namespace {

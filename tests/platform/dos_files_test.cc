@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/support/drive_tree.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/support/drive_tree.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Normalising and resolving DOS paths against real drive trees.
 #include <gtest/gtest.h>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/support/drive_tree.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/exec_programs.h"
+#include "platform/exec/programs.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -1,11 +1,11 @@
-#include "platform/renderer.h"
+#include "platform/console/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "tests/support/vterm_screen.h"
 
 namespace {
@@ -314,7 +314,8 @@ TEST(Renderer, MousePointerIsDrawnInvertedInTheFrameOnly) {
   frame.pointer_row = 13;
   trip.Show(frame);
   VideoBuffer under = buffer;
-  Put(under, 13, 13, '.', 0x1F ^ 0x77);  // bright white on blue becomes dark grey on brown
+  Put(under, 13, 13, '.',
+      0x1F ^ 0x77);  // bright white on blue becomes dark grey on brown
   ExpectColourCells(trip.Screen(), under, "pointer at 13,13");
   // The program writes under the pointer: the new character shows, inverted
   // as well, since the pointer is laid over each frame, not kept in a cell.

@@ -1,10 +1,10 @@
-#include "platform/terminal_charset.h"
+#include "platform/console/terminal_charset.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/renderer.h"
+#include "platform/console/renderer.h"
 
 namespace {
 

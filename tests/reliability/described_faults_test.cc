@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "platform/console/cp437.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
 #include "tests/reliability/reliability_scene.h"
 
 namespace reliability {

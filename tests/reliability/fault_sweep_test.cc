@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
 #include "tests/reliability/reliability_scene.h"
 
 namespace reliability {

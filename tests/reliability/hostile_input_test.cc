@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/whole_number.h"
+#include "platform/console/cp437.h"
+#include "platform/console/headless.h"
+#include "platform/console/whole_number.h"
+#include "platform/dos/dos.h"
 #include "shell/tool_parameters.h"
 #include "tests/reliability/reliability_scene.h"
 

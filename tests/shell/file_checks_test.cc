@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/dos.h"
-#include "platform/program_end.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "tests/support/drive_tree.h"
 
 namespace {

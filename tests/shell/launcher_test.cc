@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "fileareas/file_area_files.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/headless.h"
-#include "platform/program_end.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/console/headless.h"
+#include "platform/exec/program_end.h"
 #include "shell/main_menu.h"
 #include "shell/tool_parameters.h"
 #include "tests/support/drive_tree.h"

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "fileareas/file_area_files.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/mouse_driver.h"
-#include "platform/program_end.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/console/headless.h"
+#include "platform/console/mouse_driver.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/main_menu.h"
 #include "shell/tool_parameters.h"
 #include "tests/support/drive_tree.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/program_end.h"
+#include "platform/console/cp437.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/program_end.h"
 #include "shell/main_menu.h"
 #include "shell/tool_parameters.h"
 #include "tests/support/drive_tree.h"

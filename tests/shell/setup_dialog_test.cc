@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
 #include "shell/file_checks.h"
 #include "tests/shell/setup_scene.h"
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace platform::console {
 

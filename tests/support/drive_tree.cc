@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace test_support {
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/console/headless.h"
 
 namespace test_support {
 

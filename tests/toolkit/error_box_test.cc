@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/headless.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/console/headless.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/error_box.h"
 #include "toolkit/screen_stack.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/console/headless.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/key_codes.h"
 

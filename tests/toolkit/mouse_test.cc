@@ -2,9 +2,9 @@
 // as the menu reads them, and the shared register set.
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/mouse_driver.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/console/mouse_driver.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/mouse.h"
 

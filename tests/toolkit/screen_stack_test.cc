@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/headless.h"
-#include "platform/program_end.h"
+#include "platform/console/console.h"
+#include "platform/console/cp437.h"
+#include "platform/console/headless.h"
+#include "platform/exec/program_end.h"
 #include "tests/support/program_end_capture.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/screen_stack.h"

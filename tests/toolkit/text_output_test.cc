@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/headless.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/text_output.h"
 

@@ -11,10 +11,10 @@
 #include <ostream>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/program_end.h"
+#include "platform/console/backend.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/exec/program_end.h"
 #include "tests/support/screen_cells.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen_stack.h"

@@ -2,8 +2,8 @@
 // colours and refusals, and the window state the error box keeps.
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "platform/headless.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/windows.h"
 

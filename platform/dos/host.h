@@ -1,0 +1,79 @@
+// The DOS layer's one door to the host: every POSIX call of platform/dos*.cc
+// goes through these wrappers, which first ask the fault seam whether the
+// call is to fail (InjectFault). They behave as the POSIX calls they wrap:
+// -1 (or nullptr) with errno set on failure. Internal to platform/dos*.cc.
+#pragma once
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+
+namespace platform::dos::host {
+
+int Open(Operation operation, const std::string& path, int flags, mode_t mode = 0);
+ssize_t Read(int fd, void* buffer, size_t size);
+// A write fault with ENOSPC and short bytes writes only that many bytes.
+ssize_t Write(int fd, const void* data, size_t size);
+// copy_file_range from and to the descriptors' offsets, which it moves. A
+// read or write fault waiting in the seam refuses it (EXDEV): the copy then
+// goes by Read and Write, the calls the seam counts.
+ssize_t CopyRange(int from, int to, size_t size);
+int Close(int fd);
+int Sync(int fd);  // counted as a close: the data leaves us there
+// Counted as `operation` (kTruncate, or kCreate where a creation empties
+// the file it opened).
+int Truncate(int fd, off_t length, Operation operation = Operation::kTruncate);
+// Clears O_NONBLOCK again on a descriptor opened with it.
+int SetBlocking(int fd);
+off_t Seek(int fd, off_t offset, int whence);
+int Stat(Operation operation, const std::string& path, struct stat* info);
+// lstat: the name itself, a link not followed.
+int LinkStat(Operation operation, const std::string& path, struct stat* info);
+int StatDescriptor(int fd, struct stat* info);
+int StatFileSystem(const std::string& path, struct statvfs* info);
+// flock, waiting when `operation` asks for it (LOCK_EX, LOCK_SH) and not
+// told LOCK_NB; a signal that interrupts the wait gives EINTR.
+int Lock(int fd, int operation);
+int Unlink(const std::string& path);
+int MakeDirectory(const std::string& path);
+int Rename(const std::string& from, const std::string& to);
+// Whether `path` is the directory MakeDirectory made last, with nothing
+// created or renamed by this program anywhere since (an Open with O_CREAT,
+// a Rename or another MakeDirectory forgets it). Such a directory is empty
+// but for what another program put there in that moment, and the list
+// directory of an area is named by a number nobody else uses: its listing
+// for a case variant or a stale temporary is spared.
+bool JustMade(const std::string& path);
+void ForgetJustMade();  // for dos::Reset
+int ChangeMode(const std::string& path, mode_t mode);
+// realpath as a string (a look, kStat); false with errno set.
+bool CanonicalPath(const std::string& path, std::string* canonical);
+// getcwd as a string; false with errno set when the host cannot say.
+bool WorkingDirectory(std::string* path);
+
+struct HostName {
+  std::string name;
+  unsigned char type;  // d_type: DT_DIR, DT_REG, DT_LNK, DT_UNKNOWN ...
+};
+// The names of a directory without "." and "..", in the host's order. With
+// `kept` the directory stays open after a good listing (its descriptor in
+// *kept, else -1), for StatAt, until CloseDirectory: a look at an entry by
+// name spares the host a walk along the whole path, which a tree walk pays
+// once for every entry.
+int ListDirectory(const std::string& path, std::vector<HostName>* names,
+                  int* kept = nullptr);
+// The names of an open directory (what ListDirectory reads), for a walk
+// that opened it itself; 0, or -1 with errno set.
+int ReadDirectoryNames(int fd, std::vector<HostName>* names);
+// stat of an entry of a kept directory, as Stat of its whole path does.
+int StatAt(Operation operation, int directory, const std::string& name, struct stat* info,
+           int flags = 0);
+void CloseDirectory(int directory);
+
+}  // namespace platform::dos::host

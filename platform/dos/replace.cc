@@ -1,0 +1,177 @@
+// Files replaced whole: a hidden temporary beside the target, renamed over
+// it once written, and the temporaries a killed run left behind.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/dos/host.h"
+#include "platform/dos/internal.h"
+
+namespace platform::dos {
+namespace {
+
+// The temporaries still being written, for the program's end by a signal
+// or a run-time error.
+std::vector<std::string> open_temporaries;
+
+void Forget(const std::string& temporary) {
+  auto it = std::find(open_temporaries.begin(), open_temporaries.end(), temporary);
+  if (it != open_temporaries.end()) open_temporaries.erase(it);
+}
+
+// "." NAME ".~": what every temporary of a target begins with.
+std::string TemporaryStem(const std::string& name) {
+  return "." + name + ".~";
+}
+
+// Removes the temporaries of a target that no live writer holds: a writer
+// keeps its temporary locked from creation to rename, so one that can be
+// locked here was left by a run that died.
+void RemoveStaleTemporaries(const std::string& directory, const std::string& name) {
+  if (host::JustMade(directory)) return;  // none there yet
+  std::vector<host::HostName> names;
+  if (host::ListDirectory(directory, &names) != 0) return;
+  const std::string stem = TemporaryStem(name);
+  for (const host::HostName& entry : names) {
+    if (entry.name.compare(0, stem.size(), stem) != 0 || entry.type == DT_DIR) continue;
+    const std::string path = internal::Child(directory, entry.name);
+    int fd = host::Open(Operation::kOpen, path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat info;
+    if (host::StatDescriptor(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        host::Lock(fd, LOCK_EX | LOCK_NB) == 0)
+      host::Unlink(path);
+    host::Close(fd);
+  }
+}
+
+}  // namespace
+
+int CreateReplacement(std::string_view target, File* file, const File* source) {
+  std::string target_host;
+  int error = ResolveForCreate(target, &target_host);  // a link there: 5
+  struct stat source_info;
+  if (source != nullptr && (error == kOk || error == kAccessDenied) &&
+      host::StatDescriptor(source->fd, &source_info) != 0)
+    return DosErrorOf(Operation::kStat, errno);
+  // The source itself, or a link to it: nothing to write. Only then is the
+  // link followed, to compare what it leads to.
+  auto is_source = [&](const struct stat& info) {
+    return source != nullptr && info.st_dev == source_info.st_dev &&
+           info.st_ino == source_info.st_ino;
+  };
+  struct stat old_info;
+  if (error == kAccessDenied && source != nullptr && !target_host.empty() &&
+      host::Stat(Operation::kStat, target_host, &old_info) == 0 && is_source(old_info))
+    return kOk;
+  if (error != kOk) return error;
+  const bool old_there = host::LinkStat(Operation::kStat, target_host, &old_info) == 0;
+  if (old_there && !S_ISREG(old_info.st_mode))
+    return kAccessDenied;  // a directory, pipe, socket or device is no file
+  if (old_there && is_source(old_info)) return kOk;
+
+  const size_t slash = target_host.rfind('/');
+  const std::string directory = target_host.substr(0, std::max<size_t>(slash, 1));
+  const std::string stem =
+      target_host.substr(0, slash + 1) + TemporaryStem(target_host.substr(slash + 1));
+  RemoveStaleTemporaries(directory, target_host.substr(slash + 1));
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = stem;
+    temporary += std::to_string(::getpid());
+    if (attempt != 0) {
+      temporary += '-';
+      temporary += std::to_string(attempt);
+    }
+    // O_EXCL makes a new regular file or fails: no pipe or device can be
+    // met, so the open needs no O_NONBLOCK (and no fcntl pair to undo it).
+    fd = host::Open(Operation::kCreate, temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
+                    0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return DosErrorOf(Operation::kCreate, errno);
+  // Known before the next host call: a termination signal ends the program
+  // there, and its way out removes what is on this list.
+  open_temporaries.push_back(temporary);
+  // Locked at once, so that the next run of the same copy knows it is alive.
+  if (host::Lock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error = DosErrorOf(Operation::kCreate, errno);
+    host::Close(fd);
+    host::Unlink(temporary);
+    Forget(temporary);
+    return error;
+  }
+  file->fd = fd;
+  file->path = target;
+  file->temporary = temporary;
+  file->target = target_host;
+  return kOk;
+}
+
+int CommitReplacement(File& file) {
+  if (file.fd < 0 || file.temporary.empty()) return kInvalidHandle;
+  Operation failed = Operation::kClose;
+  int failed_errno = 0;
+  // The replaced file's permissions (an executable stays one).
+  struct stat old_info;
+  if (host::LinkStat(Operation::kStat, file.target, &old_info) == 0 &&
+      S_ISREG(old_info.st_mode))
+    host::ChangeMode(file.temporary, old_info.st_mode & 07777);
+  if (host::Close(file.fd) != 0 && failed_errno == 0) failed_errno = errno;
+  file.fd = -1;
+  if (failed_errno == 0 && host::Rename(file.temporary, file.target) != 0) {
+    failed = Operation::kRename;
+    failed_errno = errno;
+  }
+  if (failed_errno != 0) host::Unlink(file.temporary);
+  Forget(file.temporary);
+  file.temporary.clear();
+  return failed_errno == 0 ? kOk : DosErrorOf(failed, failed_errno);
+}
+
+void DiscardReplacement(File& file) {
+  if (file.fd >= 0) host::Close(file.fd);
+  file.fd = -1;
+  if (file.temporary.empty()) return;
+  host::Unlink(file.temporary);
+  Forget(file.temporary);
+  file.temporary.clear();
+}
+
+void DiscardAllReplacements() {
+  for (const std::string& temporary : open_temporaries) host::Unlink(temporary);
+  open_temporaries.clear();
+}
+
+int ReplaceFile(std::string_view path, std::string_view contents) {
+  File file;
+  int error = CreateReplacement(path, &file);
+  if (error != kOk) return error;
+  // One write, as with appended blocks: a short one means a full disk.
+  int failed_errno = 0;
+  Operation failed = Operation::kWrite;
+  if (!contents.empty()) {
+    ssize_t put = host::Write(file.fd, contents.data(), contents.size());
+    if (put < 0)
+      failed_errno = errno;
+    else if (static_cast<size_t>(put) != contents.size())
+      failed_errno = ENOSPC;
+  }
+  if (failed_errno == 0 && host::Sync(file.fd) != 0) {
+    failed = Operation::kClose;
+    failed_errno = errno;
+  }
+  if (failed_errno != 0) {
+    DiscardReplacement(file);
+    return DosErrorOf(failed, failed_errno);
+  }
+  return CommitReplacement(file);
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,183 @@
+// The DOS directory search: wildcard patterns, attribute masks and the
+// order a CD-ROM gives its entries in.
+#include <errno.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/console/cp437.h"
+#include "platform/dos/host.h"
+#include "platform/dos/internal.h"
+
+namespace platform::dos {
+namespace {
+
+bool SameLetter(char a, char b) {
+  return cp437::FoldCase(static_cast<uint8_t>(a)) ==
+         cp437::FoldCase(static_cast<uint8_t>(b));
+}
+
+// '*' any run of characters, '?' exactly one; letters without case.
+bool Glob(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// The attributes a host entry shows as: dot files hidden, anything that is
+// neither a file nor a directory (a device, a pipe) a system entry, a file
+// without its owner's write bit read-only.
+uint8_t AttributesOf(std::string_view name, const struct stat& info) {
+  uint8_t attributes = 0;
+  if (S_ISDIR(info.st_mode))
+    attributes |= kDirectory;
+  else if (S_ISREG(info.st_mode))
+    attributes |= kArchive;
+  else
+    attributes |= kSystem;
+  if (!name.empty() && name[0] == '.') attributes |= kHidden;
+  if ((info.st_mode & S_IWUSR) == 0) attributes |= kReadOnly;
+  return attributes;
+}
+
+std::basic_string_view<unsigned char> Bytes(const std::string& s) {
+  return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
+}
+
+// By the name upper-cased (a to z only) byte by byte, exact bytes breaking
+// ties: the order of a CD-ROM's directory. The upper-cased names are made
+// once each, not at every comparison, and indices move instead of entries.
+void SortAsCdRom(const std::vector<std::string>& upper,
+                 std::vector<DirectoryEntry>* entries) {
+  std::vector<uint32_t> order(entries->size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    if (int c = Bytes(upper[a]).compare(Bytes(upper[b])); c != 0) return c < 0;
+    return Bytes((*entries)[a].name) < Bytes((*entries)[b].name);
+  });
+  std::vector<DirectoryEntry> sorted;
+  sorted.reserve(order.size());
+  for (uint32_t i : order) sorted.push_back(std::move((*entries)[i]));
+  *entries = std::move(sorted);
+}
+
+// Whether a host name stands for itself in CP437 both ways: printable ASCII
+// does, which spares most names the conversion there and back.
+bool PlainAscii(const std::string& name) {
+  for (char c : name)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
+// Whether an entry of a listed directory stays in the drive: a link that
+// leads out of it is no entry of the drive (a CD's files.bbs that points at
+// a host file, a directory link to "/").
+bool StaysOnDrive(const internal::Drive& drive, const std::string& directory, int listing,
+                  const host::HostName& entry) {
+  if (drive.trusted || (entry.type != DT_LNK && entry.type != DT_UNKNOWN)) return true;
+  if (entry.type == DT_UNKNOWN) {
+    struct stat info;
+    if (host::StatAt(Operation::kSearch, listing, entry.name, &info,
+                     AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(info.st_mode))
+      return true;  // the look that follows says what it is
+  }
+  std::string real;
+  return host::CanonicalPath(internal::Child(directory, entry.name), &real) &&
+         internal::OnDrive(drive, real);
+}
+
+}  // namespace
+
+// DOS matched name and extension apart, so that "FILES.*" also finds FILES,
+// "*.*" every name, and "*." the names without an extension.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (Glob(pattern, name)) return true;
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
+    return Glob(pattern.substr(0, pattern.size() - 2), name);
+  if (!pattern.empty() && pattern.back() == '.' && pattern != "." && pattern != "..")
+    return name.find('.') == std::string_view::npos &&
+           Glob(pattern.substr(0, pattern.size() - 1), name);
+  return false;
+}
+
+int FindEntries(std::string_view pattern, uint8_t attributes,
+                std::vector<DirectoryEntry>* entries) {
+  entries->clear();
+  size_t split = pattern.find_last_of("\\/");
+  std::string_view directory_part, name_part;
+  if (split != std::string_view::npos) {
+    directory_part = pattern.substr(0, split + 1);
+    name_part = pattern.substr(split + 1);
+  } else if (pattern.size() >= 2 && pattern[1] == ':') {
+    directory_part = pattern.substr(0, 2);
+    name_part = pattern.substr(2);
+  } else {
+    name_part = pattern;
+  }
+
+  internal::DosPath directory, spelled;
+  if (!internal::ParsePath(directory_part, &directory)) return kInvalidDrive;
+  std::string host;
+  struct stat info;
+  int error = internal::ResolvePath(directory, Operation::kStat, &host, &spelled, &info);
+  if (error == kFileNotFound || (error == kOk && !S_ISDIR(info.st_mode)))
+    return kPathNotFound;
+  if (error != kOk) return error;
+  if (name_part.empty()) return kOk;
+
+  const internal::Drive* drive = internal::DriveOf(directory.drive);
+  std::vector<host::HostName> names;
+  int listing = -1;
+  if (host::ListDirectory(host, &names, &listing) != 0)
+    return DosErrorOf(Operation::kSearch, errno);
+  // Entries with these attributes show only when the mask asks for them.
+  constexpr uint8_t kOnRequest = kHidden | kSystem | kDirectory;
+  std::vector<std::string> upper;  // of each entry's name, for the order
+  for (const host::HostName& entry : names) {
+    std::string name;
+    // A name that cannot be written in CP437, or not named back the same
+    // way, could not be opened by what the search gives: left out.
+    if (PlainAscii(entry.name))
+      name = entry.name;
+    else if (!cp437::FromUtf8(entry.name, &name) || cp437::ToUtf8(name) != entry.name)
+      continue;
+    if (!WildcardMatch(name_part, name)) continue;
+    if (!StaysOnDrive(*drive, host, listing, entry)) continue;
+    struct stat entry_info;
+    if (host::StatAt(Operation::kSearch, listing, entry.name, &entry_info) != 0)
+      continue;  // a dangling link, or gone since readdir
+    uint8_t entry_attributes = AttributesOf(name, entry_info);
+    if ((entry_attributes & kOnRequest & ~attributes) != 0) continue;
+    int64_t size = S_ISREG(entry_info.st_mode) ? entry_info.st_size : 0;
+    upper.push_back(cp437::UpperAscii(name));
+    entries->push_back({std::move(name), entry_attributes, size,
+                        static_cast<uint64_t>(entry_info.st_dev),
+                        static_cast<uint64_t>(entry_info.st_ino)});
+  }
+  host::CloseDirectory(listing);
+  SortAsCdRom(upper, entries);
+  return kOk;
+}
+
+}  // namespace platform::dos

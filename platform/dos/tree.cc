@@ -1,0 +1,210 @@
+// The tree walk of the CD-ROM import's scan. Each directory costs one open,
+// one fstat and its listing, as for find: the kind of an entry comes from
+// the listing itself (d_type), so a file is only looked at when its name
+// matches and it is a link, and a directory's identity and file system come
+// from the descriptor the walk lists it through.
+#include "platform/dos/tree.h"
+
+#include <errno.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <utility>
+
+#include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/host.h"
+#include "platform/dos/internal.h"
+
+namespace platform::dos {
+namespace {
+
+struct Name {
+  std::string host;  // as the host spells it
+  std::string dos;   // CP437, or the shown form when `trouble` says so
+  NameTrouble trouble = NameTrouble::kNone;
+};
+
+// The length of the well-formed UTF-8 character at the start of the text;
+// 0 when its first byte begins none.
+size_t Utf8Length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const size_t length = lead < 0x80   ? 1
+                        : lead < 0xC2 ? 0
+                        : lead < 0xE0 ? 2
+                        : lead < 0xF0 ? 3
+                        : lead < 0xF5 ? 4
+                                      : 0;
+  if (length == 0 || length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+// The CP437 form of a host name, and whether DOS can use it. A name that
+// CP437 cannot write is shown character by character, '?' for each one it
+// lacks, so that the sysop still sees which directory it is.
+Name DosNameOf(const std::string& host) {
+  Name name{host, {}, NameTrouble::kNone};
+  // ASCII, most names on a CD, stands for itself and needs no conversion.
+  const bool ascii = std::all_of(host.begin(), host.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  });
+  if (ascii) {
+    name.dos = host;
+  } else if (!cp437::FromUtf8(host, &name.dos) || cp437::ToUtf8(name.dos) != host) {
+    name.trouble = NameTrouble::kNotCp437;
+    name.dos.clear();
+    for (size_t at = 0; at < host.size();) {
+      const size_t length = Utf8Length(std::string_view(host).substr(at));
+      std::string one;
+      if (length > 0 && cp437::FromUtf8(host.substr(at, length), &one) && one.size() == 1)
+        name.dos += one;
+      else
+        name.dos += '?';
+      // A byte that begins no character is one '?'; the next may begin one.
+      at += length > 0 ? length : 1;
+    }
+    return name;
+  }
+  if (name.dos.find_first_of("\\/:*?\"<>|") != std::string::npos)
+    name.trouble = NameTrouble::kDosSyntax;
+  return name;
+}
+
+// The order of a CD-ROM's directory: the name upper-cased (a to z only),
+// byte by byte, exact bytes breaking ties.
+bool CdOrder(const std::string& a, const std::string& b) {
+  const std::string upper_a = cp437::UpperAscii(a), upper_b = cp437::UpperAscii(b);
+  auto bytes = [](const std::string& s) {
+    return std::basic_string_view<unsigned char>(
+        reinterpret_cast<const unsigned char*>(s.data()), s.size());
+  };
+  if (int c = bytes(upper_a).compare(bytes(upper_b)); c != 0) return c < 0;
+  return bytes(a) < bytes(b);
+}
+
+// The kind of an entry as the listing gave it; a file system that does not
+// say (DT_UNKNOWN) is asked, without following a link.
+unsigned char KindOf(int directory, const host::HostName& entry) {
+  if (entry.type != DT_UNKNOWN) return entry.type;
+  struct stat info;
+  if (host::StatAt(Operation::kSearch, directory, entry.name, &info,
+                   AT_SYMLINK_NOFOLLOW) != 0)
+    return DT_UNKNOWN;
+  if (S_ISDIR(info.st_mode)) return DT_DIR;
+  if (S_ISLNK(info.st_mode)) return DT_LNK;
+  return DT_REG;
+}
+
+struct Walk {
+  const internal::Drive& drive;
+  std::string_view pattern;
+  const TreeVisitor& visitor;
+  uint64_t device;  // of the drive's root
+  std::set<std::pair<uint64_t, uint64_t>> visited;
+
+  void Enter(const std::string& host_path, const std::string& dos_path,
+             NameTrouble trouble, bool top) {
+    // O_NOFOLLOW: a directory that became a link since it was listed is
+    // not followed either. The top may be reached through the drive root's
+    // own link (F=/media/cdrom).
+    const int fd = host::Open(Operation::kSearch, host_path,
+                              O_RDONLY | O_DIRECTORY | (top ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+      if (errno != ELOOP && errno != ENOTDIR)
+        Skip(dos_path, trouble, TreeSkip::kUnreadable);
+      return;
+    }
+    struct stat info;
+    if (host::StatDescriptor(fd, &info) != 0) {
+      host::CloseDirectory(fd);
+      Skip(dos_path, trouble, TreeSkip::kUnreadable);
+      return;
+    }
+    if (static_cast<uint64_t>(info.st_dev) != device) {
+      host::CloseDirectory(fd);
+      Skip(dos_path, trouble, TreeSkip::kOtherFileSystem);
+      return;
+    }
+    if (!visited.insert({info.st_dev, info.st_ino}).second) {
+      host::CloseDirectory(fd);
+      return;
+    }
+    std::vector<host::HostName> entries;
+    if (host::ReadDirectoryNames(fd, &entries) != 0) {
+      host::CloseDirectory(fd);
+      Skip(dos_path, trouble, TreeSkip::kUnreadable);
+      return;
+    }
+
+    TreeDirectory here{dos_path, trouble, {}};
+    std::vector<Name> below;
+    for (const host::HostName& entry : entries) {
+      const unsigned char kind = KindOf(fd, entry);
+      Name name = DosNameOf(entry.name);
+      const bool match =
+          name.trouble == NameTrouble::kNone && WildcardMatch(pattern, name.dos);
+      if (kind == DT_DIR && entry.name[0] != '.') below.push_back(name);
+      if (!match) continue;
+      if (kind == DT_LNK && !CountsAsFile(host_path, fd, entry.name)) continue;
+      here.matches.push_back(std::move(name.dos));
+    }
+    host::CloseDirectory(fd);
+
+    std::sort(here.matches.begin(), here.matches.end(), CdOrder);
+    if (!here.matches.empty() && visitor.listed) visitor.listed(here);
+    std::sort(below.begin(), below.end(),
+              [](const Name& a, const Name& b) { return CdOrder(a.dos, b.dos); });
+    for (const Name& name : below)
+      Enter(internal::Child(host_path, name.host), dos_path + name.dos + "\\",
+            trouble != NameTrouble::kNone ? trouble : name.trouble, false);
+  }
+
+  // A link to a file counts as that file, as a directory search of the
+  // drive shows it: one to a directory is no list, one that leads nowhere
+  // is no entry, and one that leads out of a drive that is not trusted is
+  // none of the drive's (a CD's files.bbs pointing at a host file).
+  bool CountsAsFile(const std::string& directory, int fd, const std::string& name) const {
+    struct stat target;
+    if (host::StatAt(Operation::kSearch, fd, name, &target) != 0 ||
+        S_ISDIR(target.st_mode))
+      return false;
+    std::string real;
+    return drive.trusted ||
+           (host::CanonicalPath(internal::Child(directory, name), &real) &&
+            internal::OnDrive(drive, real));
+  }
+
+  void Skip(const std::string& dos_path, NameTrouble trouble, TreeSkip why) const {
+    if (visitor.skipped) visitor.skipped(dos_path, trouble, why);
+  }
+};
+
+}  // namespace
+
+int WalkTree(std::string_view directory, std::string_view pattern,
+             const TreeVisitor& visitor) {
+  internal::DosPath parsed, spelled;
+  if (!internal::ParsePath(directory, &parsed)) return kInvalidDrive;
+  std::string host;
+  struct stat info;
+  if (int code = internal::ResolvePath(parsed, Operation::kStat, &host, &spelled, &info);
+      code != kOk)
+    return code == kFileNotFound ? kPathNotFound : code;
+  if (!S_ISDIR(info.st_mode)) return kPathNotFound;
+  const internal::Drive& drive = *internal::DriveOf(parsed.drive);
+  struct stat root;
+  if (host::Stat(Operation::kStat, drive.root, &root) != 0)
+    return DosErrorOf(Operation::kStat, errno);
+
+  std::string top = internal::JoinPath(spelled);
+  if (top.back() != '\\') top += '\\';
+  Walk walk{drive, pattern, visitor, static_cast<uint64_t>(root.st_dev), {}};
+  walk.Enter(host, top, NameTrouble::kNone, true);
+  return kOk;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,290 @@
+#include "platform/exec/programs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+
+#include "platform/console/cp437.h"
+#include "platform/exec/environment.h"
+#include "platform/exec/programs_terminal.h"
+
+namespace platform::programs {
+namespace {
+
+constexpr int kWatched[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
+std::atomic<pid_t> running_child{0};
+volatile sig_atomic_t watched{0};
+struct sigaction saved_actions[std::size(kWatched)];
+
+void Remember(int signal_number) {
+  int saved_errno = errno;
+  pid_t child = running_child.load();
+  if (child > 0) kill(child, signal_number);
+  // Any other signal outranks Ctrl+C: it ends us, Ctrl+C only the program.
+  if (watched == 0 || watched == SIGINT) watched = signal_number;
+  errno = saved_errno;
+}
+
+sigset_t WatchedSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : kWatched) sigaddset(&set, signal_number);
+  return set;
+}
+
+// Starts a child with the watched signals blocked until it is known, so that
+// one coming in between is passed on instead of lost.
+int StartWatched(const exec::SpawnRequest& request, pid_t* child) {
+  sigset_t set = WatchedSet(), previous;
+  sigprocmask(SIG_BLOCK, &set, &previous);
+  int result = watched != 0 ? EINTR : exec::Spawn(request, child);
+  if (result == 0) running_child = *child;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return result;
+}
+
+int WaitWatched(pid_t child) {
+  int status = exec::ExitStatusOf(exec::WaitFor(child));
+  running_child = 0;
+  return status;
+}
+
+void WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t put = write(fd, text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    text.remove_prefix(static_cast<size_t>(put));
+  }
+}
+
+std::string Folded(std::string_view cp437_name) {
+  std::string folded(cp437_name);
+  for (char& c : folded) c = static_cast<char>(cp437::FoldCase(static_cast<uint8_t>(c)));
+  return folded;
+}
+
+}  // namespace
+
+bool IsRegularFile(const std::string& host_path) {
+  struct stat info {};
+  return stat(host_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool ReadHead(const std::string& host_path, size_t size, std::string* head) {
+  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  head->assign(size, '\0');
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = read(fd, head->data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  head->resize(got);
+  return true;
+}
+
+bool FindInHostDirectory(const std::string& host_directory, std::string_view name,
+                         std::string* host_path) {
+  if (name.empty()) return false;
+  // An empty PATH entry means the working directory, as in every shell.
+  std::string directory = host_directory.empty() ? "." : host_directory;
+  std::string exact = directory + "/" + cp437::ToUtf8(name);
+  struct stat info {};
+  if (lstat(exact.c_str(), &info) == 0) {
+    *host_path = exact;
+    return true;
+  }
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return false;
+  std::string wanted = Folded(name);
+  std::string best;
+  while (dirent* entry = readdir(listing)) {
+    std::string cp437_name;
+    if (!cp437::FromUtf8(entry->d_name, &cp437_name)) continue;
+    if (Folded(cp437_name) != wanted) continue;
+    if (best.empty() || std::string_view(entry->d_name) < best) best = entry->d_name;
+  }
+  closedir(listing);
+  if (best.empty()) return false;
+  *host_path = directory + "/" + best;
+  return true;
+}
+
+int ReplaceProcess(const std::string& host_path,
+                   const std::vector<std::string>& arguments) {
+  std::vector<std::string> owned = arguments;
+  std::vector<char*> argv;
+  for (std::string& argument : owned) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  execv(host_path.c_str(), argv.data());
+  return errno;
+}
+
+void StartSignalWatch() {
+  struct sigaction remember {};
+  remember.sa_handler = Remember;
+  sigemptyset(&remember.sa_mask);
+  remember.sa_flags = 0;  // no SA_RESTART: a wait for a key ends at once
+  watched = 0;
+  for (size_t i = 0; i < std::size(kWatched); ++i)
+    sigaction(kWatched[i], &remember, &saved_actions[i]);
+}
+
+void EndSignalWatch() {
+  for (size_t i = 0; i < std::size(kWatched); ++i)
+    sigaction(kWatched[i], &saved_actions[i], nullptr);
+}
+
+int WatchedSignal() {
+  return watched;
+}
+
+int RunAndWait(const exec::SpawnRequest& request, int* exit_status) {
+  pid_t child = 0;
+  int result = StartWatched(request, &child);
+  if (result == 0) *exit_status = WaitWatched(child);
+  return result;
+}
+
+int StartWatchedChild(const exec::SpawnRequest& request, pid_t* child) {
+  return StartWatched(request, child);
+}
+
+void EndWatchedChild() {
+  running_child = 0;
+}
+
+void RunPager(const std::string& command, std::string_view text) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  exec::SpawnRequest request;
+  request.program = "/bin/sh";
+  request.arguments = {"sh", "-c", command};
+  request.input_descriptor = ends[0];
+  const int before = watched;
+  // A pager that quits early closes the pipe: the write fails with EPIPE
+  // instead of ending us.
+  struct sigaction ignore {
+  }, old_pipe{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &old_pipe);
+  pid_t child = 0;
+  int result = StartWatched(request, &child);
+  close(ends[0]);
+  if (result == 0) WriteAll(ends[1], text);
+  close(ends[1]);
+  if (result == 0) WaitWatched(child);
+  sigaction(SIGPIPE, &old_pipe, nullptr);
+  // Ctrl+C in the pager was the pager's, as system() leaves it to its child.
+  if (before == 0 && watched == SIGINT) watched = 0;
+}
+
+void EndBySignal(int signal_number) {
+  RestoreTypedKeys();
+  signal(signal_number, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal_number);
+  _exit(128 + signal_number);
+}
+
+bool UnixSocketAnswers(const std::string& name, bool abstract) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  size_t offset = abstract ? 1 : 0;  // an abstract name begins with a NUL
+  if (name.empty() || name.size() + offset >= sizeof address.sun_path) return false;
+  name.copy(address.sun_path + offset, name.size());
+  socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                                            name.size() + (abstract ? 0 : 1));
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  int result = connect(fd, reinterpret_cast<const sockaddr*>(&address), length);
+  // A listener with a full backlog still answers: it is there.
+  bool answers = result == 0 || errno == EAGAIN || errno == EINPROGRESS;
+  close(fd);
+  return answers;
+}
+
+bool MakeScratchDirectory(std::string* host_path) {
+  const std::string base = GetEnvironment("TMPDIR").value_or("");
+  std::string pattern =
+      (base.empty() ? std::string("/tmp") : base) + "/caldern-comspec-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  *host_path = pattern;
+  return true;
+}
+
+void RemoveTree(const std::string& host_path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(host_path, ignored);
+}
+
+bool WriteHostFile(const std::string& host_path, std::string_view bytes) {
+  int fd = open(host_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  WriteAll(fd, bytes);
+  return close(fd) == 0;
+}
+
+bool ReadHostFile(const std::string& host_path, std::string* bytes) {
+  struct stat info {};
+  if (stat(host_path.c_str(), &info) != 0) return false;
+  return ReadHead(host_path, static_cast<size_t>(info.st_size), bytes);
+}
+
+void WriteStandardOutput(std::string_view text) {
+  WriteAll(STDOUT_FILENO, text);
+}
+void WriteStandardError(std::string_view text) {
+  WriteAll(STDERR_FILENO, text);
+}
+
+bool WaitForLine() {
+  // The watched signals stay blocked but while ppoll waits, so one that
+  // comes just before the wait still ends it.
+  sigset_t set = WatchedSet(), previous;
+  sigprocmask(SIG_BLOCK, &set, &previous);
+  bool line_ended = true;
+  for (char c = 0;;) {
+    if (watched != 0) {
+      line_ended = false;
+      break;
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (ppoll(&input, 1, nullptr, &previous) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    ssize_t n = read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || c == '\n' || c == '\r') break;
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return line_ended;
+}
+
+bool AtTerminal() {
+  return isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1;
+}
+
+}  // namespace platform::programs

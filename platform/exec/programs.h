@@ -1,0 +1,81 @@
+// What caldern-comspec needs from the host to find and run a program: file
+// heads, host directory look-ups, exec without a shell, a waited-for child
+// with signals passed on, and a scratch directory. The logic (which name,
+// which program, which arguments) lives in comspec/.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/exec/spawn.h"
+
+namespace platform::programs {
+
+// Whether a host path names a regular file (symbolic links followed).
+bool IsRegularFile(const std::string& host_path);
+// The first `size` bytes of a host file (fewer when it is shorter); false
+// when it cannot be read.
+bool ReadHead(const std::string& host_path, size_t size, std::string* head);
+
+// Looks a CP437 name up in a host directory as DOS would: the exact name
+// first, else a name that differs only in case (ASCII and the CP437 letters),
+// the byte-wise smallest of several. Host names that CP437 cannot show are
+// skipped. Gives the host path of the entry.
+bool FindInHostDirectory(const std::string& host_directory, std::string_view name,
+                         std::string* host_path);
+
+// Replaces this process by the program with these arguments (no shell, no
+// PATH search, our environment). Returns only on failure, with the errno.
+int ReplaceProcess(const std::string& host_path,
+                   const std::vector<std::string>& arguments);
+
+// From StartSignalWatch to EndSignalWatch, SIGINT, SIGQUIT, SIGTERM and
+// SIGHUP do not end the process at once: each is remembered (WatchedSignal
+// gives the first, or the first other than SIGINT), passed on to the child
+// that RunAndWait or RunPager waits for, and interrupts WaitForLine. So the
+// scratch directory is removed and the terminal restored before the process
+// ends by it.
+void StartSignalWatch();
+void EndSignalWatch();
+int WatchedSignal();
+
+// Runs a child and waits for it, without a shell, within the signal watch.
+// Gives 0 or the errno of a failed start; EINTR, and nothing started, when a
+// watched signal has already come.
+int RunAndWait(const exec::SpawnRequest& request, int* exit_status);
+// The same start for a caller that does more than wait for the child (one
+// that copies its output meanwhile): watched signals are passed on to it
+// from its start until EndWatchedChild, once the caller has waited for it.
+int StartWatchedChild(const exec::SpawnRequest& request, pid_t* child);
+void EndWatchedChild();
+// `sh -c COMMAND` (a pager the sysop named) with `text` on its standard
+// input; waits for it. Ctrl+C meanwhile is the pager's, as system() leaves
+// it to its child. A pager that quits before reading all of it ends the text
+// there.
+void RunPager(const std::string& command, std::string_view text);
+// Ends the process by a signal's default action, the terminal's settings
+// restored first.
+[[noreturn]] void EndBySignal(int signal_number);
+
+// Whether a Unix stream socket takes a connection: a server listens there.
+// `abstract` names Linux's abstract namespace (no file) instead of a path.
+bool UnixSocketAnswers(const std::string& name, bool abstract);
+
+// A new empty directory under TMPDIR (else /tmp), and its removal with all
+// it holds.
+bool MakeScratchDirectory(std::string* host_path);
+void RemoveTree(const std::string& host_path);
+bool WriteHostFile(const std::string& host_path, std::string_view bytes);
+bool ReadHostFile(const std::string& host_path, std::string* bytes);
+
+void WriteStandardOutput(std::string_view text);
+void WriteStandardError(std::string_view text);
+// Reads standard input up to the end of a line, or its end. False when a
+// watched signal came first.
+bool WaitForLine();
+// Whether standard input and standard error are both a terminal: a sysop
+// sits there and can answer.
+bool AtTerminal();
+
+}  // namespace platform::programs
