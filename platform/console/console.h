@@ -1,3 +1,9 @@
+// platform/console/ owns the screen and the keyboard as the DOS program saw
+// them: this console over the video buffer, the two backends that present it
+// (the terminal on termios, headless for tests), the key decoder, the mouse
+// driver's stand-in, CP437 and its UTF-8 form, and the terminal's modes and
+// character set.
+//
 // The text console: the 80x25 video buffer and the DOS console operations
 // over it (active window, cursor, attribute, writing with wrap and scroll,
 // clearing, key input, line input, tone and delay).

@@ -1,3 +1,8 @@
+// platform/dos/ owns every look at and change of the host's files: the drive
+// table, DOS paths and their resolution, files, text files, directory
+// searches and trees, and the DOS error numbers. Its host calls go through
+// one door (host.h) with the fault seam for tests in front of it (below).
+//
 // DOS drives, paths and files over the host file system.
 //
 // Drives come from CALDERN_DRIVES ("C=/srv/bbs;F=/media/cdrom"); each has a

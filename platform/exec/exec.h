@@ -1,3 +1,9 @@
+// platform/exec/ owns the process: the program's start and end (options,
+// the run-time error report, its location), its signals and environment,
+// and the programs it starts: the command interpreter for CALDERN, and for
+// caldern-comspec the program it runs, its output copy and the terminal
+// around it.
+//
 // Starting the command interpreter, the one way the program starts another
 // program.
 #pragma once
