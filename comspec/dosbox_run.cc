@@ -1,7 +1,7 @@
-// RunInDosbox: one DOS program in one DOSBox, in a scratch directory of its
-// own that holds the configuration, the batch file, the output and the exit
-// code. The sysop sees a line that names the program, then its output, and
-// gets its exit code as our status.
+// The sysop sees a line that names the program, then its output, and gets
+// its exit code as our status.
+#include "comspec/dosbox_run.h"
+
 #include <signal.h>
 
 #include <cerrno>
@@ -12,7 +12,6 @@
 #include "comspec/messages.h"
 #include "comspec/output_screen.h"
 #include "comspec/program_search.h"
-#include "comspec/run.h"
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/environment.h"

@@ -6,6 +6,7 @@
 
 #include "comspec/arguments.h"
 #include "comspec/command_line.h"
+#include "comspec/dosbox_run.h"
 #include "comspec/messages.h"
 #include "comspec/program_kind.h"
 #include "comspec/program_search.h"

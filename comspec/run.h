@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "comspec/program_search.h"
-
 namespace comspec {
 
 // The environment variable through which CALDERN asks for a Linux
@@ -23,14 +21,5 @@ inline constexpr std::string_view kOutputCopyVariable = "CALDERN_OUTPUT";
 // The whole program; `arguments` is argv. Returns the exit status unless a
 // Linux program has replaced the process.
 int Run(const std::vector<std::string>& arguments);
-
-// Runs a DOS program in DOSBox (the program named by CALDERN_DOSBOX, else
-// dosbox through PATH): in its own window when DISPLAY names a local X
-// server that answers, else headless. Either way a line names the program
-// first, its standard output is shown afterwards (a screen at a time when
-// long) with a wait for ENTER, and the status is its exit code: 130 after
-// Ctrl+C; SIGTERM, SIGHUP and SIGQUIT end us by the same signal once the
-// scratch directory is gone. `command` is the command line as typed (CP437).
-int RunInDosbox(const FoundProgram& program, const std::string& command);
 
 }  // namespace comspec
