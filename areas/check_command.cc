@@ -4,7 +4,7 @@
 
 #include "areas/area_survey.h"
 #include "areas/commands.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 
 namespace areas {
 namespace {

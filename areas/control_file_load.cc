@@ -3,7 +3,7 @@
 #include "areas/text_lines.h"
 #include "fileareas/bbs_layout.h"
 #include "platform/dos/dos.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 
 namespace areas {
 namespace dos = platform::dos;

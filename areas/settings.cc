@@ -2,7 +2,7 @@
 
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 
 namespace areas {
 namespace dos = platform::dos;

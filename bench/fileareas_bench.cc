@@ -24,7 +24,7 @@
 #include "fileareas/file_area_files.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 
 extern char** environ;
 

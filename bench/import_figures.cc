@@ -28,7 +28,7 @@
 #include "fileareas/cd_import.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 
 extern char** environ;
 

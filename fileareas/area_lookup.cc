@@ -5,7 +5,7 @@
 
 #include "fileareas/area_blocks.h"
 #include "platform/exec/program_end.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 
 namespace fileareas {
 namespace dos = platform::dos;

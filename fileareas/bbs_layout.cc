@@ -5,7 +5,7 @@
 
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 
 namespace fileareas {
 namespace dos = platform::dos;

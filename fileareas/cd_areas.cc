@@ -16,7 +16,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 
 namespace fileareas {
 namespace console = platform::console;

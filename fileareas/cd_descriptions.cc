@@ -12,7 +12,7 @@
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
-#include "shell/file_checks.h"
+#include "settings/file_checks.h"
 
 namespace fileareas {
 namespace dos = platform::dos;

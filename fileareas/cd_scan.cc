@@ -15,7 +15,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/tree.h"
 #include "platform/exec/program_end.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 
 namespace fileareas {
 namespace console = platform::console;

@@ -3,7 +3,7 @@
 #include "fileareas/text_fields.h"
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "shell/file_checks.h"
+#include "settings/file_checks.h"
 
 namespace fileareas {
 namespace dos = platform::dos;

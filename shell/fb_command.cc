@@ -2,8 +2,8 @@
 #include "shell/fb_command.h"
 
 #include "fileareas/area_blocks.h"
+#include "settings/tool_parameters.h"
 #include "shell/launcher.h"
-#include "shell/tool_parameters.h"
 
 namespace shell {
 namespace {

@@ -11,10 +11,10 @@
 #include "platform/exec/environment.h"
 #include "platform/exec/exec.h"
 #include "platform/exec/program_location.h"
+#include "settings/file_checks.h"
+#include "settings/tool_parameters.h"
 #include "shell/fb_command.h"
-#include "shell/file_checks.h"
 #include "shell/program_report.h"
-#include "shell/tool_parameters.h"
 #include "shell/unix_prefix.h"
 #include "toolkit/text_output.h"
 

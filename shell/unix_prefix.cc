@@ -7,7 +7,7 @@
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/environment.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 
 namespace shell {
 namespace {

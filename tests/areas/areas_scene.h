@@ -11,7 +11,7 @@
 
 #include "areas/run.h"
 #include "platform/exec/program_end.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 #include "tests/support/drive_tree.h"
 
 namespace areas_test {

@@ -19,7 +19,7 @@
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/console/headless.h"
 #include "platform/console/whole_number.h"
 #include "platform/dos/dos.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 #include "tests/reliability/reliability_scene.h"
 
 namespace reliability {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 #include "tests/support/drive_tree.h"
 
 namespace {

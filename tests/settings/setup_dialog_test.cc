@@ -6,8 +6,8 @@
 
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
-#include "shell/file_checks.h"
-#include "tests/shell/setup_scene.h"
+#include "settings/file_checks.h"
+#include "tests/settings/setup_scene.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Whether a file exists, the current directory, free space, and the change
 // into a directory that guards the start of the Maximus programs.
-#include "shell/file_checks.h"
+#include "settings/file_checks.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Loading "CALDERN.PAR" as it stands, well formed or not.
 #include <errno.h>
 
-#include "tests/shell/setup_scene.h"
+#include "tests/settings/setup_scene.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 #include "tests/support/drive_tree.h"
 #include "tests/support/program_end_capture.h"
 #include "toolkit/screen_stack.h"

@@ -6,7 +6,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 
 namespace shell {
 namespace {

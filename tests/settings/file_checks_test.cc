@@ -1,6 +1,6 @@
 // FileExists, CurrentDirectory, ChangeToDirectory and the free-space checks
 // against real drive trees.
-#include "shell/file_checks.h"
+#include "settings/file_checks.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "shell/file_checks.h"
-#include "shell/tool_parameters.h"
+#include "settings/file_checks.h"
+#include "settings/tool_parameters.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 

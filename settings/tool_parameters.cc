@@ -5,13 +5,13 @@
 // CR LF, CR or LF. A file of fewer lines leaves
 // the settings of the missing lines empty; lines after the fourth carry no
 // setting and are not read (ReadParameterFile).
-#include "shell/tool_parameters.h"
+#include "settings/tool_parameters.h"
 
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
-#include "shell/file_checks.h"
+#include "settings/file_checks.h"
 #include "toolkit/text_output.h"
 
 namespace shell {
