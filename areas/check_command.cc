@@ -41,7 +41,7 @@ int RunCheck(const Invocation& invocation, Output* output) {
   std::vector<Finding> control;
   for (const Finding& finding : file.findings)
     if (!invocation.area || Within(chosen, finding.line)) control.push_back(finding);
-  const std::string& max_dir = shell::ToolParameters().MaxDir;
+  const std::string& max_dir = settings::ToolParameters().MaxDir;
   std::vector<AreaSurvey> surveys;
   for (const Area* area : chosen) {
     surveys.push_back(SurveyArea(*area, Host(), max_dir));

@@ -15,7 +15,7 @@ std::string ControlFilePath() {
 }
 
 HostKind Host() {
-  return HostKindOf(shell::ToolParameters().Platform);
+  return HostKindOf(settings::ToolParameters().Platform);
 }
 
 int ReadUnderImportLock(const std::string& path, std::string* bytes) {

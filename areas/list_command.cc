@@ -49,7 +49,7 @@ int RunList(const Invocation& invocation, Output* output) {
   if (!LoadControlFile(output, &file)) return 2;
   BeginSurvey();
   std::vector<Row> rows = {Header()};
-  const std::string& max_dir = shell::ToolParameters().MaxDir;
+  const std::string& max_dir = settings::ToolParameters().MaxDir;
   for (const Area& area : file.areas) {
     const AreaSurvey survey = SurveyArea(area, Host(), max_dir);
     const bool exists = !survey.download_host.empty();

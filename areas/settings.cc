@@ -56,8 +56,8 @@ bool LoadSettings(const std::optional<std::string>& par_file, std::string* messa
     return false;
   }
   dos::Close(probe);
-  shell::ReadParameterFile(path);
-  if (shell::ToolParameters().MaxDir.empty()) {
+  settings::ReadParameterFile(path);
+  if (settings::ToolParameters().MaxDir.empty()) {
     *message = dos::PlaceOf("", path).substr(1) + " nennt kein Maximus-Verzeichnis."_cp;
     return false;
   }

@@ -8,7 +8,7 @@
 
 namespace areas {
 
-// Reads the parameter file into shell::ToolParameters: --par FILE when
+// Reads the parameter file into settings::ToolParameters: --par FILE when
 // given (a DOS path such as C:\MAX\CALDERN.PAR, or a host path on one of
 // the drives), else CALDERN.PAR of the current directory, as caldern reads
 // it. False with a message (CP437) when it is missing, cannot be read or

@@ -81,7 +81,7 @@ struct Scene {
     dos::Reset();
     if (!dos::ConfigureDrives("C=" + c_root + ";F=" + f_root, &error)) std::abort();
     platform::headless::Start();
-    shell::ToolParameters().MaxDir = "C:\\MAX";
+    settings::ToolParameters().MaxDir = "C:\\MAX";
   }
   ~Scene() {
     std::error_code ignored;
@@ -182,14 +182,14 @@ void BM_FindAreaDirectory(benchmark::State& state) {
   TheScene();
   const FileAreaCtl& ctl = kFileAreaCtls[state.range(0)];
   state.SetLabel("ratio <= 1.5");
-  shell::ToolParameters().MaxDir = std::string("C:\\") + ctl.dir;
+  settings::ToolParameters().MaxDir = std::string("C:\\") + ctl.dir;
   fileareas::AreaPlace place;
   for (auto _ : state) {
     if (fileareas::FindAreaDirectory(kAreas, &place) != fileareas::AreaLookup::kFound)
       std::abort();
     benchmark::DoNotOptimize(place);
   }
-  shell::ToolParameters().MaxDir = "C:\\MAX";
+  settings::ToolParameters().MaxDir = "C:\\MAX";
 }
 BENCHMARK(BM_FindAreaDirectory)
     ->DenseRange(0, 3)
@@ -248,10 +248,10 @@ void BM_ImportAreas(benchmark::State& state) {
   answers.info_prefix = "CD";
   answers.access = "NORMAL";
   answers.upload_path = "C:\\MAX\\UPLOAD\\";
-  shell::ToolParameters().CdListDir = "C:\\CDL";
+  settings::ToolParameters().CdListDir = "C:\\CDL";
   // A BBS of its own, so that the 30,000 areas of the look-up stay as they
   // are and the import appends to a sysop's usual filearea.ctl.
-  shell::ToolParameters().MaxDir = "C:\\IMPMAX";
+  settings::ToolParameters().MaxDir = "C:\\IMPMAX";
   for (auto _ : state) {
     state.PauseTiming();
     std::error_code ignored;
@@ -263,7 +263,7 @@ void BM_ImportAreas(benchmark::State& state) {
     state.ResumeTiming();
     fileareas::MakeCdAreas(directories, answers);
   }
-  shell::ToolParameters().MaxDir = "C:\\MAX";
+  settings::ToolParameters().MaxDir = "C:\\MAX";
 }
 BENCHMARK(BM_ImportAreas)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -54,8 +54,8 @@ struct Scene {
     dos::Reset();
     if (!dos::ConfigureDrives("C=" + top + "/c;F=" + top + "/f", &error)) std::abort();
     platform::headless::Start();
-    shell::ToolParameters().MaxDir = "C:\\MAX";
-    shell::TrustMaxDirDrive();  // as the program does once it has MaxDir
+    settings::ToolParameters().MaxDir = "C:\\MAX";
+    settings::TrustMaxDirDrive();  // as the program does once it has MaxDir
     platform::headless::Line("F");
     if (!fileareas::AskSearchDrive()) std::abort();
   }
@@ -74,7 +74,7 @@ struct Scene {
   void Import(int areas) {
     const std::string lists_name = "L" + std::to_string(++lists);
     fs::create_directories(top + "/c/" + lists_name);
-    shell::ToolParameters().CdListDir = "C:\\" + lists_name;
+    settings::ToolParameters().CdListDir = "C:\\" + lists_name;
     if (dos::ReplaceFile(fileareas::BbsControlFile("filearea.ctl"), "") != dos::kOk)
       std::abort();
     const std::vector<std::string> directories(areas, "F:\\CD\\GAMES\\");

@@ -58,8 +58,8 @@ struct Scene {
     dos::Reset();
     if (!dos::ConfigureDrives("C=" + c_root + ";G=" + g_root, &error)) std::abort();
     platform::headless::Start();
-    shell::ToolParameters().MaxDir = "C:\\MAX";
-    shell::TrustMaxDirDrive();
+    settings::ToolParameters().MaxDir = "C:\\MAX";
+    settings::TrustMaxDirDrive();
   }
   ~Scene() {
     std::error_code ignored;

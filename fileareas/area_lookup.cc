@@ -62,7 +62,7 @@ std::string ResolveAreaPath(std::string_view value, std::string_view max_dir) {
 
 AreaLookup FindAreaDirectory(int16_t number, AreaPlace* place) {
   *place = AreaPlace{};
-  const std::string& max_dir = shell::ToolParameters().MaxDir;
+  const std::string& max_dir = settings::ToolParameters().MaxDir;
   const std::string path = BbsControlFile("filearea.ctl");
 
   AreaBlockReader reader;

@@ -11,11 +11,11 @@ namespace fileareas {
 namespace dos = platform::dos;
 
 bool ForUnixPort() {
-  return shell::ToolParameters().Platform == "UNX";
+  return settings::ToolParameters().Platform == "UNX";
 }
 
 std::string BbsControlFile(std::string_view name) {
-  std::string path = shell::ToolParameters().MaxDir;
+  std::string path = settings::ToolParameters().MaxDir;
   path += ForUnixPort() ? "\\etc\\" : "\\";
   path += name;
   return path;
@@ -51,7 +51,7 @@ std::string BlockPathOf(std::string_view dos_path) {
 
 std::string MissingPrefixDirectory(std::string_view name) {
   if (!ForUnixPort()) return "";
-  std::string path = shell::ToolParameters().MaxDir;
+  std::string path = settings::ToolParameters().MaxDir;
   path += '\\';
   path += name;
   std::vector<dos::DirectoryEntry> entries;

@@ -91,7 +91,7 @@ void OpenFileAreaCtl() {
 // not a path looked up again for every area. Its absolute form, with a
 // backslash at the end, for the journal and the reports.
 std::string EnterListDirectory() {
-  const std::string& list_dir = shell::ToolParameters().CdListDir;
+  const std::string& list_dir = settings::ToolParameters().CdListDir;
   if (int code = dos::ChangeDirectory(list_dir); code != dos::kOk)
     Fail(code, platform::dos::PlaceOf("ChDir", list_dir));
   std::string here = dos::CurrentDirectory();
@@ -170,7 +170,7 @@ std::string ImportBlockText(AreaBlock block, AreaSyntax syntax, bool* cleaned) {
 AreaBlock PlannedAreaBlock(const SharedAnswers& answers, int number,
                            const std::string& cd_directory,
                            const std::string* description) {
-  const shell::ToolParameterSet& parameters = shell::ToolParameters();
+  const settings::ToolParameterSet& parameters = settings::ToolParameters();
   // The tail drops the drive letter, the colon and the first backslash.
   const std::string tail = cd_directory.size() > 3 ? Cut(cd_directory.substr(3), 80) : "";
   AreaBlock block;
@@ -237,7 +237,7 @@ std::string TooLongForUnixBlocks(const std::vector<std::string>& directories,
                                  int first_area) {
   constexpr size_t kPathField = 80;  // Download and FileList of a block
   if (!ForUnixPort()) return "";
-  const std::string lists = BlockPathOf(shell::ToolParameters().CdListDir + "\\");
+  const std::string lists = BlockPathOf(settings::ToolParameters().CdListDir + "\\");
   int number = first_area;
   for (const std::string& directory : directories) {
     const std::string download = BlockPathOf(directory);

@@ -67,7 +67,7 @@ void TakeLine(std::string_view line) {
 
 void LoadCdDescriptions(std::string_view path) {
   ResetCdDescriptions();
-  if (!shell::FileExists(path)) return;
+  if (!settings::FileExists(path)) return;
   dos::TextReader reader;
   if (int code = dos::OpenText(path, &reader); code != dos::kOk)
     platform::RuntimeError(code, dos::PlaceOf("Open", path));

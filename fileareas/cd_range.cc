@@ -77,7 +77,7 @@ std::set<int> AreasInFileAreaCtl() {
 std::set<int> ListDirectories() {
   std::set<int> taken;
   std::vector<dos::DirectoryEntry> entries;
-  const std::string pattern = shell::ToolParameters().CdListDir + "\\*.*";
+  const std::string pattern = settings::ToolParameters().CdListDir + "\\*.*";
   if (int code = dos::FindEntries(pattern, dos::kAnyFile, &entries);
       code != dos::kOk && code != dos::kPathNotFound && code != dos::kInvalidDrive)
     platform::RuntimeError(code, dos::PlaceOf("FindFirst", pattern));
@@ -133,7 +133,7 @@ std::string AreaRangeConflict(int first, int count) {
       return "Area " + std::to_string(number) + " gibt es schon!" + fit;
     case Taken::kDirectory: {
       // The directory by its whole path where the row has room for it.
-      const std::string whole = "Verzeichnis " + shell::ToolParameters().CdListDir +
+      const std::string whole = "Verzeichnis " + settings::ToolParameters().CdListDir +
                                 "\\" + std::to_string(number) + " gibt es schon!" + fit;
       if (whole.size() <= kMessageRoom) return whole;
       return "Verzeichnis " + std::to_string(number) + " gibt es schon!" + fit;

@@ -159,7 +159,7 @@ std::string HexNumber(uint64_t value) {
 }  // namespace
 
 std::string ImportJournalPath() {
-  return shell::ToolParameters().CdListDir + "\\IMPORT.JNL";
+  return settings::ToolParameters().CdListDir + "\\IMPORT.JNL";
 }
 
 uint64_t Checksum(std::string_view bytes) {

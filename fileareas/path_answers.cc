@@ -29,7 +29,7 @@ std::string DriveProblem(std::string_view path) {
 
 std::string DirectoryProblem(std::string_view directory) {
   if (std::string problem = DriveProblem(directory); !problem.empty()) return problem;
-  if (shell::DirectoryExists(directory)) return "";
+  if (settings::DirectoryExists(directory)) return "";
   return "Directory \"" + Cut(directory, kShownPath) +
          "\" gibt es nicht! <ENTER> für weiter..."_cp;
 }
@@ -48,7 +48,7 @@ std::string TargetDirectoryProblem(std::string_view directory) {
 
 std::string FileProblem(std::string_view path, std::string_view shown) {
   if (std::string problem = DriveProblem(path); !problem.empty()) return problem;
-  if (shell::FileExists(path)) return "";
+  if (settings::FileExists(path)) return "";
   return "Die Datei \"" + Cut(shown, kShownPath) +
          "\" gibt es nicht! <ENTER> für weiter..."_cp;
 }

@@ -34,7 +34,7 @@ struct ScreenLine {
 // True when the set-up is to run: there was no parameter file in the current
 // directory, or the sysop had it deleted. Any other answer keeps the file.
 bool MakeRoomForNewSettings() {
-  while (shell::FileExists(kParameterFile)) {
+  while (settings::FileExists(kParameterFile)) {
     toolkit::WriteAt(
         5, 13, "CALDERN.PAR existiert bereits. Soll sie gelöscht werden (J/N)?: "_cp);
     const std::optional<std::string> answer = console::ReadAnswer();
@@ -51,15 +51,15 @@ bool MakeRoomForNewSettings() {
 // The set-up screen and the new parameter file, straight into MaxDir.
 // ESC at any question ends the installer with nothing written or copied.
 void AskAndWriteSettings() {
-  if (!shell::AskToolParameters()) platform::EndProgram(0);
-  const shell::ToolParameterSet& parameters = shell::ToolParameters();
+  if (!settings::AskToolParameters()) platform::EndProgram(0);
+  const settings::ToolParameterSet& parameters = settings::ToolParameters();
   // The notice stands below the confirmation line, where neither covers the
   // other, and a long MaxDir wraps into a free row.
   toolkit::WriteAt(2, 14,
                    " Momentchen, ich muß die Dateien noch nach "_cp + parameters.MaxDir +
                        " kopieren .....");
-  if (!shell::ConfirmParameterSave()) platform::EndProgram(0);
-  shell::WriteParameterFile(parameters.MaxDir + "\\" + std::string(kParameterFile));
+  if (!settings::ConfirmParameterSave()) platform::EndProgram(0);
+  settings::WriteParameterFile(parameters.MaxDir + "\\" + std::string(kParameterFile));
 }
 
 // Whether a directory below MaxDir is there to take the copies: the Unix
@@ -74,7 +74,7 @@ bool HasDirectory(const std::string& directory) {
 // directory below it) under the same name, joined as they stand (a MaxDir
 // ending in a backslash keeps it).
 void CopyDeliveredFiles() {
-  const shell::ToolParameterSet& parameters = shell::ToolParameters();
+  const settings::ToolParameterSet& parameters = settings::ToolParameters();
   std::string missing;  // told once, however many files it was to take
   for (std::string_view listed : CopyListFor(parameters.Platform)) {
     const size_t separator = listed.rfind('\\');
@@ -101,7 +101,7 @@ void CopyDeliveredFiles() {
 // where it finds CALDERN.PAR; without COMSPEC it starts its programs through
 // the caldern-comspec copied beside it.
 void ShowUnixStart() {
-  const std::string& max_dir = shell::ToolParameters().MaxDir;
+  const std::string& max_dir = settings::ToolParameters().MaxDir;
   std::string host, shown;
   if (dos::Resolve(max_dir, &host) != dos::kOk ||
       !platform::cp437::FromUtf8(host, &shown))
@@ -120,7 +120,7 @@ void ShowClosingLines() {
   }};
   console::ClearWindow();
   for (const ScreenLine& line : lines) toolkit::WriteAt(4, line.row, line.text);
-  if (shell::ToolParameters().Platform == "UNX") ShowUnixStart();
+  if (settings::ToolParameters().Platform == "UNX") ShowUnixStart();
 }
 
 }  // namespace
@@ -138,11 +138,11 @@ void RunCaldinst() {
     // The kept file holds the settings of an earlier set-up: they give the
     // copy list and the directory steps their values, and the copy list
     // carries the file itself into MaxDir.
-    shell::ReadParameterFile(kParameterFile);
+    settings::ReadParameterFile(kParameterFile);
   }
-  shell::TrustMaxDirDrive();
+  settings::TrustMaxDirDrive();
   CopyDeliveredFiles();
-  shell::PrepareMaxDirectories();
+  settings::PrepareMaxDirectories();
   // The set-up window stays open; its inner area (or the whole screen when
   // the set-up did not run) takes the closing lines in the current colours.
   ShowClosingLines();

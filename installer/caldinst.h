@@ -4,7 +4,7 @@
 // MaxDir current, so that CALDERN is then started there by its name.
 //
 // The installer keeps no state of its own; its settings are the shared
-// shell::ToolParameters(), which tests reset with shell::ResetToolParameters.
+// settings::ToolParameters(), which tests reset with settings::ResetToolParameters.
 #pragma once
 
 #include <cstddef>

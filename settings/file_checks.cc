@@ -8,7 +8,7 @@
 #include "platform/exec/program_end.h"
 #include "toolkit/windows.h"
 
-namespace shell {
+namespace settings {
 namespace {
 
 namespace dos = platform::dos;
@@ -86,4 +86,4 @@ bool DriveHasFreeKb(char drive, int32_t minimum) {
   return DriveFreeKb(drive) >= minimum;
 }
 
-}  // namespace shell
+}  // namespace settings

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace settings {
 
 // True when the file (first 79 characters of the name) can be opened for
 // reading; a directory counts as missing.
@@ -27,4 +27,4 @@ bool ChangeToDirectory(std::string_view path);
 int32_t DriveFreeKb(char drive);
 bool DriveHasFreeKb(char drive, int32_t minimum);
 
-}  // namespace shell
+}  // namespace settings

@@ -11,7 +11,7 @@
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
-namespace shell {
+namespace settings {
 namespace {
 
 using namespace platform::literals;
@@ -135,4 +135,4 @@ bool AskToolParameters() {
   return true;
 }
 
-}  // namespace shell
+}  // namespace settings

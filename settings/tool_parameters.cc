@@ -14,7 +14,7 @@
 #include "settings/file_checks.h"
 #include "toolkit/text_output.h"
 
-namespace shell {
+namespace settings {
 namespace {
 
 namespace dos = platform::dos;
@@ -108,4 +108,4 @@ void PrepareMaxDirectories() {
   }
 }
 
-}  // namespace shell
+}  // namespace settings

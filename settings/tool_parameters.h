@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace settings {
 
 struct ToolParameterSet {
   std::string Platform;    // at most 3 characters: "DOS" or "OS2"
@@ -51,4 +51,4 @@ void TrustMaxDirDrive();
 // Makes MaxDir current and creates CdListDir.
 void PrepareMaxDirectories();
 
-}  // namespace shell
+}  // namespace settings

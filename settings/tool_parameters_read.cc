@@ -8,7 +8,7 @@
 #include "platform/exec/program_end.h"
 #include "settings/tool_parameters.h"
 
-namespace shell {
+namespace settings {
 namespace {
 
 namespace dos = platform::dos;
@@ -42,4 +42,4 @@ void ReadParameterFile(std::string_view file_name) {
     platform::RuntimeError(error, dos::PlaceOf("Close", file_name));
 }
 
-}  // namespace shell
+}  // namespace settings

@@ -29,7 +29,7 @@ int RunCaldern() {
   // start drive again.
   start_directory = platform::dos::CurrentDirectory();
   fileareas::SetCopyFailed(false);
-  LoadToolParameters();
+  settings::LoadToolParameters();
   MainMenu();
   // The actions leave MaxDir or CdListDir current; the start directory may
   // have gone meanwhile, which the old runtime reported as a run-time error.

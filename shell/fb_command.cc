@@ -12,7 +12,7 @@ constexpr size_t kHandedOverLimit = 126;
 
 bool InMaximus3Syntax() {
   fileareas::AreaSyntax syntax;
-  return fileareas::FileAreaSyntaxOf(ToolParameters().MaxDir + "\\filearea.ctl",
+  return fileareas::FileAreaSyntaxOf(settings::ToolParameters().MaxDir + "\\filearea.ctl",
                                      &syntax) == platform::dos::kOk &&
          syntax == fileareas::AreaSyntax::kFileArea;
 }
@@ -20,7 +20,7 @@ bool InMaximus3Syntax() {
 }  // namespace
 
 std::vector<std::string> FbTails(const std::vector<int>& new_areas) {
-  const ToolParameterSet& parameters = ToolParameters();
+  const settings::ToolParameterSet& parameters = settings::ToolParameters();
   // The Unix port reads Maximus 3's syntax only; its own command lines.
   if (parameters.Platform == "UNX")
     return new_areas.empty() ? std::vector<std::string>{FbTail()}

@@ -35,7 +35,7 @@ enum class Target { kDos, kOs2, kUnx, kNone };
 
 // "DOS", "OS2" and "UNX" exactly, capitals included; "dos" starts nothing.
 Target PlatformTarget() {
-  const std::string& platform_name = ToolParameters().Platform;
+  const std::string& platform_name = settings::ToolParameters().Platform;
   if (platform_name == "DOS") return Target::kDos;
   if (platform_name == "OS2") return Target::kOs2;
   if (platform_name == "UNX") return Target::kUnx;
@@ -48,7 +48,7 @@ Target PlatformTarget() {
 // paths relative to the prefix, which is current.
 std::string MaximusTail(std::string_view dos_part, std::string_view os2_part,
                         std::string_view unix_part) {
-  const std::string& max_dir = ToolParameters().MaxDir;
+  const std::string& max_dir = settings::ToolParameters().MaxDir;
   switch (PlatformTarget()) {
     case Target::kDos:
       return "/C " + max_dir + "\\" + std::string(dos_part);
@@ -67,7 +67,7 @@ std::string MaximusTail(std::string_view dos_part, std::string_view os2_part,
 // port's prefix must hold the program (else a message), and the program
 // finds its system through MAXIMUS. Gives whether the change succeeded.
 bool RunInMaxDir(const std::string& tail, std::string_view unix_program) {
-  if (!ChangeToDirectory(ToolParameters().MaxDir)) return false;
+  if (!settings::ChangeToDirectory(settings::ToolParameters().MaxDir)) return false;
   if (tail.empty()) return true;
   if (PlatformTarget() != Target::kUnx) {
     RunCommand(tail);
@@ -115,7 +115,7 @@ std::optional<std::string> Interpreter() {
 }  // namespace
 
 std::string EditorTail(std::string_view control_file) {
-  const ToolParameterSet& parameters = ToolParameters();
+  const settings::ToolParameterSet& parameters = settings::ToolParameters();
   if (PlatformTarget() == Target::kUnx)
     return "/C " + parameters.EditorPath + " " + UnixControlFile(control_file);
   return "/C " + parameters.EditorPath + " " + parameters.MaxDir + "\\" +

@@ -159,7 +159,7 @@ void WriteMenuTexts() {
   toolkit::WriteAt(
       3, 3,
       "  Ermöglicht das komfortable ändern einiger Features von MAXIMUS für "_cp +
-          ToolParameters().Platform + "  ");
+          settings::ToolParameters().Platform + "  ");
   toolkit::SetBackgroundColour(kBlue);
   toolkit::SetTextColour(kWhite);
   for (const MenuText& line : ChoiceTexts())

@@ -24,7 +24,7 @@ struct SpellingRow {
 constexpr std::array<SpellingRow, 1> kPortSpellings = {{{"colours.ctl", "colors.ctl"}}};
 
 std::string Below(std::string_view part) {
-  return ToolParameters().MaxDir + "\\" + std::string(part);
+  return settings::ToolParameters().MaxDir + "\\" + std::string(part);
 }
 
 void Tell(const std::string& message) {

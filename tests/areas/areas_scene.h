@@ -35,14 +35,14 @@ class AreasScene : public ::testing::Test {
  protected:
   explicit AreasScene(std::string_view letters = "C") : drives_(letters) {
     platform::ThrowOnEnd();
-    shell::ResetToolParameters();
+    settings::ResetToolParameters();
     drives_.MakeDirectory('C', "MAX");
     drives_.MakeDirectory('C', "CDFILES");
     SetPlatform("DOS");
   }
   ~AreasScene() override {
     platform::SetEndHook(nullptr);
-    shell::ResetToolParameters();
+    settings::ResetToolParameters();
   }
 
   // The Unix port keeps its control files in MaxDir\etc: a filearea.ctl

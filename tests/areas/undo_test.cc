@@ -34,8 +34,8 @@ class UndoTest : public AreasScene {
   ~UndoTest() override { fileareas::ResetImportJournal(); }
 
   void ReadParameters() {
-    shell::ToolParameters().MaxDir = "C:\\MAX";
-    shell::ToolParameters().CdListDir = "C:\\CDFILES";
+    settings::ToolParameters().MaxDir = "C:\\MAX";
+    settings::ToolParameters().CdListDir = "C:\\CDFILES";
   }
 
   // An import of one area as the import writes it, through the journal's

@@ -35,8 +35,8 @@ class AreaScenario : public ::testing::Test {
   AreaScenario() : drives_("CF") {
     StartConsole();
     platform::ThrowOnEnd();
-    shell::ResetToolParameters();
-    shell::ToolParameterSet& parameters = shell::ToolParameters();
+    settings::ResetToolParameters();
+    settings::ToolParameterSet& parameters = settings::ToolParameters();
     parameters.Platform = "DOS";
     parameters.EditorPath = "C:\\EDIT";
     parameters.MaxDir = "C:\\MAX";

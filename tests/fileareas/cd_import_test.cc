@@ -649,7 +649,7 @@ TEST_F(CdImportTest, NoListFoundIsSaid) {
 // The Unix port keeps filearea.ctl below etc: the import appends there, and
 // its journal records that file, so that it can be taken back.
 TEST_F(CdImportTest, UnixPortJournalNamesTheFileAppendedTo) {
-  shell::ToolParameters().Platform = "UNX";
+  settings::ToolParameters().Platform = "UNX";
   drives_.WriteFile('C', "MAX/etc/filearea.ctl", "");
   drives_.WriteFile('F', "GAMES/FILES.BBS", "DOOM.ZIP\n");
   Answers("F", "20");

@@ -81,8 +81,8 @@ class MaximusJudge : public ::testing::Test {
     platform::ThrowOnEnd();
     toolkit::ResetWindows();
     toolkit::SetWindow(2, 2, 79, 23);
-    shell::ResetToolParameters();
-    shell::ToolParameterSet& parameters = shell::ToolParameters();
+    settings::ResetToolParameters();
+    settings::ToolParameterSet& parameters = settings::ToolParameters();
     parameters.Platform = "DOS";
     parameters.MaxDir = Dos(max_);
     parameters.CdListDir = Dos(top_ + "/CDLISTS");
@@ -113,7 +113,7 @@ class MaximusJudge : public ::testing::Test {
   std::string Fb(const std::vector<int>& new_areas) const {
     std::string out;
     for (const std::string& tail : shell::FbTails(new_areas)) {
-      const std::string program = "/C " + shell::ToolParameters().MaxDir + "\\FB.EXE ";
+      const std::string program = "/C " + settings::ToolParameters().MaxDir + "\\FB.EXE ";
       EXPECT_EQ(tail.substr(0, program.size()), program);
       std::vector<std::string> argv = {bin_ + "/fb"};
       std::istringstream words(tail.substr(program.size()));

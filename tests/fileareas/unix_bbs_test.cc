@@ -36,7 +36,7 @@ using namespace platform::literals;
 class UnixLookUp : public AreaScenario {};
 
 TEST_F(UnixLookUp, TakesTheHostPathsOfEtcFileareaCtl) {
-  shell::ToolParameters().Platform = "UNX";
+  settings::ToolParameters().Platform = "UNX";
   const std::string c = drives_.Root('C');
   drives_.MakeDirectory('C', "MAX/etc");
   drives_.WriteFile('C', "MAX/etc/filearea.ctl",
@@ -75,7 +75,7 @@ TEST_F(UnixLookUp, TakesTheHostPathsOfEtcFileareaCtl) {
 // Desc with the FileInfo text as on the other platforms; the summary counts
 // the disc's listed files whose names hold small letters.
 TEST_F(UnixLookUp, TheImportAppendsLfBlocksWithHostPathsAndCountsSmallLetters) {
-  shell::ToolParameters().Platform = "UNX";
+  settings::ToolParameters().Platform = "UNX";
   const std::string c = drives_.Root('C'), f = drives_.Root('F');
   drives_.MakeDirectory('C', "MAX/etc");
   drives_.MakeDirectory('C', "MAX/UPLOAD");
@@ -148,7 +148,7 @@ TEST_F(UnixLookUp, TheImportAppendsLfBlocksWithHostPathsAndCountsSmallLetters) {
 // A prefix without etc: the import and the upload say so on row 21 and
 // write nothing, where the files they read and write would have been.
 TEST_F(UnixLookUp, WithoutEtcTheImportAndTheUploadSaySoAndWriteNothing) {
-  shell::ToolParameters().Platform = "UNX";
+  settings::ToolParameters().Platform = "UNX";
   drives_.WriteFile('F', "FILES.BBS", "ROOT.ZIP  Alles\r\n");
   const std::string message =
       "Directory C:\\MAX\\etc fehlt: kein Maximus für Unix! <ENTER> für weiter..."_cp;
@@ -181,7 +181,7 @@ TEST_F(UnixLookUp, WithoutEtcTheImportAndTheUploadSaySoAndWriteNothing) {
 // (its DOS path fits the scan's): said on row 21 before anything but
 // cdfiles.dat is written, and the menu runs neither silt nor fb.
 TEST_F(UnixLookUp, AHostPathLongerThanItsFieldEndsTheImportBeforeWriting) {
-  shell::ToolParameters().Platform = "UNX";
+  settings::ToolParameters().Platform = "UNX";
   drives_.MakeDirectory('C', "MAX/etc");
   const std::string before = "FileArea 1\n  Download /x/\nEnd FileArea\n";
   drives_.WriteFile('C', "MAX/etc/filearea.ctl", before);
@@ -211,7 +211,7 @@ class UnixBbs : public AreaScenario {
     const std::string bin = BuildMaximusTools(&why);
     if (bin.empty()) GTEST_SKIP() << why;
 
-    shell::ToolParameters().Platform = "UNX";
+    settings::ToolParameters().Platform = "UNX";
     prefix_ = drives_.HostPath('C', "MAX");
     for (const char* directory :
          {"MAX/etc", "MAX/bin", "MAX/file/allgem", "MAX/file/neu"})

@@ -157,8 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   drives.WriteFile('C', "MAX/filearea.ctl", ctl);
   platform::headless::Start();
   platform::ThrowOnEnd();
-  shell::ResetToolParameters();
-  shell::ToolParameters().MaxDir = "C:\\MAX";
+  settings::ResetToolParameters();
+  settings::ToolParameters().MaxDir = "C:\\MAX";
 
   const std::string shown = fuzz::Shown(ctl.substr(0, 400));
   Check(ctl, number, shown);

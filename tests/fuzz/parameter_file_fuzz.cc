@@ -36,7 +36,7 @@ std::array<std::string, 4> Model(std::string_view bytes) {
 }
 
 std::array<std::string, 4> Loaded() {
-  const shell::ToolParameterSet& p = shell::ToolParameters();
+  const settings::ToolParameterSet& p = settings::ToolParameters();
   return {p.Platform, p.EditorPath, p.MaxDir, p.CdListDir};
 }
 
@@ -85,19 +85,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   drives.WriteFile('C', "CALDERN.PAR", bytes);
   platform::headless::Start();
   platform::ThrowOnEnd();
-  shell::ResetToolParameters();
+  settings::ResetToolParameters();
 
   std::string report;
   if (mode % 4 == 1) {
     dos::InjectFault(dos::Operation::kRead, EIO);
-    const int status = EndOf([] { shell::LoadToolParameters(); }, &report);
+    const int status = EndOf([] { settings::LoadToolParameters(); }, &report);
     FUZZ_REQUIRE(status == 100 && report == "Runtime error 100 at Read C:\\CALDERN.PAR",
                  "a read error ends the load with its report", report);
     platform::SetEndHook(nullptr);
     return 0;
   }
 
-  FUZZ_REQUIRE(EndOf([] { shell::LoadToolParameters(); }, &report) == -1,
+  FUZZ_REQUIRE(EndOf([] { settings::LoadToolParameters(); }, &report) == -1,
                "a parameter file of any content loads", report);
   const std::array<std::string, 4> values = Loaded();
   FUZZ_REQUIRE(values == Model(bytes),
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     drives.WriteFile('C', "MAX/OUT.PAR", "the old settings\r\n");
     dos::InjectFault(fault.operation, fault.host_errno, 0, fault.short_bytes);
     const int status =
-        EndOf([] { shell::WriteParameterFile("C:\\MAX\\OUT.PAR"); }, &report);
+        EndOf([] { settings::WriteParameterFile("C:\\MAX\\OUT.PAR"); }, &report);
     dos::ClearFaults();
     FUZZ_REQUIRE(
         status > 0 &&
@@ -123,15 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
-  FUZZ_REQUIRE(EndOf([] { shell::WriteParameterFile("C:\\OUT.PAR"); }, &report) == -1,
+  FUZZ_REQUIRE(EndOf([] { settings::WriteParameterFile("C:\\OUT.PAR"); }, &report) == -1,
                "the settings can be written", report);
   const std::string written = drives.ReadFile('C', "OUT.PAR");
   FUZZ_REQUIRE(written == values[0] + "\r\n" + values[1] + "\r\n" + values[2] + "\r\n" +
                               values[3] + "\r\n",
                "the file is the four settings, each ended by CR LF",
                fuzz::Shown(written));
-  shell::ResetToolParameters();
-  FUZZ_REQUIRE(EndOf([] { shell::ReadParameterFile("C:\\OUT.PAR"); }, &report) == -1,
+  settings::ResetToolParameters();
+  FUZZ_REQUIRE(EndOf([] { settings::ReadParameterFile("C:\\OUT.PAR"); }, &report) == -1,
                "a written file loads", report);
   FUZZ_REQUIRE(Loaded() == values, "written settings come back unchanged",
                fuzz::Shown(written));

@@ -328,7 +328,7 @@ TEST_F(CaldinstScenario, AMissingMaxDirIsAskedAgainKeepingTheAnswers) {
   EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "MAX")));
 
   headless::Start();
-  shell::ResetToolParameters();
+  settings::ResetToolParameters();
   Type({"os2", "nano -w", "c:\\nomax", "", "c:\\max", "c:\\!maxfile", "", ""});
   Install();
   EXPECT_EQ(C("MAX/CALDERN.PAR"), "OS2\r\nnano -w\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");

@@ -47,7 +47,7 @@ class InstallerScene : public ::testing::Test {
     toolkit::ResetWindows();
     toolkit::ResetTextOutput();
     toolkit::ResetScreenStack(toolkit::kScreenStackLimit * toolkit::kScreenBytes);
-    shell::ResetToolParameters();
+    settings::ResetToolParameters();
     drives_.MakeDirectory('C', "MAX");
     drives_.MakeDirectory('C', "DELIVERY");
     EXPECT_EQ(platform::dos::ChangeDirectory("C:\\DELIVERY"), platform::dos::kOk);

@@ -143,11 +143,11 @@ TEST_F(HostileInput, SetupAnswersKeepTheirLeadingCharacters) {
       }
       EXPECT_EQ(file, lines) << when;
 
-      shell::ResetToolParameters();
+      settings::ResetToolParameters();
       drives_.WriteFile('C', "MAX/COPY.PAR", file);
       EXPECT_EQ(platform::dos::ChangeDirectory("C:\\MAX"), 0);
-      shell::ReadParameterFile("C:\\MAX\\COPY.PAR");
-      const shell::ToolParameterSet& loaded = shell::ToolParameters();
+      settings::ReadParameterFile("C:\\MAX\\COPY.PAR");
+      const settings::ToolParameterSet& loaded = settings::ToolParameters();
       EXPECT_EQ((std::vector<std::string>{loaded.Platform, loaded.EditorPath,
                                           loaded.MaxDir, loaded.CdListDir}),
                 expected)

@@ -187,7 +187,7 @@ class Scene : public ::testing::Test {
     toolkit::ResetWindows();
     toolkit::ResetTextOutput();
     toolkit::ResetMouseRegisters();
-    shell::ResetToolParameters();
+    settings::ResetToolParameters();
     fileareas::SetCopyFailed(false);
     fileareas::ResetCdImport();
     if (const char* old = getenv("COMSPEC")) old_comspec_ = old;
@@ -311,7 +311,7 @@ class Scene : public ::testing::Test {
     toolkit::ResetTextOutput();
     toolkit::ResetMouseRegisters();
     toolkit::ResetScreenStack(heap_bytes);
-    shell::ResetToolParameters();
+    settings::ResetToolParameters();
     fileareas::SetCopyFailed(false);
     fileareas::ResetCdImport();
     platform::dos::Reset();

@@ -37,15 +37,15 @@ TEST(FileChecks, FileExists) {
       {deep + "\\F1234-and-more", true},  // only the first 79 characters count
   };
   for (const Row& row : rows)
-    EXPECT_EQ(shell::FileExists(row.name), row.exists) << row.name;
+    EXPECT_EQ(settings::FileExists(row.name), row.exists) << row.name;
 
   dos::InjectFault(dos::Operation::kOpen, EACCES);  // locked against reading
-  EXPECT_FALSE(shell::FileExists("C:\\RO.TXT"));
+  EXPECT_FALSE(settings::FileExists("C:\\RO.TXT"));
 
   platform::ThrowOnEnd();
   dos::InjectFault(dos::Operation::kClose, EIO);
   try {
-    shell::FileExists("C:\\RO.TXT");
+    settings::FileExists("C:\\RO.TXT");
     ADD_FAILURE() << "a failed close ends the program";
   } catch (const platform::ProgramEnded& ended) {
     EXPECT_EQ(ended.status, 101);
@@ -58,9 +58,9 @@ TEST(FileChecks, ChangeToDirectoryWithFreeSpace) {
   DriveTree tree("CF");
   tree.MakeDirectory('C', "MAX");
   tree.MakeDirectory('F', "CD");
-  EXPECT_EQ(shell::CurrentDirectory(), "C:");  // the root without its backslash
-  EXPECT_TRUE(shell::ChangeToDirectory(" C:\\ M A X "));  // blanks removed
-  EXPECT_EQ(shell::CurrentDirectory(), "C:\\MAX");
+  EXPECT_EQ(settings::CurrentDirectory(), "C:");  // the root without its backslash
+  EXPECT_TRUE(settings::ChangeToDirectory(" C:\\ M A X "));  // blanks removed
+  EXPECT_EQ(settings::CurrentDirectory(), "C:\\MAX");
 
   // Each refusal leaves the previous directory current.
   struct Row {
@@ -73,31 +73,31 @@ TEST(FileChecks, ChangeToDirectoryWithFreeSpace) {
       {"\\", "no drive letter in front (the root is made current, then given up)"},
   };
   for (const Row& row : rows) {
-    EXPECT_FALSE(shell::ChangeToDirectory(row.path)) << row.why;
-    EXPECT_EQ(shell::CurrentDirectory(), "C:\\MAX") << row.why;
+    EXPECT_FALSE(settings::ChangeToDirectory(row.path)) << row.why;
+    EXPECT_EQ(settings::CurrentDirectory(), "C:\\MAX") << row.why;
   }
 
   // A drive without a kilobyte free: the change is given up on both drives.
   dos::InjectFault(dos::Operation::kStat, EIO, 0);  // statvfs: no free space known
-  EXPECT_FALSE(shell::ChangeToDirectory("F:\\CD"));
-  EXPECT_EQ(shell::CurrentDirectory(), "C:\\MAX");
+  EXPECT_FALSE(settings::ChangeToDirectory("F:\\CD"));
+  EXPECT_EQ(settings::CurrentDirectory(), "C:\\MAX");
   EXPECT_EQ(dos::CurrentDirectory('F'), "F:\\");
 
-  EXPECT_TRUE(shell::ChangeToDirectory("f:\\cd"));
-  EXPECT_EQ(shell::CurrentDirectory(), "F:\\CD");
+  EXPECT_TRUE(settings::ChangeToDirectory("f:\\cd"));
+  EXPECT_EQ(settings::CurrentDirectory(), "F:\\CD");
 }
 
 TEST(FileChecks, DriveFreeKb) {
   DriveTree tree("CF");
-  int32_t free_kb = shell::DriveFreeKb('C');
+  int32_t free_kb = settings::DriveFreeKb('C');
   EXPECT_EQ(free_kb, dos::FreeBytes('C') / 1024);
-  EXPECT_EQ(shell::DriveFreeKb('c'), free_kb);  // small letters too
-  EXPECT_EQ(shell::DriveFreeKb('0'), free_kb);  // the current drive
-  EXPECT_EQ(shell::DriveFreeKb('Q'), 0);        // no such drive
-  EXPECT_EQ(shell::DriveFreeKb('#'), 0);        // names no drive
-  EXPECT_TRUE(shell::DriveHasFreeKb('C', free_kb));
-  EXPECT_FALSE(shell::DriveHasFreeKb('C', free_kb + 1));
-  EXPECT_TRUE(shell::DriveHasFreeKb('Q', 0));  // 0 >= 0
+  EXPECT_EQ(settings::DriveFreeKb('c'), free_kb);  // small letters too
+  EXPECT_EQ(settings::DriveFreeKb('0'), free_kb);  // the current drive
+  EXPECT_EQ(settings::DriveFreeKb('Q'), 0);        // no such drive
+  EXPECT_EQ(settings::DriveFreeKb('#'), 0);        // names no drive
+  EXPECT_TRUE(settings::DriveHasFreeKb('C', free_kb));
+  EXPECT_FALSE(settings::DriveHasFreeKb('C', free_kb + 1));
+  EXPECT_TRUE(settings::DriveHasFreeKb('Q', 0));  // 0 >= 0
 }
 
 }  // namespace

@@ -36,11 +36,11 @@ using SetupDialog = SetupScene;
 TEST_F(SetupDialog, FirstStartAsksWritesAndPrepares) {
   drives_.MakeDirectory('C', "MAX");
   Answer("os2", "c:\\edit.exe", "c:\\max", "c:\\!maxfile");
-  shell::LoadToolParameters();
+  settings::LoadToolParameters();
 
   EXPECT_EQ(drives_.ReadFile('C', "CALDERN.PAR"),
             "OS2\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
-  EXPECT_EQ(shell::CurrentDirectory(), "C:\\MAX");
+  EXPECT_EQ(settings::CurrentDirectory(), "C:\\MAX");
   EXPECT_TRUE(drives_.Exists('C', "!MAXFILE"));
   EXPECT_TRUE(headless::ScriptUsedUp());
 
@@ -87,8 +87,8 @@ TEST_F(SetupDialog, AnswersAreCutAndUpperCasedAToZOnlyButTheEditorKeepsItsCase) 
          "ber.exe",
          "", long_answer);
   headless::Line("");  // ENTER after the message for the list directory
-  shell::RunSetupDialog();
-  const shell::ToolParameterSet& parameters = shell::ToolParameters();
+  settings::RunSetupDialog();
+  const settings::ToolParameterSet& parameters = settings::ToolParameters();
   EXPECT_EQ(parameters.Platform, "OS/");
   // The editor as typed: a Linux command's options are case-sensitive.
   EXPECT_EQ(parameters.EditorPath,
@@ -97,7 +97,7 @@ TEST_F(SetupDialog, AnswersAreCutAndUpperCasedAToZOnlyButTheEditorKeepsItsCase) 
   EXPECT_EQ(parameters.MaxDir, "");
   EXPECT_EQ(parameters.CdListDir, "C:\\" + std::string(252, 'X'));
   // An empty MaxDir leaves the start directory current.
-  EXPECT_EQ(shell::CurrentDirectory(), "C:");
+  EXPECT_EQ(settings::CurrentDirectory(), "C:");
   EXPECT_EQ(drives_.ReadFile('C', "CALDERN.PAR"),
             "OS/\r\nc:\\b\x84r\\\x81"
             "ber.exe\r\n\r\nC:\\" +
@@ -109,9 +109,9 @@ TEST_F(SetupDialog, ExistingListDirectoryIsReported) {
   Answer("dos ", "c:\\edit.exe", "c:\\max\\", "!maxfile");
   // The screen as the message waits for its ENTER (which, at the window's
   // last row, scrolls the window as the DOS console did).
-  EXPECT_THROW(shell::RunSetupDialog(), headless::HeadlessInputExhausted);
-  EXPECT_EQ(shell::ToolParameters().Platform, "DOS");
-  EXPECT_EQ(shell::CurrentDirectory(), "C:\\MAX");
+  EXPECT_THROW(settings::RunSetupDialog(), headless::HeadlessInputExhausted);
+  EXPECT_EQ(settings::ToolParameters().Platform, "DOS");
+  EXPECT_EQ(settings::CurrentDirectory(), "C:\\MAX");
   EXPECT_EQ(TextAt(3, 21, 58),
             "Directory \"!MAXFILE\" gibt es bereits! ENTER für weiter ..."_cp);
 }
@@ -119,7 +119,7 @@ TEST_F(SetupDialog, ExistingListDirectoryIsReported) {
 TEST_F(SetupDialog, EmptyListDirectoryShowsNothingBetweenTheQuotes) {
   drives_.MakeDirectory('C', "MAX");
   Answer("dos", "", "c:\\max", "");
-  EXPECT_THROW(shell::RunSetupDialog(), headless::HeadlessInputExhausted);
+  EXPECT_THROW(settings::RunSetupDialog(), headless::HeadlessInputExhausted);
   EXPECT_EQ(TextAt(3, 21, 28), "Directory \"\" gibt es bereits");
 }
 
@@ -129,10 +129,10 @@ TEST_F(SetupDialog, HostPathsAreStoredAsDosPaths) {
   drives_.MakeDirectory('C', "srv/bbs/MAX");
   Answer("dos", "nano -w", drives_.HostPath('C', "srv/bbs/MAX"),
          drives_.HostPath('C', "srv/bbs/cdlists"));
-  shell::RunSetupDialog();
+  settings::RunSetupDialog();
   EXPECT_EQ(drives_.ReadFile('C', "CALDERN.PAR"),
             "DOS\r\nnano -w\r\nC:\\SRV\\BBS\\MAX\r\nC:\\SRV\\BBS\\CDLISTS\r\n");
-  EXPECT_EQ(shell::CurrentDirectory(), "C:\\srv\\bbs\\MAX");
+  EXPECT_EQ(settings::CurrentDirectory(), "C:\\srv\\bbs\\MAX");
   EXPECT_TRUE(drives_.Exists('C', "srv/bbs/CDLISTS"));
 }
 
@@ -164,13 +164,13 @@ TEST_F(SetupDialog, DirectoryAnswersThatCannotBeUsedAreAskedAgain) {
     SCOPED_TRACE(c.what);
     for (bool escape : {true, false}) {
       headless::Start();
-      shell::ResetToolParameters();
+      settings::ResetToolParameters();
       ASSERT_EQ(dos::ChangeDirectory("C:\\"), dos::kOk);
       for (size_t i = 0; i < c.question; ++i) headless::Line(good[i]);
       headless::Line(c.answer);
       if (escape) {
         headless::Keys("\x1b");
-        const platform::ProgramEnded ended = EndOf([] { shell::RunSetupDialog(); });
+        const platform::ProgramEnded ended = EndOf([] { settings::RunSetupDialog(); });
         EXPECT_EQ(ended.status, 0);
         EXPECT_EQ(ended.report, "");
         EXPECT_EQ(TextAt(3, 21, c.message.size()), c.message);
@@ -179,7 +179,7 @@ TEST_F(SetupDialog, DirectoryAnswersThatCannotBeUsedAreAskedAgain) {
         headless::Line("");
         for (size_t i = c.question; i < good.size(); ++i) headless::Line(good[i]);
         headless::Line("");
-        shell::RunSetupDialog();
+        settings::RunSetupDialog();
         EXPECT_TRUE(headless::ScriptUsedUp());
         EXPECT_EQ(drives_.ReadFile('C', "CALDERN.PAR"),
                   "DOS\r\nnano\r\nC:\\MAX\r\nC:\\LISTS\r\n");
@@ -200,23 +200,23 @@ TEST_F(SetupDialog, EscapeEndsTheSetUpWithNothingWritten) {
     headless::Start();
     for (size_t i = 0; i < question; ++i) headless::Line(good[i]);
     headless::Keys("ab\x1b");
-    const platform::ProgramEnded ended = EndOf([] { shell::LoadToolParameters(); });
+    const platform::ProgramEnded ended = EndOf([] { settings::LoadToolParameters(); });
     EXPECT_EQ(ended.status, 0);
     EXPECT_EQ(ended.report, "");
     EXPECT_TRUE(headless::ScriptUsedUp());
     EXPECT_FALSE(drives_.Exists('C', "CALDERN.PAR"));
     EXPECT_FALSE(drives_.Exists('C', "LISTS"));
-    EXPECT_EQ(shell::CurrentDirectory(), "C:");
+    EXPECT_EQ(settings::CurrentDirectory(), "C:");
   }
 }
 
 TEST_F(SetupDialog, FailedWriteEndsWithTheDosError) {
   drives_.MakeDirectory('C', "MAX");
   drives_.WriteFile('C', "MAX/CALDERN.PAR", "OLD\r\n");
-  shell::ToolParameters().Platform = "DOS";
+  settings::ToolParameters().Platform = "DOS";
   dos::InjectFault(dos::Operation::kCreate, EROFS);
   platform::ProgramEnded ended =
-      EndOf([] { shell::WriteParameterFile("C:\\MAX\\CALDERN.PAR"); });
+      EndOf([] { settings::WriteParameterFile("C:\\MAX\\CALDERN.PAR"); });
   EXPECT_EQ(ended.status, 5);
   EXPECT_EQ(ended.report, "Runtime error 5 at Write C:\\MAX\\CALDERN.PAR");
   EXPECT_EQ(drives_.ReadFile('C', "MAX/CALDERN.PAR"), "OLD\r\n");

@@ -62,9 +62,9 @@ TEST_F(ParameterFile, LoadsValuesAsStored) {
   };
   for (const Row& row : rows) {
     drives_.WriteFile('C', "CALDERN.PAR", row.bytes);
-    shell::ResetToolParameters();
-    shell::LoadToolParameters();
-    const shell::ToolParameterSet& p = shell::ToolParameters();
+    settings::ResetToolParameters();
+    settings::LoadToolParameters();
+    const settings::ToolParameterSet& p = settings::ToolParameters();
     EXPECT_EQ((Settings{p.Platform, p.EditorPath, p.MaxDir, p.CdListDir}), row.expected)
         << row.comment;
     EXPECT_EQ(dos::CurrentDirectory(), "C:\\") << "loading changes no directory";
@@ -74,29 +74,29 @@ TEST_F(ParameterFile, LoadsValuesAsStored) {
 TEST_F(ParameterFile, FoundInAnyCaseAndReadOnly) {
   drives_.WriteFile('C', "caldern.par", "DOS\r\nE\r\nM\r\nL\r\n");
   ::chmod(drives_.HostPath('C', "caldern.par").c_str(), 0444);
-  shell::LoadToolParameters();
-  EXPECT_EQ(shell::ToolParameters().CdListDir, "L");
+  settings::LoadToolParameters();
+  EXPECT_EQ(settings::ToolParameters().CdListDir, "L");
 }
 
 TEST_F(ParameterFile, ReadErrorEndsTheProgram) {
   drives_.WriteFile('C', "CALDERN.PAR", "DOS\r\n");
   dos::InjectFault(dos::Operation::kRead, EIO);
-  platform::ProgramEnded ended = EndOf([] { shell::LoadToolParameters(); });
+  platform::ProgramEnded ended = EndOf([] { settings::LoadToolParameters(); });
   EXPECT_EQ(ended.status, 100);
   EXPECT_EQ(ended.report, "Runtime error 100 at Read C:\\CALDERN.PAR");
 }
 
 TEST_F(ParameterFile, WrittenBytesAreFourCrLfLines) {
   drives_.MakeDirectory('C', "MAX");
-  shell::ToolParameterSet& p = shell::ToolParameters();
+  settings::ToolParameterSet& p = settings::ToolParameters();
   p = {"OS2", "C:\\EDIT.EXE", "C:\\MAX", ""};
-  shell::WriteParameterFile("C:\\MAX\\CALDERN.PAR");
+  settings::WriteParameterFile("C:\\MAX\\CALDERN.PAR");
   EXPECT_EQ(drives_.ReadFile('C', "MAX/CALDERN.PAR"),
             "OS2\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\n\r\n");
   // Written again over an older file in another spelling: one file stays.
   drives_.WriteFile('C', "MAX/Caldern.Par", "old");
   std::remove(drives_.HostPath('C', "MAX/CALDERN.PAR").c_str());
-  shell::WriteParameterFile("C:\\MAX\\CALDERN.PAR");
+  settings::WriteParameterFile("C:\\MAX\\CALDERN.PAR");
   EXPECT_EQ(drives_.ReadFile('C', "MAX/Caldern.Par"),
             "OS2\r\nC:\\EDIT.EXE\r\nC:\\MAX\r\n\r\n");
   EXPECT_FALSE(drives_.Exists('C', "MAX/CALDERN.PAR"));

@@ -27,7 +27,7 @@ class SetupScene : public ::testing::Test {
     toolkit::ResetWindows();
     toolkit::ResetTextOutput();
     toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
-    shell::ResetToolParameters();
+    settings::ResetToolParameters();
     toolkit::InitColours();
     toolkit::InitWindows();
     toolkit::InitStartScreen();

@@ -25,9 +25,9 @@ class FbCommand : public ::testing::Test {
     Use("DOS", "C:\\MAX");
   }
   static void Use(const char* platform, const char* max_dir) {
-    shell::ResetToolParameters();
-    shell::ToolParameters().Platform = platform;
-    shell::ToolParameters().MaxDir = max_dir;
+    settings::ResetToolParameters();
+    settings::ToolParameters().Platform = platform;
+    settings::ToolParameters().MaxDir = max_dir;
   }
   void Ctl(std::string_view text) const {
     tree_.WriteFile('C', "MAX/filearea.ctl", text);
@@ -80,7 +80,10 @@ TEST_F(FbCommand, TailsFollowTheSyntaxOfTheFile) {
        "OS2",
        {20, 21},
        {"/C C:\\MAX\\RUN FBP.EXE 20 21 /D=C:\\MAX"}},
-      {"the Unix port keeps its own command line", kMaximus3, "UNX", {},
+      {"the Unix port keeps its own command line",
+       kMaximus3,
+       "UNX",
+       {},
        {"/C C:\\MAX\\bin\\fb -petc/max.prm -s"}},
       {"a platform that starts nothing", kMaximus3, "dos", {20}, {}},
   };

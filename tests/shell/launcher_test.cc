@@ -39,8 +39,8 @@ struct Settings {
 };
 
 void Use(const Settings& settings) {
-  shell::ResetToolParameters();
-  shell::ToolParameterSet& parameters = shell::ToolParameters();
+  settings::ResetToolParameters();
+  settings::ToolParameterSet& parameters = settings::ToolParameters();
   parameters.Platform = settings.platform;
   parameters.EditorPath = settings.editor;
   parameters.MaxDir = settings.max_dir;
@@ -98,7 +98,7 @@ TEST(CommandTails, FollowThePlatformAndTheSettingsAsWritten) {
     EXPECT_EQ(shell::FbTail(), c.tails.fb) << what;
     EXPECT_EQ(shell::MaxTail(), c.tails.max) << what;
   }
-  shell::ResetToolParameters();
+  settings::ResetToolParameters();
 }
 
 // After an import the Unix port's fb builds the new areas by name: -s would
@@ -135,7 +135,7 @@ TEST(CommandTails, FbAfterAnImportNamesTheNewAreasInRunsThatFit) {
   Use({"DOS", "vi", "C:\\MAX"});
   EXPECT_EQ(shell::FbTailsAfterImport({10, 11}),
             std::vector<std::string>{"/C C:\\MAX\\FB.EXE "});
-  shell::ResetToolParameters();
+  settings::ResetToolParameters();
 }
 
 // Saves an environment variable (or its absence) and puts it back.

@@ -81,8 +81,8 @@ class MainMenuTest : public ::testing::Test {
     toolkit::ResetTextOutput();
     toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
     toolkit::ResetMouseRegisters();
-    shell::ResetToolParameters();
-    shell::ToolParameterSet& parameters = shell::ToolParameters();
+    settings::ResetToolParameters();
+    settings::ToolParameterSet& parameters = settings::ToolParameters();
     parameters.Platform = "DOS";
     parameters.EditorPath = "C:\\EDIT";
     parameters.MaxDir = "C:\\MAX";
@@ -203,7 +203,7 @@ TEST_F(MainMenuTest, TheMenuShowsItsTextsInTheirPlacesAndColours) {
 }
 
 TEST_F(MainMenuTest, AnyPlatformShowsInTheSecondLineAndStartsNoMaximusProgram) {
-  shell::ToolParameters().Platform = "XY";
+  settings::ToolParameters().Platform = "XY";
   headless::Keys("9");
   RunUntilWaiting();
   ExpectMenuShown("XY");
@@ -500,7 +500,7 @@ class CaldernRunTest : public MainMenuTest {
     drives_.WriteFile('C', "WORK/CALDERN.PAR",
                       "DOS\r\nC:\\EDIT\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
     EXPECT_EQ(platform::dos::ChangeDirectory("C:\\WORK"), 0);
-    shell::ResetToolParameters();
+    settings::ResetToolParameters();
   }
 };
 
@@ -510,7 +510,7 @@ TEST_F(CaldernRunTest, ARunEndsInTheStartDirectoryWithTheScreenReset) {
   EXPECT_EQ(shell::RunCaldern(), 0);
   EXPECT_EQ(shell::StartDirectory(), "C:\\WORK");
   EXPECT_EQ(platform::dos::CurrentDirectory(), "C:\\WORK");
-  EXPECT_EQ(shell::ToolParameters().MaxDir, "C:\\MAX");
+  EXPECT_EQ(settings::ToolParameters().MaxDir, "C:\\MAX");
   EXPECT_EQ(Calls(), std::vector<std::string>{kSilt});
   ExpectScreenReset();
   EXPECT_EQ(toolkit::ScreenStackDepth(), 1);

@@ -78,8 +78,8 @@ class ReportScenario : public ::testing::Test {
     toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
     toolkit::ResetMouseRegisters();
     shell::ClearProgramReport();
-    shell::ResetToolParameters();
-    shell::ToolParameters() = {"UNX", "vi", "C:\\MAX", "C:\\CDFILES"};
+    settings::ResetToolParameters();
+    settings::ToolParameters() = {"UNX", "vi", "C:\\MAX", "C:\\CDFILES"};
     drives_.MakeDirectory('C', "max/etc");
     drives_.MakeDirectory('C', "max/bin");
     setenv("COMSPEC", CALDERN_BIN_DIR "/caldern-comspec", 1);
