@@ -120,8 +120,19 @@ int64_t FreeBytes(char drive);
 
 // ---- Files ---------------------------------------------------------------
 
-// An open DOS file. Opened and closed through the functions below.
+// An open DOS file. Opened through the functions below, it owns its
+// descriptor: Close closes it where the program means to (and tells a
+// failing close); what is still open when the File goes is closed then, a
+// replacement's temporary removed, without a word and without ending the
+// program, also when a run-time error ends the process. Moved, never copied.
 struct File {
+  File() = default;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
   int fd = -1;
   std::string path;  // the DOS path as given, for error reports
   // Set by OpenForAppend when the file's last line has no line end: the
@@ -288,6 +299,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 // have: a line ends at CR LF, at CR alone or at LF alone, a byte 1Ah ends
 // the file, a field keeps as many leading characters as it holds and the
 // rest of the line is skipped, reading past the end gives empty lines.
+// The reader owns its file as a File does: moved, never copied.
 struct TextReader {
   File file;
   std::string buffer;

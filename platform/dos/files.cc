@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <string>
+#include <utility>
 
 #include "platform/console/cp437.h"
 #include "platform/dos/host.h"
@@ -137,6 +138,61 @@ int FirstLineEnd(int fd, off_t before, std::string_view* line_end) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a File still holds goes quietly: the descriptor (and its lock) back
+// to the host, a replacement that was never committed removed, as
+// DiscardReplacement would. The File is left a closed one.
+void LetGo(File& file) noexcept {
+  if (file.fd >= 0) host::Release(file.fd);
+  file.fd = -1;
+  file.locked = false;
+  if (!file.temporary.empty()) {
+    host::RemoveQuietly(file.temporary);
+    internal::ForgetTemporary(file.temporary);
+    file.temporary.clear();
+  }
+}
+
+}  // namespace
+
+File::File(File&& other) noexcept
+    : fd(other.fd),
+      path(std::move(other.path)),
+      line_open(other.line_open),
+      line_end(other.line_end),
+      temporary(std::move(other.temporary)),
+      target(std::move(other.target)),
+      host(std::move(other.host)),
+      absolute(std::move(other.absolute)),
+      locked(other.locked) {
+  other.fd = -1;
+  other.temporary.clear();
+  other.locked = false;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this == &other) return *this;
+  LetGo(*this);
+  fd = other.fd;
+  path = std::move(other.path);
+  line_open = other.line_open;
+  line_end = other.line_end;
+  temporary = std::move(other.temporary);
+  target = std::move(other.target);
+  host = std::move(other.host);
+  absolute = std::move(other.absolute);
+  locked = other.locked;
+  other.fd = -1;
+  other.temporary.clear();
+  other.locked = false;
+  return *this;
+}
+
+File::~File() {
+  LetGo(*this);
+}
 
 int OpenForReading(std::string_view path, File* file) {
   return OpenExisting(path, O_RDONLY, file);
@@ -288,6 +344,7 @@ int ReopenIfReplaced(File& file) {
     }
   }
   host::Close(file.fd);
+  file.fd = -1;
   fresh.path = file.path;
   file = std::move(fresh);
   return kOk;

@@ -139,6 +139,18 @@ int Close(int fd) {
   return result;
 }
 
+void Release(int fd) {
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+}
+
+void RemoveQuietly(const std::string& path) {
+  const int saved = errno;
+  ::unlink(path.c_str());
+  errno = saved;
+}
+
 int Sync(int fd) {
   if (Fails(Operation::kClose)) return -1;
   return ::fsync(fd);

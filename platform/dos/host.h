@@ -25,6 +25,11 @@ ssize_t Write(int fd, const void* data, size_t size);
 // goes by Read and Write, the calls the seam counts.
 ssize_t CopyRange(int from, int to, size_t size);
 int Close(int fd);
+// A close and an unlink the fault seam does not see, for an owner that lets
+// go of what it holds (a File going out of scope): they never fail, never
+// end the program at a pending signal, and leave errno as it was.
+void Release(int fd);
+void RemoveQuietly(const std::string& path);
 int Sync(int fd);  // counted as a close: the data leaves us there
 // Counted as `operation` (kTruncate, or kCreate where a creation empties
 // the file it opened).

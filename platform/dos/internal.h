@@ -85,4 +85,8 @@ bool CreatableName(std::string_view name);
 // not allow in a name are error 3; a path naming the root is error 5.
 int ResolveCreatable(const DosPath& path, std::string* host);
 
+// Forgets a temporary of a replacement that is no longer written (its File
+// went without a commit), so that the program's end does not look for it.
+void ForgetTemporary(const std::string& temporary) noexcept;
+
 }  // namespace platform::dos::internal

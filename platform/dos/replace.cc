@@ -52,6 +52,10 @@ void RemoveStaleTemporaries(const std::string& directory, const std::string& nam
 
 }  // namespace
 
+void internal::ForgetTemporary(const std::string& temporary) noexcept {
+  Forget(temporary);
+}
+
 int CreateReplacement(std::string_view target, File* file, const File* source) {
   std::string target_host;
   int error = ResolveForCreate(target, &target_host);  // a link there: 5

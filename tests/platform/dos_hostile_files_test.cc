@@ -25,6 +25,7 @@
 
 #include "platform/dos/dos.h"
 #include "tests/support/drive_tree.h"
+#include "tests/support/open_descriptors.h"
 
 namespace {
 
@@ -231,6 +232,38 @@ TEST(DosReplacement, StaleTemporariesGoLiveOnesStay) {
     left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{".OTHER.TXT.~4713", "BBSLISTE.TXT"}));
+}
+
+TEST(DosReplacement, OneItsFileLetsGoOfIsRemoved) {
+  // A replacement whose File goes without a commit (a run-time error
+  // unwinding it, a way out that forgot it): the old file stays, no
+  // temporary and no descriptor is left. A move hands the temporary on.
+  DriveTree tree("C");
+  tree.WriteFile('C', "AREA/BBSLISTE.TXT", "old list");
+  const auto names = [&] {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(tree.HostPath('C', "AREA")))
+      left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    return left;
+  };
+  const int before = test_support::OpenDescriptors();
+  {
+    dos::File kept;
+    {
+      dos::File file;
+      ASSERT_EQ(dos::CreateReplacement("C:\\AREA\\BBSLISTE.TXT", &file), dos::kOk);
+      size_t put;
+      ASSERT_EQ(dos::Write(file, "half a list", 11, &put), dos::kOk);
+      kept = std::move(file);
+      EXPECT_EQ(file.fd, -1);
+    }
+    EXPECT_EQ(names().size(), 2u) << "the moved-from File removed nothing";
+    EXPECT_GE(kept.fd, 0);
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"BBSLISTE.TXT"}));
+  EXPECT_EQ(tree.ReadFile('C', "AREA/BBSLISTE.TXT"), "old list");
+  EXPECT_EQ(test_support::OpenDescriptors(), before);
 }
 
 }  // namespace
