@@ -13,9 +13,8 @@
 #include "platform/exec/program_end.h"
 #include "settings/file_checks.h"
 #include "settings/tool_parameters.h"
-#include "toolkit/screen_stack.h"
+#include "toolkit/start.h"
 #include "toolkit/text_output.h"
-#include "toolkit/windows.h"
 
 namespace installer {
 namespace {
@@ -126,10 +125,7 @@ void ShowClosingLines() {
 }  // namespace
 
 void RunCaldinst() {
-  toolkit::InitColours();
-  toolkit::InitWindows();
-  toolkit::InitStartScreen();
-  toolkit::InitCursor();
+  toolkit::Start();
   console::ClearWindow();
 
   if (MakeRoomForNewSettings()) {

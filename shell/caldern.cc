@@ -5,9 +5,7 @@
 #include "platform/exec/program_end.h"
 #include "settings/tool_parameters.h"
 #include "shell/main_menu.h"
-#include "toolkit/screen_stack.h"
-#include "toolkit/text_output.h"
-#include "toolkit/windows.h"
+#include "toolkit/start.h"
 
 namespace shell {
 namespace {
@@ -21,10 +19,7 @@ const std::string& StartDirectory() {
 }
 
 int RunCaldern() {
-  toolkit::InitColours();
-  toolkit::InitWindows();
-  toolkit::InitStartScreen();
-  toolkit::InitCursor();
+  toolkit::Start();
   // "C:\" or "C:\MAX": with the drive letter, changing back also selects the
   // start drive again.
   start_directory = platform::dos::CurrentDirectory();

@@ -22,6 +22,7 @@
 #include "tests/fileareas/maximus_tools.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen_stack.h"
+#include "toolkit/start.h"
 
 namespace fileareas {
 namespace {
@@ -317,10 +318,7 @@ class UnixBbs : public AreaScenario {
   static void Menu(const std::function<void()>& script) {
     StartConsole();
     toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
-    toolkit::InitColours();
-    toolkit::InitWindows();
-    toolkit::InitStartScreen();
-    toolkit::InitCursor();
+    toolkit::Start();
     script();
     headless::Keys("0");
     shell::MainMenu();

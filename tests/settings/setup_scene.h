@@ -12,6 +12,7 @@
 #include "tests/support/drive_tree.h"
 #include "tests/support/program_end_capture.h"
 #include "toolkit/screen_stack.h"
+#include "toolkit/start.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
@@ -28,10 +29,7 @@ class SetupScene : public ::testing::Test {
     toolkit::ResetTextOutput();
     toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
     settings::ResetToolParameters();
-    toolkit::InitColours();
-    toolkit::InitWindows();
-    toolkit::InitStartScreen();
-    toolkit::InitCursor();
+    toolkit::Start();
   }
   ~SetupScene() override { platform::SetEndHook(nullptr); }
 

@@ -23,6 +23,7 @@
 #include "tests/support/drive_tree.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen_stack.h"
+#include "toolkit/start.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
@@ -210,10 +211,7 @@ class LauncherScenario : public ::testing::Test {
 
   // Runs the menu with the keys, then ends it with 0.
   static void Menu(const char* keys) {
-    toolkit::InitColours();
-    toolkit::InitWindows();
-    toolkit::InitStartScreen();
-    toolkit::InitCursor();
+    toolkit::Start();
     headless::Keys(keys);
     headless::Keys("0");
     shell::MainMenu();
@@ -422,10 +420,7 @@ TEST_F(LauncherScenario, AnInterpreterThatCannotStartIsSaid) {
   headless::Start();
   toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
   Use({"DOS", "C:\\EDIT", "C:\\MAX"});
-  toolkit::InitColours();
-  toolkit::InitWindows();
-  toolkit::InitStartScreen();
-  toolkit::InitCursor();
+  toolkit::Start();
   headless::Keys("9");
   headless::Line("");
   EXPECT_THROW(shell::MainMenu(), headless::HeadlessInputExhausted);

@@ -26,6 +26,7 @@
 #include "toolkit/key_codes.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen_stack.h"
+#include "toolkit/start.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
@@ -97,17 +98,10 @@ class MainMenuTest : public ::testing::Test {
   }
   ~MainMenuTest() override { platform::SetEndHook(nullptr); }
 
-  static void StartToolkit() {
-    toolkit::InitColours();
-    toolkit::InitWindows();
-    toolkit::InitStartScreen();
-    toolkit::InitCursor();
-  }
-
   // Runs the menu through the script. When the script is used up the wait
   // for a choice fails loudly, and the screen shows the menu as it waits.
   static void RunUntilWaiting() {
-    StartToolkit();
+    toolkit::Start();
     EXPECT_THROW(shell::MainMenu(), headless::HeadlessInputExhausted);
   }
 
@@ -243,7 +237,7 @@ TEST_F(MainMenuTest, EveryChoiceKeyRunsItsAction) {
 
 TEST_F(MainMenuTest, ZeroEndsTheMenuWithTheScreenReset) {
   headless::Keys("0");
-  StartToolkit();
+  toolkit::Start();
   shell::MainMenu();
   ExpectScreenReset();
   EXPECT_TRUE(Calls().empty());
@@ -251,7 +245,7 @@ TEST_F(MainMenuTest, ZeroEndsTheMenuWithTheScreenReset) {
 
 TEST_F(MainMenuTest, AClickOnTheZeroEndsTheMenuWithTheScreenReset) {
   headless::Mouse(52, 13, 1);
-  StartToolkit();
+  toolkit::Start();
   shell::MainMenu();
   ExpectScreenReset();
   EXPECT_FALSE(platform::mouse_driver::PointerState().shown);
@@ -360,7 +354,7 @@ TEST_F(MainMenuTest, AKeyThatIsNoChoiceWithAnotherTypedAheadEndsTheMenu) {
     headless::Start();
     toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
     headless::Keys(c.keys);
-    StartToolkit();
+    toolkit::Start();
     shell::MainMenu();
     EXPECT_TRUE(Calls().empty()) << c.why;
     EXPECT_TRUE(console::KeyPressed()) << c.why;

@@ -20,6 +20,7 @@
 #include "tests/support/drive_tree.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen_stack.h"
+#include "toolkit/start.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
@@ -99,10 +100,7 @@ class ReportScenario : public ::testing::Test {
 
   // The menu with the keys; the script used up means the menu waited no more.
   static void Menu(const char* keys) {
-    toolkit::InitColours();
-    toolkit::InitWindows();
-    toolkit::InitStartScreen();
-    toolkit::InitCursor();
+    toolkit::Start();
     headless::Keys(keys);
     shell::MainMenu();
   }

@@ -24,7 +24,7 @@ class ErrorBoxTest : public ToolkitTest {
   void SetUp() override {
     ToolkitTest::SetUp();
     toolkit::ResetScreenStack(25 * toolkit::kScreenBytes);
-    StartToolkit();
+    toolkit::Start();
   }
 };
 

@@ -24,7 +24,7 @@ using ScreenStackTest = ToolkitTest;
 using test_support::EndOf;
 
 TEST_F(ScreenStackTest, PushWriteAndPopGiveBackEveryCellAndTheCursor) {
-  StartToolkit();
+  toolkit::Start();
   toolkit::SetWindow(10, 5, 50, 15);
   console::SetAttribute(0x2E);
   toolkit::WriteAt(3, 3, "vorher");
@@ -41,7 +41,7 @@ TEST_F(ScreenStackTest, PushWriteAndPopGiveBackEveryCellAndTheCursor) {
 }
 
 TEST_F(ScreenStackTest, PopPutsTheCursorBackWithinTheWindowActiveNow) {
-  StartToolkit();
+  toolkit::Start();
   toolkit::SetWindow(10, 5, 50, 15);
   console::GoTo(4, 6);
   PushScreen();
@@ -69,7 +69,7 @@ TEST_F(ScreenStackTest, CheckHeapPassesWhenTheLargestBlockIsExactlyLargeEnough) 
 
 TEST_F(ScreenStackTest, WithRoomForAllTheTwentyFifthScreenIsTheLastOne) {
   toolkit::ResetScreenStack(25 * toolkit::kScreenBytes);
-  StartToolkit();
+  toolkit::Start();
   for (int push = 1; push <= 24; ++push) PushScreen();
   EXPECT_EQ(toolkit::ScreenStackDepth(), 25);
   ScreenAtWait screen;
@@ -84,7 +84,7 @@ TEST_F(ScreenStackTest, WithRoomForAllTheTwentyFifthScreenIsTheLastOne) {
 }
 
 TEST_F(ScreenStackTest, InCaldernsHeapTheSecondPushAfterStartUpMeetsTheMemoryTest) {
-  StartToolkit();
+  toolkit::Start();
   toolkit::SetWindow(5, 5, 30, 10);
   console::SetAttribute(0x1E);
   PushScreen();

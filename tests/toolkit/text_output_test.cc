@@ -18,7 +18,7 @@ class TextOutputTest : public ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    StartToolkit();
+    toolkit::Start();
   }
 };
 

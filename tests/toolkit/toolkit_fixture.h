@@ -18,6 +18,7 @@
 #include "tests/support/screen_cells.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen_stack.h"
+#include "toolkit/start.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
@@ -36,14 +37,6 @@ class ToolkitTest : public ::testing::Test {
     platform::ThrowOnEnd();
   }
   void TearDown() override { platform::SetEndHook(nullptr); }
-
-  // The four start-up steps in their order.
-  static void StartToolkit() {
-    toolkit::InitColours();
-    toolkit::InitWindows();
-    toolkit::InitStartScreen();
-    toolkit::InitCursor();
-  }
 };
 
 using test_support::AttributeRun;

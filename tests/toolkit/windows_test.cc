@@ -75,7 +75,7 @@ TEST_F(WindowsTest, InRangeIncludesBothEnds) {
 }
 
 TEST_F(WindowsTest, TheMainMenusWindowIsADoubleFrameOnBlueWithItsInsideActive) {
-  StartToolkit();
+  toolkit::Start();
   OpenWindow(1, 1, 1, 80, 24, 2, 15, 1, "", "");
   EXPECT_EQ(headless::CharAt(1, 1), 201);
   EXPECT_EQ(headless::CharAt(80, 1), 187);
@@ -104,7 +104,7 @@ TEST_F(WindowsTest, TheMainMenusWindowIsADoubleFrameOnBlueWithItsInsideActive) {
 }
 
 TEST_F(WindowsTest, RefusedCallsLeaveScreenColoursAndWindowAlone) {
-  StartToolkit();
+  toolkit::Start();
   toolkit::SetWindow(5, 5, 30, 10);
   console::SetAttribute(0x3E);
   console::GoTo(4, 3);
@@ -134,7 +134,7 @@ TEST_F(WindowsTest, RefusedCallsLeaveScreenColoursAndWindowAlone) {
 }
 
 TEST_F(WindowsTest, FrameStyleOutOfRangeDrawsNoLinesAndCentresTheTitles) {
-  StartToolkit();
+  toolkit::Start();
   OpenWindow(3, 10, 5, 30, 12, 3, 14, 2, "Oben", "Unten");
   // Centred between columns 11 and 29: 11 + (18 - 4) / 2 and 11 + (18 - 5) / 2.
   EXPECT_EQ(headless::RowText(5, 10, 30),
@@ -149,7 +149,7 @@ TEST_F(WindowsTest, FrameStyleOutOfRangeDrawsNoLinesAndCentresTheTitles) {
 }
 
 TEST_F(WindowsTest, ATitleNeedsRoomForCornerAndBlankOnBothSides) {
-  StartToolkit();
+  toolkit::Start();
   const std::string fits(17, 'T');
   const std::string too_long(18, 'L');
   OpenWindow(4, 10, 3, 30, 8, 1, 14, 1, fits, too_long);
@@ -165,7 +165,7 @@ TEST_F(WindowsTest, ATitleNeedsRoomForCornerAndBlankOnBothSides) {
 }
 
 TEST_F(WindowsTest, APairThatHidesItsTextOrAMonochromeDisplayGivesWhiteOnBlack) {
-  StartToolkit();
+  toolkit::Start();
   OpenWindow(1, 1, 1, 40, 10, 0, 6, 6, "", "");
   EXPECT_EQ(headless::AttributeAt(20, 5), 0x0F);
   console::SetMonochrome(true);
@@ -176,7 +176,7 @@ TEST_F(WindowsTest, APairThatHidesItsTextOrAMonochromeDisplayGivesWhiteOnBlack) 
 }
 
 TEST_F(WindowsTest, AFrameEndingInTheScreensLastCellScrollsTheScreenUp) {
-  StartToolkit();
+  toolkit::Start();
   OpenWindow(1, 1, 1, 80, 25, 1, 15, 1, "", "");
   // The four corners were written first; the last one scrolled the screen,
   // so the top corners went off the screen and the bottom ones onto row 24,
@@ -190,7 +190,7 @@ TEST_F(WindowsTest, AFrameEndingInTheScreensLastCellScrollsTheScreenUp) {
 }
 
 TEST_F(WindowsTest, WindowStateRoundTripsCornersAndCursor) {
-  StartToolkit();
+  toolkit::Start();
   toolkit::SetWindow(10, 5, 50, 20);
   console::GoTo(7, 3);
   int left, top, right, bottom, column, row;
@@ -202,7 +202,7 @@ TEST_F(WindowsTest, WindowStateRoundTripsCornersAndCursor) {
 }
 
 TEST_F(WindowsTest, InitWindowsFreesEverySlotAndTakesTheWholeScreen) {
-  StartToolkit();
+  toolkit::Start();
   OpenWindow(7, 5, 5, 20, 10, 1, 15, 1, "", "");
   toolkit::InitWindows();
   EXPECT_FALSE(toolkit::WindowSlotAt(7).in_use);
