@@ -24,32 +24,13 @@ namespace dos = platform::dos;
 
 namespace {
 
-// The files the import holds open, closed before a run-time error ends the
-// import, so that nothing is left open behind it. flsearch.ctl is read
-// whole before the loop (its lines name their directories).
-struct ImportFiles {
-  dos::TextReader scan_list;  // cdfiles.dat
-  dos::File file_area_ctl;
-};
-ImportFiles files;
 ImportSummary summary;  // of the import in progress
 ImportReport report;
-
-void CloseAll() {
-  if (files.file_area_ctl.fd >= 0) dos::Close(files.file_area_ctl);
-  if (files.scan_list.file.fd >= 0) dos::CloseText(files.scan_list);
-  files = ImportFiles{};
-}
-
-[[noreturn]] void Fail(int code, const std::string& place) {
-  CloseAll();
-  platform::RuntimeError(code, place);
-}
 
 std::string ReadText(dos::TextReader& reader, size_t limit) {
   std::string line;
   if (int code = dos::ReadTextLine(reader, limit, &line); code != dos::kOk)
-    Fail(code, platform::dos::PlaceOf("Read", reader.file.path));
+    platform::RuntimeError(code, platform::dos::PlaceOf("Read", reader.file.path));
   return line;
 }
 
@@ -59,14 +40,13 @@ std::string ReadText(dos::TextReader& reader, size_t limit) {
 // first number is asked.
 std::vector<std::string> ReadScanList() {
   const std::string scan_path = BbsControlFile("cdfiles.dat");
-  if (int code = dos::OpenText(scan_path, &files.scan_list); code != dos::kOk)
-    Fail(code, platform::dos::PlaceOf("Open", scan_path));
+  dos::TextReader scan_list;
+  if (int code = dos::OpenText(scan_path, &scan_list); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Open", scan_path));
   std::vector<std::string> directories;
-  while (!dos::TextAtEnd(files.scan_list))
-    directories.push_back(ReadText(files.scan_list, 80));
-  if (int code = dos::CloseText(files.scan_list); code != dos::kOk)
-    Fail(code, platform::dos::PlaceOf("Close", scan_path));
-  files.scan_list = dos::TextReader{};
+  while (!dos::TextAtEnd(scan_list)) directories.push_back(ReadText(scan_list, 80));
+  if (int code = dos::CloseText(scan_list); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Close", scan_path));
   return directories;
 }
 
@@ -75,15 +55,14 @@ namespace {
 // Locked for the whole loop, so that no writer of ours puts a block between
 // the import's. The wait is the lock's own: a second import of the menu
 // already waits at cdfiles.dat, with its line and ESC.
-void OpenFileAreaCtl() {
+void OpenFileAreaCtl(dos::File& file_area_ctl) {
   const std::string ctl_path = BbsControlFile("filearea.ctl");
-  if (int code = dos::OpenForAppend(ctl_path, &files.file_area_ctl); code != dos::kOk)
-    Fail(code, platform::dos::PlaceOf("Append", ctl_path));
-  if (int code = dos::LockFile(files.file_area_ctl, true); code != dos::kOk)
-    Fail(code, platform::dos::PlaceOf("Lock", ctl_path));
-  if (int code = PrepareImportTarget(&files.file_area_ctl, &report.syntax);
-      code != dos::kOk)
-    Fail(code, platform::dos::PlaceOf("Read", ctl_path));
+  if (int code = dos::OpenForAppend(ctl_path, &file_area_ctl); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Append", ctl_path));
+  if (int code = dos::LockFile(file_area_ctl, true); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Lock", ctl_path));
+  if (int code = PrepareImportTarget(&file_area_ctl, &report.syntax); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Read", ctl_path));
 }
 
 // CdListDir made current once for the whole import, as the old tools' ChDir
@@ -93,7 +72,7 @@ void OpenFileAreaCtl() {
 std::string EnterListDirectory() {
   const std::string& list_dir = settings::ToolParameters().CdListDir;
   if (int code = dos::ChangeDirectory(list_dir); code != dos::kOk)
-    Fail(code, platform::dos::PlaceOf("ChDir", list_dir));
+    platform::RuntimeError(code, platform::dos::PlaceOf("ChDir", list_dir));
   std::string here = dos::CurrentDirectory();
   if (here.empty() || here.back() != '\\') here += '\\';
   return here;
@@ -106,13 +85,13 @@ std::string EnterListDirectory() {
 void MakeListDirectory(const std::string& here, int number) {
   const std::string name = std::to_string(number);
   if (int code = dos::MakeDirectory(name); code != dos::kOk)
-    Fail(code, "MkDir " + here + name);
+    platform::RuntimeError(code, "MkDir " + here + name);
   JournalDirectory(here + name);
 }
 
 // Makes the area, its block in the file's syntax; true when its list was
 // copied.
-bool CreateArea(const std::string& here, const AreaBlock& block,
+bool CreateArea(dos::File& file_area_ctl, const std::string& here, const AreaBlock& block,
                 const std::string& cd_directory) {
   MakeListDirectory(here, block.Number);
   bool cleaned = false;
@@ -124,8 +103,8 @@ bool CreateArea(const std::string& here, const AreaBlock& block,
     changed += ": % und ; aus Desc/ACS entfernt";
     summary.changed_values.push_back(changed);
   }
-  if (int code = dos::AppendBlock(files.file_area_ctl, text); code != dos::kOk)
-    Fail(code, platform::dos::PlaceOf("Write", files.file_area_ctl.path));
+  if (int code = dos::AppendBlock(file_area_ctl, text); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Write", file_area_ctl.path));
   report.areas.push_back(block.Number);
   CopyFile(cd_directory + "FILES.BBS", block.ListPath);
   if (CopyFailed()) return false;
@@ -192,7 +171,8 @@ void MakeCdAreas(const std::vector<std::string>& directories,
   // The journal sees filearea.ctl before the first block and after the
   // last, so that the import can be taken back byte for byte; the file is
   // locked by then, so that what it sees stays so.
-  OpenFileAreaCtl();
+  dos::File file_area_ctl;
+  OpenFileAreaCtl(file_area_ctl);
   BeginImportJournal(ctl_path);
 
   const std::string here = EnterListDirectory();
@@ -205,7 +185,7 @@ void MakeCdAreas(const std::vector<std::string>& directories,
     const std::string& cd_directory = directories[index];
     const std::string description = CdDescription(index, cd_directory);
     const bool copied =
-        CreateArea(here,
+        CreateArea(file_area_ctl, here,
                    PlannedAreaBlock(answers, number, cd_directory,
                                     HaveCdDescriptions() ? &description : nullptr),
                    cd_directory);
@@ -215,12 +195,10 @@ void MakeCdAreas(const std::vector<std::string>& directories,
       summary.lower_case_names += LowerCaseNamesListed(cd_directory);
   }
 
-  const int ctl_closed = dos::Close(files.file_area_ctl);
-  files.file_area_ctl = dos::File{};
-  if (ctl_closed != dos::kOk) Fail(ctl_closed, platform::dos::PlaceOf("Close", ctl_path));
-  CloseAll();
+  if (int code = dos::Close(file_area_ctl); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Close", ctl_path));
   if (int code = EndImportJournal(); code != dos::kOk)
-    Fail(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
+    platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
   SetCopyFailed(false);
 }
 
@@ -273,7 +251,6 @@ const ImportReport& LastImport() {
 }
 
 void ResetCdImport() {
-  CloseAll();
   ResetImportJournal();
   report = ImportReport{};
   ResetCdScan();
