@@ -88,41 +88,18 @@ std::string ToUtf8(std::string_view text) {
 bool FromUtf8(std::string_view utf8, std::string* result) {
   std::string out;
   out.reserve(utf8.size());
-  size_t i = 0;
-  while (i < utf8.size()) {
-    unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    char32_t cp;
-    size_t length;
-    if (lead < 0x80) {
-      cp = lead;
-      length = 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-      cp = lead & 0x1F;
-      length = 2;
-    } else if ((lead & 0xF0) == 0xE0) {
-      cp = lead & 0x0F;
-      length = 3;
-    } else if ((lead & 0xF8) == 0xF0) {
-      cp = lead & 0x07;
-      length = 4;
-    } else {
-      return false;
-    }
-    if (i + length > utf8.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      unsigned char next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    // Overlong forms and surrogates are not valid UTF-8.
-    static constexpr char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    int byte = cp < 0x80 ? static_cast<int>(cp) : FromUnicode(cp);
+  Utf8Decoder decoder;
+  Utf8Decoder::Step step = Utf8Decoder::Step::kCharacter;
+  for (char c : utf8) {
+    step = decoder.Feed(static_cast<uint8_t>(c));
+    if (step == Utf8Decoder::Step::kMore) continue;
+    if (step != Utf8Decoder::Step::kCharacter) return false;
+    const char32_t cp = decoder.CodePoint();
+    const int byte = cp < 0x80 ? static_cast<int>(cp) : FromUnicode(cp);
     if (byte < 0) return false;
     out.push_back(static_cast<char>(byte));
-    i += length;
   }
+  if (step == Utf8Decoder::Step::kMore) return false;  // cut off at the end
   *result = std::move(out);
   return true;
 }

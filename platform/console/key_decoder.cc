@@ -481,33 +481,21 @@ Unit DecodeSs3(Reader& reader) {
 // CP437 byte; kNoCharacter when the bytes are broken, kLacking when CP437
 // has no such character.
 int DecodeUtf8(Reader& reader, int lead) {
-  int count;
-  char32_t code_point;
-  char32_t smallest;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    count = 1, code_point = lead & 0x1F, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    count = 2, code_point = lead & 0x0F, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    count = 3, code_point = lead & 0x07, smallest = 0x10000;
-  } else {
-    return terminal_charset::kNoCharacter;  // a stray continuation byte, or one UTF-8
-                                            // never uses
-  }
-  for (int i = 0; i < count; ++i) {
-    int byte = reader.More();
+  using Step = cp437::Utf8Decoder::Step;
+  cp437::Utf8Decoder decoder;
+  Step step = decoder.Feed(static_cast<uint8_t>(lead));
+  int byte = lead;
+  while (step == Step::kMore) {
+    byte = reader.More();
     if (byte < 0) return terminal_charset::kNoCharacter;
-    if ((byte & 0xC0) != 0x80) {
-      reader.PutBack(byte);
-      return terminal_charset::kNoCharacter;
-    }
-    code_point = (code_point << 6) | (byte & 0x3F);
+    step = decoder.Feed(static_cast<uint8_t>(byte));
   }
-  if (code_point < smallest || code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF))
-    return terminal_charset::kNoCharacter;  // overlong, beyond Unicode, or a surrogate
-  const int byte = cp437::FromUnicode(code_point);
-  return byte < 0 ? terminal_charset::kLacking : byte;
+  if (step == Step::kCutOff) reader.PutBack(byte);
+  // Broken bytes give nothing: a stray continuation byte, a lead UTF-8
+  // never uses, an overlong form, a surrogate, beyond Unicode.
+  if (step != Step::kCharacter) return terminal_charset::kNoCharacter;
+  const int cp437_byte = cp437::FromUnicode(decoder.CodePoint());
+  return cp437_byte < 0 ? terminal_charset::kLacking : cp437_byte;
 }
 
 // The CP437 byte of a character typed from a byte of 80h up: one byte of
