@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/exec/signals.h"
+#include "platform/exec/write_all.h"
 
 namespace platform::terminal::tty {
 namespace {
@@ -33,19 +34,8 @@ constexpr int kLeaveBudgetMs = 50;
 // signal that interrupts a blocked write stops it (false), so that the
 // program ends at once instead of when someone reads the terminal.
 bool WriteRaw(const char* bytes, size_t length) {
-  while (length > 0) {
-    if (signals::PendingSignal() != 0) return false;
-    ssize_t written = write(terminal_fd, bytes, length);
-    if (written > 0) {
-      bytes += written;
-      length -= static_cast<size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return false;
-    }
-  }
-  return true;
+  return WriteAll(terminal_fd, std::string_view(bytes, length),
+                  [] { return signals::PendingSignal() != 0; });
 }
 
 // The restore's own write, which never waits longer than the budget: what

@@ -12,19 +12,10 @@
 
 #include "platform/exec/programs.h"
 #include "platform/exec/spawn.h"
+#include "platform/exec/write_all.h"
 
 namespace platform::programs {
 namespace {
-
-void WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t put = write(fd, data, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    data += put;
-    size -= static_cast<size_t>(put);
-  }
-}
 
 // The pseudo-terminal's two ends; the slave's name for the child to open.
 struct Pty {
@@ -61,10 +52,10 @@ bool CopyAvailable(int master, int copy, size_t* copied) {
   const ssize_t got = read(master, buffer, sizeof buffer);
   if (got < 0 && errno == EINTR) return true;
   if (got <= 0) return false;
-  WriteAll(STDOUT_FILENO, buffer, static_cast<size_t>(got));
+  WriteAll(STDOUT_FILENO, std::string_view(buffer, static_cast<size_t>(got)));
   const size_t room = kOutputCopyLimit - *copied;
   const size_t kept = static_cast<size_t>(got) < room ? static_cast<size_t>(got) : room;
-  WriteAll(copy, buffer, kept);
+  WriteAll(copy, std::string_view(buffer, kept));
   *copied += kept;
   return true;
 }

@@ -19,6 +19,7 @@
 #include "platform/console/cp437.h"
 #include "platform/exec/environment.h"
 #include "platform/exec/programs_terminal.h"
+#include "platform/exec/write_all.h"
 
 namespace platform::programs {
 namespace {
@@ -60,15 +61,6 @@ int WaitWatched(pid_t child) {
   int status = exec::ExitStatusOf(exec::WaitFor(child));
   running_child = 0;
   return status;
-}
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t put = write(fd, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    text.remove_prefix(static_cast<size_t>(put));
-  }
 }
 
 std::string Folded(std::string_view cp437_name) {
