@@ -16,7 +16,7 @@
 #include "settings/tool_parameters.h"
 #include "shell/launcher.h"
 #include "shell/program_report.h"
-#include "toolkit/mouse.h"
+#include "toolkit/mouse/mouse.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 

@@ -20,7 +20,7 @@
 #include "tests/docs/child_process.h"
 #include "tests/fileareas/area_scenario.h"
 #include "tests/fileareas/maximus_tools.h"
-#include "toolkit/mouse.h"
+#include "toolkit/mouse/mouse.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
 

@@ -24,7 +24,7 @@
 #include "tests/support/drive_tree.h"
 #include "tests/support/screen_cells.h"
 #include "toolkit/key_codes.h"
-#include "toolkit/mouse.h"
+#include "toolkit/mouse/mouse.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
 #include "toolkit/text_output.h"

@@ -18,7 +18,7 @@
 #include "settings/tool_parameters.h"
 #include "shell/main_menu.h"
 #include "tests/support/drive_tree.h"
-#include "toolkit/mouse.h"
+#include "toolkit/mouse/mouse.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
 #include "toolkit/text_output.h"

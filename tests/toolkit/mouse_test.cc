@@ -6,7 +6,7 @@
 #include "platform/console/headless.h"
 #include "platform/console/mouse_driver.h"
 #include "tests/toolkit/toolkit_fixture.h"
-#include "toolkit/mouse.h"
+#include "toolkit/mouse/mouse.h"
 
 namespace toolkit_test {
 namespace {

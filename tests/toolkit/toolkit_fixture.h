@@ -16,7 +16,7 @@
 #include "platform/console/headless.h"
 #include "platform/exec/program_end.h"
 #include "tests/support/screen_cells.h"
-#include "toolkit/mouse.h"
+#include "toolkit/mouse/mouse.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
 #include "toolkit/text_output.h"

@@ -2,7 +2,7 @@
 // shared register set and calls the driver, whose answer stays in the set.
 // A register an operation leaves alone keeps what the last call put there;
 // the sensitivity call relies on that for its threshold (DX).
-#include "toolkit/mouse.h"
+#include "toolkit/mouse/mouse.h"
 
 #include "platform/console/mouse_driver.h"
 
