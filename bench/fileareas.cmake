@@ -2,14 +2,12 @@
 # each beside find, grep and cp (the reference runs are in the program), and
 # the import's loop over 400 lists, a figure to know.
 add_executable(bench_fileareas ${CMAKE_CURRENT_LIST_DIR}/fileareas_bench.cc)
-target_link_libraries(bench_fileareas PRIVATE caldern_shell caldern_fileareas
-                      benchmark::benchmark)
+target_link_libraries(bench_fileareas PRIVATE caldern_fileareas benchmark::benchmark)
 
 # The import's areas on 1,000 and 10,000: linear per area, system calls.
 add_executable(bench_import_figures ${CMAKE_CURRENT_LIST_DIR}/import_figures.cc)
-target_link_libraries(bench_import_figures PRIVATE caldern_shell caldern_fileareas)
+target_link_libraries(bench_import_figures PRIVATE caldern_fileareas)
 
 # The scan on a disc of ten files per directory, beside find and a lean walk.
 add_executable(bench_scan ${CMAKE_CURRENT_LIST_DIR}/scan_bench.cc)
-target_link_libraries(bench_scan PRIVATE caldern_shell caldern_fileareas
-                      benchmark::benchmark)
+target_link_libraries(bench_scan PRIVATE caldern_fileareas benchmark::benchmark)

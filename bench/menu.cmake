@@ -1,8 +1,9 @@
 # The main menu in a pseudo-terminal beside whiptail and dialog: bytes
 # (bench_terminal_figures), time, memory and instructions
 # (bench_menu_figures), and the probe build of CALDERN that marks off the
-# handling of each key for them.
-if(TARGET caldern_test_support AND TARGET caldern)
+# handling of each key for them; they drive the terminal through the test
+# suite's pseudo-terminal session, so they need the tests built too.
+if(CALDERN_TESTS)
   add_executable(menu_key_probe ${CMAKE_CURRENT_LIST_DIR}/menu_key_probe.cc)
   target_link_libraries(menu_key_probe PRIVATE caldern_shell)
   # Linked as the program is, so that what it counts is the program's.
