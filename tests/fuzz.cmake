@@ -9,16 +9,13 @@
 
 set(fuzz_dir ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
 
-caldern_library(caldern_fuzz_support SOURCES ${fuzz_dir}/fuzz_support.cc
-                DEPENDS caldern_platform)
+add_library(caldern_fuzz_support STATIC ${fuzz_dir}/fuzz_support.cc)
+target_link_libraries(caldern_fuzz_support PUBLIC caldern_platform)
 add_custom_target(caldern_fuzz_targets)
 
 # caldern_fuzz_target(NAME libraries...): the target of tests/fuzz/NAME_fuzz.cc.
 function(caldern_fuzz_target name)
   set(source ${fuzz_dir}/${name}_fuzz.cc)
-  if(NOT EXISTS ${source})
-    return()
-  endif()
   add_executable(fuzz_${name} ${source})
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   target_link_libraries(fuzz_${name} PRIVATE ${ARGN} caldern_fuzz_support)
@@ -40,7 +37,7 @@ caldern_fuzz_target(text_reader caldern_platform)
 caldern_fuzz_target(text_scan caldern_platform)
 caldern_fuzz_target(dos_path caldern_platform)
 caldern_fuzz_target(key_decoder caldern_toolkit caldern_platform)
-caldern_fuzz_target(parameter_file caldern_settings caldern_toolkit)
+caldern_fuzz_target(parameter_file caldern_settings)
 caldern_fuzz_target(description caldern_fileareas)
-caldern_fuzz_target(area_lookup caldern_fileareas caldern_settings)
+caldern_fuzz_target(area_lookup caldern_fileareas)
 caldern_fuzz_target(comspec_split caldern_comspec)
