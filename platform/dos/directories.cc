@@ -12,6 +12,8 @@ int RemoveDirectory(std::string_view path) {
   struct stat info;
   if (int code = internal::ResolveDirectory(path, &host_path, &info); code != kOk)
     return code;
+  // The directory made last is no longer there to be taken as known.
+  if (host::JustMade(host_path)) host::ForgetJustMade();
   if (::rmdir(host_path.c_str()) != 0) return DosErrorOf(Operation::kDelete, errno);
   return kOk;
 }

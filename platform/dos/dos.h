@@ -150,6 +150,14 @@ struct File {
   std::string host;
   std::string absolute;
   bool locked = false;  // LockFile holds its lock
+  // The open file's identity (device, inode) from the open's fstat: what
+  // the path must still name for AppendBlock to write here (0, 0: unknown).
+  uint64_t device = 0, inode = 0;
+  // What AppendBlock left while the lock is held: the file's size then and
+  // its last bytes (up to 130), so that the next block under the same lock
+  // needs no look at the tail. known_end -1: not known.
+  int64_t known_end = -1;
+  std::string known_tail;
 };
 
 // Opening existing files: only regular files are files to DOS; a directory,

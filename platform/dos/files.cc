@@ -51,6 +51,8 @@ int OpenRegular(Operation operation, const std::string& host, int flags, mode_t 
     return error;
   }
   file->fd = fd;
+  file->device = info->st_dev;
+  file->inode = info->st_ino;
   return kOk;
 }
 
@@ -76,28 +78,52 @@ int OpenExisting(std::string_view path, int flags, File* file) {
   return kOk;
 }
 
+// The file's last bytes as an append looks at them: from `start` (at most
+// 130 bytes before the end) to `end`.
+struct Tail {
+  off_t start = 0, end = 0;
+  std::string bytes;
+};
+
+// The window the end mark is looked for in is the last 128 bytes; the two
+// bytes before it are kept too, so that a mark at the window's first byte
+// still tells whether a line ends just before it.
+constexpr off_t kTailBytes = 130;
+
+// Reads the tail of an open file: 0, or -1 with errno.
+int ReadTail(int fd, Tail* tail) {
+  const off_t end = host::Seek(fd, 0, SEEK_END);
+  if (end < 0) return -1;
+  tail->start = end > kTailBytes ? end - kTailBytes : 0;
+  tail->bytes.resize(static_cast<size_t>(end - tail->start));
+  const ssize_t got = tail->bytes.empty() ? 0
+                                          : host::ReadAt(fd, tail->bytes.data(),
+                                                         tail->bytes.size(), tail->start);
+  if (got < 0) return -1;
+  tail->bytes.resize(static_cast<size_t>(got));
+  tail->end = tail->start + got;
+  return 0;
+}
+
 // The old runtime appended over the first 1Ah in the file's last 128
 // bytes, so that text added to a file a DOS editor closed with an end mark
-// is not hidden behind it. The position to append at, or -1 with errno;
-// *line_open tells whether the bytes before it end no line.
-off_t AppendPosition(int fd, bool* line_open) {
-  off_t end = host::Seek(fd, 0, SEEK_END);
-  if (end < 0) return -1;
-  // The end mark is looked for in the last 128 bytes; the two bytes before
-  // them are read too, so that a mark at the window's first byte still tells
-  // whether a line ends just before it.
-  off_t window = end > 128 ? end - 128 : 0;
-  off_t start = window > 2 ? window - 2 : 0;
-  char tail[130];
-  if (host::Seek(fd, start, SEEK_SET) < 0) return -1;
-  ssize_t got = host::Read(fd, tail, static_cast<size_t>(end - start));
-  if (got < 0) return -1;
-  ssize_t at = std::min<ssize_t>(window - start, got);
-  while (at < got && tail[at] != 0x1A) ++at;
+// is not hidden behind it. The position to append at; *line_open tells
+// whether the bytes before it end no line.
+off_t AppendPositionIn(const Tail& tail, bool* line_open) {
+  const off_t window = tail.end > 128 ? tail.end - 128 : 0;
+  size_t at = static_cast<size_t>(window - tail.start);
+  while (at < tail.bytes.size() && tail.bytes[at] != 0x1A) ++at;
   // CR and LF each end a line for the reader.
-  const bool ended = at > 0 && (tail[at - 1] == '\r' || tail[at - 1] == '\n');
+  const bool ended = at > 0 && (tail.bytes[at - 1] == '\r' || tail.bytes[at - 1] == '\n');
   *line_open = at > 0 && !ended;
-  return start + at;
+  return tail.start + static_cast<off_t>(at);
+}
+
+// The position to append at as the file's tail tells it, or -1 with errno.
+off_t AppendPosition(int fd, bool* line_open) {
+  Tail tail;
+  if (ReadTail(fd, &tail) != 0) return -1;
+  return AppendPositionIn(tail, line_open);
 }
 
 // The line end a file already uses: its first one, looked for before the
@@ -267,6 +293,7 @@ int Write(File& file, const void* data, size_t size, size_t* put) {
   *put = 0;
   if (file.fd < 0) return kInvalidHandle;
   if (size == 0) return kOk;
+  file.known_end = -1;  // the file is no longer as the last append left it
   ssize_t result = host::Write(file.fd, data, size);
   if (result < 0) {
     // A full disk took nothing: DOS reported that as a short write. So is a
@@ -297,6 +324,7 @@ KernelCopy CopyInKernel(File& source, File& target) {
 int Close(File& file) {
   if (file.fd < 0) return kInvalidHandle;
   file.locked = false;
+  file.known_end = -1;
   int result = host::Close(file.fd);
   file.fd = -1;
   return result == 0 ? kOk : DosErrorOf(Operation::kClose, errno);
@@ -305,6 +333,7 @@ int Close(File& file) {
 int LockFile(File& file, bool wait) {
   if (file.fd < 0) return kInvalidHandle;
   if (file.locked) return kOk;
+  file.known_end = -1;  // what was known without the lock is not to be trusted
   for (;;) {
     if (host::Lock(file.fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) break;
     if (errno == EWOULDBLOCK && !wait) return kLockViolation;
@@ -319,6 +348,7 @@ int UnlockFile(File& file) {
   if (file.fd < 0) return kInvalidHandle;
   if (!file.locked) return kOk;
   file.locked = false;
+  file.known_end = -1;  // another writer may append from now on
   return host::Lock(file.fd, LOCK_UN) == 0 ? kOk : DosErrorOf(Operation::kLock, errno);
 }
 
@@ -327,14 +357,25 @@ namespace {
 // The file the path names now, when it is another than the open one (an
 // editor saved it by writing a new file and renaming it over the old): the
 // blocks go to the file the BBS reads, not to the unlinked old one. A path
-// that names nothing now keeps the open file.
-int ReopenIfReplaced(File& file) {
+// that names nothing now keeps the open file. *size is the size of the file
+// the path names when it is the open one, else -1. The open file's identity
+// is the one its open saw: a descriptor's device and inode never change.
+int ReopenIfReplaced(File& file, off_t* size) {
+  *size = -1;
   if (file.host.empty() || file.absolute.empty()) return kOk;
-  struct stat named, open_one;
+  struct stat named;
   if (host::Stat(Operation::kStat, file.host, &named) != 0) return kOk;
-  if (host::StatDescriptor(file.fd, &open_one) != 0)
-    return DosErrorOf(Operation::kStat, errno);
-  if (named.st_dev == open_one.st_dev && named.st_ino == open_one.st_ino) return kOk;
+  if (file.inode == 0) {
+    struct stat open_one;
+    if (host::StatDescriptor(file.fd, &open_one) != 0)
+      return DosErrorOf(Operation::kStat, errno);
+    file.device = open_one.st_dev;
+    file.inode = open_one.st_ino;
+  }
+  if (named.st_dev == file.device && named.st_ino == file.inode) {
+    *size = named.st_size;
+    return kOk;
+  }
   File fresh;
   if (int error = OpenForAppend(file.absolute, &fresh); error != kOk) return error;
   if (file.locked) {
@@ -385,42 +426,65 @@ int PlanAppend(File& file, std::string_view bytes, int64_t* position,
 
 namespace {
 
+// What the file's tail is after a block was written at `position`: known
+// while the lock is held, when what is known reaches back far enough.
+void RememberTail(File& file, const Tail& before, off_t position,
+                  const std::string& block) {
+  std::string known =
+      before.bytes.substr(0, static_cast<size_t>(position - before.start));
+  known += block;
+  const off_t end = position + static_cast<off_t>(block.size());
+  if (before.start != 0 && known.size() < static_cast<size_t>(kTailBytes)) return;
+  const size_t keep = std::min(known.size(), static_cast<size_t>(kTailBytes));
+  file.known_tail = known.substr(known.size() - keep);
+  file.known_end = end;
+}
+
 // Writes a block at the file's end as it is now, under the lock: over an
 // end mark in the last 128 bytes, as the old runtime appended. What stood
 // from there to the end comes back if the write fails, so a failure takes
 // back what this write added and nothing else.
-int AppendAtEnd(File& file, std::string_view bytes) {
-  bool line_open = false;
-  const off_t position = AppendPosition(file.fd, &line_open);
-  const off_t end = position < 0 ? -1 : host::Seek(file.fd, 0, SEEK_END);
-  if (end < 0) return DosErrorOf(Operation::kRead, errno);
-  std::string behind(static_cast<size_t>(end - position), '\0');
-  if (!behind.empty() && (host::Seek(file.fd, position, SEEK_SET) < 0 ||
-                          host::Read(file.fd, behind.data(), behind.size()) !=
-                              static_cast<ssize_t>(behind.size())))
+//
+// The tail is read from the file unless this lock's last block left it
+// known and the file (the one the path names, `size`) is still as long as
+// that block left it: every writer of ours appends under the lock, and a
+// program that does not lock and appends or cuts the file changes its
+// length, so then the tail is read again.
+int AppendAtEnd(File& file, std::string_view bytes, off_t size) {
+  Tail tail;
+  if (file.locked && file.known_end >= 0 && size == file.known_end) {
+    tail.end = file.known_end;
+    tail.start = tail.end - static_cast<off_t>(file.known_tail.size());
+    tail.bytes = file.known_tail;
+  } else if (ReadTail(file.fd, &tail) != 0) {
     return DosErrorOf(Operation::kRead, errno);
-  if (host::Seek(file.fd, position, SEEK_SET) < 0)
-    return DosErrorOf(Operation::kWrite, errno);
+  }
+  file.known_end = -1;
+  bool line_open = false;
+  const off_t position = AppendPositionIn(tail, &line_open);
+  const off_t end = tail.end;
   // What stands behind the append position is past an end mark: no reader
   // of the text sees it, and it must not stand behind the new block.
+  const std::string behind =
+      tail.bytes.substr(static_cast<size_t>(position - tail.start));
   if (bytes.empty())
     return end > position && host::Truncate(file.fd, position) != 0
                ? DosErrorOf(Operation::kTruncate, errno)
                : kOk;
   const std::string block = BlockAsAppended(file.line_end, line_open, bytes);
-  const ssize_t put = host::Write(file.fd, block.data(), block.size());
+  const ssize_t put = host::WriteAt(file.fd, block.data(), block.size(), position);
   const off_t written_end = position + static_cast<off_t>(block.size());
   if (put == static_cast<ssize_t>(block.size())) {
     if (end > written_end && host::Truncate(file.fd, written_end) != 0)
       return DosErrorOf(Operation::kTruncate, errno);
     file.line_open = false;
+    RememberTail(file, tail, position, block);
     return kOk;
   }
   const int error = put < 0 ? DosErrorOf(Operation::kWrite, errno) : kDiskWriteError;
   // Half a block would be half an area: the file goes back to what it was.
   host::Truncate(file.fd, position);
-  if (!behind.empty() && host::Seek(file.fd, position, SEEK_SET) >= 0)
-    host::Write(file.fd, behind.data(), behind.size());
+  if (!behind.empty()) host::WriteAt(file.fd, behind.data(), behind.size(), position);
   return error;
 }
 
@@ -428,7 +492,8 @@ int AppendAtEnd(File& file, std::string_view bytes) {
 
 int AppendBlock(File& file, std::string_view bytes) {
   if (file.fd < 0) return kInvalidHandle;
-  if (int error = ReopenIfReplaced(file); error != kOk) return error;
+  off_t size = -1;
+  if (int error = ReopenIfReplaced(file, &size); error != kOk) return error;
   // Another writer of ours appends only under the lock too: one block at a
   // time, each at the end the other left. A lock held already (the import
   // holds filearea.ctl for its whole loop) serves.
@@ -436,7 +501,7 @@ int AppendBlock(File& file, std::string_view bytes) {
   if (own_lock) {
     if (int error = LockFile(file, true); error != kOk) return error;
   }
-  const int error = AppendAtEnd(file, bytes);
+  const int error = AppendAtEnd(file, bytes, size);
   if (own_lock) UnlockFile(file);
   return error;
 }
@@ -458,13 +523,17 @@ int MakeDirectory(std::string_view path) {
   if (error != kOk) return error;
   if (!internal::CreatableName(name)) return kPathNotFound;
   std::string host = internal::Child(directory, cp437::ToUtf8(name));
-  struct stat info;
-  if (host::Stat(Operation::kStat, host, &info) == 0) return kAccessDenied;
-  // DOS's MKDIR refused a name that exists, whatever its case.
-  internal::HostEntry variant;
-  error = internal::FindCaseVariant(directory, name, &variant);
-  if (error == kOk) return kAccessDenied;
-  if (error != kFileNotFound) return error;
+  // DOS's MKDIR refused a name that exists, whatever its case. A name that
+  // has no other case needs no look of its own: the host's mkdir refuses
+  // an existing name (EEXIST, 5) as a look would have.
+  if (!internal::Caseless(name)) {
+    struct stat info;
+    if (host::Stat(Operation::kStat, host, &info) == 0) return kAccessDenied;
+    internal::HostEntry variant;
+    error = internal::FindCaseVariant(directory, name, &variant);
+    if (error == kOk) return kAccessDenied;
+    if (error != kFileNotFound) return error;
+  }
   if (host::MakeDirectory(host) != 0) return DosErrorOf(Operation::kMakeDirectory, errno);
   return kOk;
 }

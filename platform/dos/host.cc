@@ -9,6 +9,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -91,23 +92,43 @@ ssize_t Read(int fd, void* buffer, size_t size) {
   return got;
 }
 
-ssize_t Write(int fd, const void* data, size_t size) {
+ssize_t ReadAt(int fd, void* buffer, size_t size, off_t at) {
+  if (Fails(Operation::kRead)) return -1;
+  ssize_t got;
+  while ((got = ::pread(fd, buffer, size, at)) < 0 && errno == EINTR)
+    signals::EndIfPending();
+  return got;
+}
+
+namespace {
+
+// A write fault: false with errno set when it fails the write whole; a disk
+// that fills up takes what room it has left (*size cut to it).
+bool WriteAllowed(size_t* size) {
   Fault fired;
-  if (TakeFault(Operation::kWrite, &fired)) {
-    if (fired.host_errno == ENOSPC && fired.short_bytes >= 0) {
-      // A disk that fills up: it takes what room it has left.
-      size = std::min(size, static_cast<size_t>(fired.short_bytes));
-      if (size == 0) {
-        errno = ENOSPC;
-        return -1;
-      }
-    } else {
-      errno = fired.host_errno;
-      return -1;
-    }
+  if (!TakeFault(Operation::kWrite, &fired)) return true;
+  if (fired.host_errno == ENOSPC && fired.short_bytes >= 0) {
+    *size = std::min(*size, static_cast<size_t>(fired.short_bytes));
+    if (*size != 0) return true;
   }
+  errno = fired.host_errno;
+  return false;
+}
+
+}  // namespace
+
+ssize_t Write(int fd, const void* data, size_t size) {
+  if (!WriteAllowed(&size)) return -1;
   ssize_t put;
   while ((put = ::write(fd, data, size)) < 0 && errno == EINTR) signals::EndIfPending();
+  return put;
+}
+
+ssize_t WriteAt(int fd, const void* data, size_t size, off_t at) {
+  if (!WriteAllowed(&size)) return -1;
+  ssize_t put;
+  while ((put = ::pwrite(fd, data, size, at)) < 0 && errno == EINTR)
+    signals::EndIfPending();
   return put;
 }
 
@@ -218,6 +239,27 @@ int Rename(const std::string& from, const std::string& to) {
 int ChangeMode(const std::string& path, mode_t mode) {
   if (Fails(Operation::kChangeMode)) return -1;
   return ::chmod(path.c_str(), mode);
+}
+
+int ChangeDescriptorMode(int fd, mode_t mode) {
+  if (Fails(Operation::kChangeMode)) return -1;
+  return ::fchmod(fd, mode);
+}
+
+namespace {
+pid_t process_id = 0;
+void ForgetProcessId() {
+  process_id = 0;
+}
+}  // namespace
+
+pid_t ProcessId() {
+  if (process_id == 0) {
+    static const int registered = ::pthread_atfork(nullptr, nullptr, ForgetProcessId);
+    (void)registered;
+    process_id = ::getpid();
+  }
+  return process_id;
 }
 
 bool JustMade(const std::string& path) {

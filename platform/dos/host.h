@@ -20,6 +20,10 @@ int Open(Operation operation, const std::string& path, int flags, mode_t mode = 
 ssize_t Read(int fd, void* buffer, size_t size);
 // A write fault with ENOSPC and short bytes writes only that many bytes.
 ssize_t Write(int fd, const void* data, size_t size);
+// pread and pwrite: at a position, the descriptor's offset left alone;
+// their faults are those of Read and Write.
+ssize_t ReadAt(int fd, void* buffer, size_t size, off_t at);
+ssize_t WriteAt(int fd, const void* data, size_t size, off_t at);
 // copy_file_range from and to the descriptors' offsets, which it moves. A
 // read or write fault waiting in the seam refuses it (EXDEV): the copy then
 // goes by Read and Write, the calls the seam counts.
@@ -57,6 +61,9 @@ int Rename(const std::string& from, const std::string& to);
 bool JustMade(const std::string& path);
 void ForgetJustMade();  // for dos::Reset
 int ChangeMode(const std::string& path, mode_t mode);
+int ChangeDescriptorMode(int fd, mode_t mode);  // fchmod
+// getpid, asked of the kernel once per process (a child of fork asks anew).
+pid_t ProcessId();
 // realpath as a string (a look, kStat); false with errno set.
 bool CanonicalPath(const std::string& path, std::string* canonical);
 // getcwd as a string; false with errno set when the host cannot say.

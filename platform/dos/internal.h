@@ -74,6 +74,9 @@ std::string Child(const std::string& directory, const std::string& host_name);
 // byte-wise smallest of several: 0, 2 when there is none, or the error of
 // reading the directory.
 using HostEntry = host::HostName;
+// Whether a name has no spelling but its own: ASCII digits and signs alone,
+// no letter of any case.
+bool Caseless(std::string_view name);
 int FindCaseVariant(const std::string& directory, std::string_view name,
                     HostEntry* found);
 // Whether DOS would create a name: no control characters, wildcards or
@@ -83,7 +86,10 @@ bool CreatableName(std::string_view name);
 // Resolves all but the last name, which may be missing: the host spelling
 // of a case variant when one exists, else the name as given. Bytes DOS does
 // not allow in a name are error 3; a path naming the root is error 5.
-int ResolveCreatable(const DosPath& path, std::string* host);
+// With `named`, the look at the name that was found (lstat), st_mode 0
+// when there is none.
+int ResolveCreatable(const DosPath& path, std::string* host,
+                     struct stat* named = nullptr);
 
 // Forgets a temporary of a replacement that is no longer written (its File
 // went without a commit), so that the program's end does not look for it.

@@ -43,17 +43,20 @@ std::string Child(const std::string& directory, const std::string& host_name) {
   return directory == "/" ? "/" + host_name : directory + "/" + host_name;
 }
 
+bool Caseless(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 && !((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
+  });
+}
+
 int FindCaseVariant(const std::string& directory, std::string_view name,
                     HostEntry* found) {
   // A name of ASCII digits and signs alone (an area's list directory "1234")
   // has no other case: its only spelling is the exact one the caller's stat
   // has just missed, so the directory is not read. Reading it made each new
   // area of an import cost a listing of every area made before.
-  const bool caseless = std::all_of(name.begin(), name.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x80 && !((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
-  });
-  if (caseless) return kFileNotFound;
+  if (Caseless(name)) return kFileNotFound;
   // Nothing but this program has written into a directory it made a moment
   // ago: it holds no variant of any name.
   if (host::JustMade(directory)) return kFileNotFound;
@@ -221,6 +224,18 @@ int ResolveParent(const DosPath& path, std::string* directory, std::string* name
   if (path.names.empty()) return kAccessDenied;
   *name = path.names.back();
   DosPath parent{path.drive, {path.names.begin(), path.names.end() - 1}};
+  // The directory made a moment ago, spelled as it was made: its path was
+  // resolved (and kept to its drive) by the making, and nothing of ours was
+  // created or renamed since; an import's list directory is then not looked
+  // at again before its list is written into it.
+  if (const Drive* drive = DriveOf(path.drive);
+      drive != nullptr && !parent.names.empty()) {
+    std::string made = HostPathOf(*drive, parent.names);
+    if (host::JustMade(made)) {
+      *directory = std::move(made);
+      return kOk;
+    }
+  }
   DosPath spelled;
   struct stat info;
   int error = ResolvePath(parent, Operation::kStat, directory, &spelled, &info);
@@ -229,19 +244,22 @@ int ResolveParent(const DosPath& path, std::string* directory, std::string* name
   return S_ISDIR(info.st_mode) ? kOk : kPathNotFound;
 }
 
-int ResolveCreatable(const DosPath& path, std::string* host) {
+int ResolveCreatable(const DosPath& path, std::string* host, struct stat* named) {
+  struct stat own;
+  struct stat& info = named != nullptr ? *named : own;
+  info.st_mode = 0;
   std::string directory, name;
   int error = ResolveParent(path, &directory, &name);
   if (error != kOk) return error;
   if (!CreatableName(name)) return kPathNotFound;
   // The name itself is looked at, not where a link there leads: a file is
   // never created through a link (it would write wherever the link points).
-  struct stat info;
   std::string exact = Child(directory, HostSpelling(name));
   if (host::LinkStat(Operation::kStat, exact, &info) == 0) {
     *host = exact;
     return S_ISLNK(info.st_mode) ? kAccessDenied : kOk;
   }
+  info.st_mode = 0;
   if (errno != ENOENT) {
     *host = exact;
     return kOk;
@@ -256,10 +274,15 @@ int ResolveCreatable(const DosPath& path, std::string* host) {
   }
   if (error != kOk) return error;
   *host = Child(directory, variant.name);
-  if (variant.type == DT_UNKNOWN && host::LinkStat(Operation::kStat, *host, &info) == 0 &&
-      S_ISLNK(info.st_mode))
-    return kAccessDenied;
-  return variant.type == DT_LNK ? kAccessDenied : kOk;
+  if (variant.type == DT_LNK) return kAccessDenied;
+  if (variant.type == DT_UNKNOWN || named != nullptr) {
+    if (host::LinkStat(Operation::kStat, *host, &info) != 0) {
+      info.st_mode = 0;
+      return kOk;
+    }
+    if (S_ISLNK(info.st_mode)) return kAccessDenied;
+  }
+  return kOk;
 }
 
 }  // namespace internal

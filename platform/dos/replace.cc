@@ -57,24 +57,35 @@ void internal::ForgetTemporary(const std::string& temporary) noexcept {
 }
 
 int CreateReplacement(std::string_view target, File* file, const File* source) {
+  internal::DosPath parsed;
+  if (!internal::ParsePath(target, &parsed)) return kInvalidDrive;
   std::string target_host;
-  int error = ResolveForCreate(target, &target_host);  // a link there: 5
+  // The one look at the target's name (lstat), kept for what follows.
+  struct stat old_info;
+  int error = internal::ResolveCreatable(parsed, &target_host, &old_info);  // a link: 5
+  // The source's identity as its open saw it (a descriptor's never changes).
+  uint64_t source_device = source != nullptr ? source->device : 0;
+  uint64_t source_inode = source != nullptr ? source->inode : 0;
   struct stat source_info;
-  if (source != nullptr && (error == kOk || error == kAccessDenied) &&
-      host::StatDescriptor(source->fd, &source_info) != 0)
-    return DosErrorOf(Operation::kStat, errno);
+  if (source != nullptr && source_inode == 0 &&
+      (error == kOk || error == kAccessDenied)) {
+    if (host::StatDescriptor(source->fd, &source_info) != 0)
+      return DosErrorOf(Operation::kStat, errno);
+    source_device = source_info.st_dev;
+    source_inode = source_info.st_ino;
+  }
   // The source itself, or a link to it: nothing to write. Only then is the
   // link followed, to compare what it leads to.
   auto is_source = [&](const struct stat& info) {
-    return source != nullptr && info.st_dev == source_info.st_dev &&
-           info.st_ino == source_info.st_ino;
+    return source != nullptr && info.st_dev == source_device &&
+           info.st_ino == source_inode;
   };
-  struct stat old_info;
+  struct stat linked;
   if (error == kAccessDenied && source != nullptr && !target_host.empty() &&
-      host::Stat(Operation::kStat, target_host, &old_info) == 0 && is_source(old_info))
+      host::Stat(Operation::kStat, target_host, &linked) == 0 && is_source(linked))
     return kOk;
   if (error != kOk) return error;
-  const bool old_there = host::LinkStat(Operation::kStat, target_host, &old_info) == 0;
+  const bool old_there = old_info.st_mode != 0;
   if (old_there && !S_ISREG(old_info.st_mode))
     return kAccessDenied;  // a directory, pipe, socket or device is no file
   if (old_there && is_source(old_info)) return kOk;
@@ -88,7 +99,7 @@ int CreateReplacement(std::string_view target, File* file, const File* source) {
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     temporary = stem;
-    temporary += std::to_string(::getpid());
+    temporary += std::to_string(host::ProcessId());
     if (attempt != 0) {
       temporary += '-';
       temporary += std::to_string(attempt);
@@ -111,6 +122,9 @@ int CreateReplacement(std::string_view target, File* file, const File* source) {
     Forget(temporary);
     return error;
   }
+  // The replaced file's permissions (an executable stays one), as the look
+  // above saw them.
+  if (old_there) host::ChangeDescriptorMode(fd, old_info.st_mode & 07777);
   file->fd = fd;
   file->path = target;
   file->temporary = temporary;
@@ -122,11 +136,6 @@ int CommitReplacement(File& file) {
   if (file.fd < 0 || file.temporary.empty()) return kInvalidHandle;
   Operation failed = Operation::kClose;
   int failed_errno = 0;
-  // The replaced file's permissions (an executable stays one).
-  struct stat old_info;
-  if (host::LinkStat(Operation::kStat, file.target, &old_info) == 0 &&
-      S_ISREG(old_info.st_mode))
-    host::ChangeMode(file.temporary, old_info.st_mode & 07777);
   if (host::Close(file.fd) != 0 && failed_errno == 0) failed_errno = errno;
   file.fd = -1;
   if (failed_errno == 0 && host::Rename(file.temporary, file.target) != 0) {

@@ -120,6 +120,61 @@ TEST_F(DosAppendTest, ALockHeldElsewhereIsALockViolation) {
   dos::Close(other);
 }
 
+// Under a lock held across its blocks (the import's), the append goes on
+// from what its last block left without reading the tail again; a program
+// that does not lock and changes the file in place between two blocks is
+// still met: the next block goes to the end as it is then.
+TEST_F(DosAppendTest, BlocksUnderAHeldLockMeetWhatAnotherProgramDidBetween) {
+  const std::string long_block = Block(2) + "    ; " + std::string(150, 'x') + "\r\n";
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string first;                    // the first block
+    void (*between)(const std::string&);  // the other program, on the host path
+    std::string expected_after_first;     // what the other program's change leaves
+  } cases[] = {
+      {"short blocks over an end mark",
+       "Area 1\r\n\x1A"
+       "junk",
+       "A\r\n", nullptr, "Area 1\r\nA\r\n"},
+      {"a long block, a file without line end", "; areas", long_block, nullptr,
+       "; areas\r\n" + long_block},
+      {"a line without end appended between", Block(1), long_block,
+       [](const std::string& path) {
+         std::FILE* f = std::fopen(path.c_str(), "ab");
+         std::fputs("; note", f);
+         std::fclose(f);
+       },
+       Block(1) + long_block + "; note\r\n"},
+      {"an end mark appended between", Block(1), "A\r\n",
+       [](const std::string& path) {
+         std::FILE* f = std::fopen(path.c_str(), "ab");
+         std::fputs(
+             "\x1A"
+             "junk",
+             f);
+         std::fclose(f);
+       },
+       Block(1) + "A\r\n"},
+      {"the file cut between", Block(1), long_block,
+       [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 8), 0); },
+       Block(1).substr(0, 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree_.WriteFile('C', "MAX/FILEAREA.CTL", c.before);
+    dos::File file;
+    Open(&file);
+    ASSERT_EQ(dos::LockFile(file, false), dos::kOk);
+    EXPECT_EQ(dos::AppendBlock(file, c.first), dos::kOk);
+    if (c.between != nullptr) c.between(tree_.HostPath('C', "MAX/FILEAREA.CTL"));
+    EXPECT_EQ(dos::AppendBlock(file, Block(3)), dos::kOk);
+    EXPECT_EQ(dos::AppendBlock(file, Block(4)), dos::kOk);
+    EXPECT_EQ(Ctl(), c.expected_after_first + Block(3) + Block(4));
+    dos::Close(file);
+  }
+}
+
 // Two processes append 300 blocks each at once, twenty times over: every
 // block of both is there, each whole.
 TEST_F(DosAppendTest, TwoProcessesAppendingAtOnceLoseNothing) {

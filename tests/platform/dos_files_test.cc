@@ -2,10 +2,12 @@
 // host's failures (real or injected) come out as.
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <iterator>
 
+#include "platform/dos/directories.h"
 #include "platform/dos/dos.h"
 #include "tests/support/drive_tree.h"
 
@@ -234,6 +236,28 @@ TEST(DosFiles, ReplaceFileNeverLeavesHalfAFile) {
   EXPECT_EQ(dos::ReplaceFile("C:\\NONE\\NEU.PAR", "X\r\n"), dos::kPathNotFound);
 }
 
+// A replacement carries the replaced file's permission bits; a new file
+// gets the ones a created file gets.
+TEST(DosFiles, AReplacementKeepsThePermissionBits) {
+  DriveTree tree;
+  for (mode_t mode : {0750, 0444, 0600}) {
+    SCOPED_TRACE(mode);
+    tree.WriteFile('C', "Max/tool", "OLD\r\n");
+    ::chmod(tree.HostPath('C', "Max/tool").c_str(), mode);
+    EXPECT_EQ(dos::ReplaceFile("C:\\MAX\\TOOL", "NEW\r\n"), dos::kOk);
+    EXPECT_EQ(tree.ReadFile('C', "Max/tool"), "NEW\r\n");
+    struct stat info;
+    ASSERT_EQ(::stat(tree.HostPath('C', "Max/tool").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  EXPECT_EQ(dos::ReplaceFile("C:\\MAX\\NEW", "X"), dos::kOk);
+  struct stat info;
+  ASSERT_EQ(::stat(tree.HostPath('C', "Max/NEW").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
+}
+
 TEST(DosFiles, MakeDirectoryRefusesANameInAnyCase) {
   DriveTree tree;
   tree.MakeDirectory('C', "Max");
@@ -272,6 +296,14 @@ TEST(DosFiles, NewListDirectoriesKeepOneSpellingPerName) {
   EXPECT_EQ(
       std::distance(std::filesystem::directory_iterator(tree.HostPath('C', "Max/8")), {}),
       1);
+  // A directory made and removed again, then made by another program with
+  // a list in it: what is in it now counts.
+  EXPECT_EQ(dos::MakeDirectory("C:\\MAX\\9"), dos::kOk);
+  EXPECT_EQ(dos::RemoveDirectory("C:\\MAX\\9"), dos::kOk);
+  tree.WriteFile('C', "Max/9/files.bbs", "theirs");
+  EXPECT_EQ(dos::ReplaceFile("C:\\MAX\\9\\FILES.BBS", "ours"), dos::kOk);
+  EXPECT_EQ(tree.ReadFile('C', "Max/9/files.bbs"), "ours");
+  EXPECT_FALSE(tree.Exists('C', "Max/9/FILES.BBS"));
 }
 
 TEST(DosFiles, SameFileAndTheRunBit) {
