@@ -72,10 +72,8 @@ AreaLookup FindAreaDirectory(int16_t number, AreaPlace* place) {
   bool found = false;
   // The first block of the number counts: the rest of the file is not read.
   if (int code = ReadNextAreaBlock(reader, &block, &found, std::to_string(number));
-      code != dos::kOk) {
-    CloseAreaBlocks(reader);
+      code != dos::kOk)
     platform::RuntimeError(code, dos::PlaceOf("Read", path));
-  }
   if (int code = CloseAreaBlocks(reader); code != dos::kOk)
     platform::RuntimeError(code, dos::PlaceOf("Close", path));
   if (!found) return AreaLookup::kNoArea;

@@ -3,6 +3,7 @@
 // layout, old blocks with absolute paths, the import's own blocks, comments,
 // tabs and case changes, both syntaxes in one file. Or, where the area
 // cannot take a file, the message on row 21 with nothing written anywhere.
+#include <errno.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -11,13 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/area_lookup.h"
 #include "fileareas/tools.h"
 #include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 #include "tests/fileareas/line_ends.h"
+#include "tests/support/open_descriptors.h"
 
 namespace fileareas {
 namespace {
+namespace dos = platform::dos;
 namespace headless = platform::headless;
 namespace fs = std::filesystem;
 using namespace platform::literals;
@@ -298,6 +302,31 @@ TEST_F(UploadTarget, HostileValuesAreToldNotWritten) {
       EXPECT_EQ(Files(), before);
     }
   }
+}
+
+// A read error in the look-up of the area ends the program with its report.
+// In a process that goes on (the tests' end hook), the look-up leaves no
+// descriptor of filearea.ctl open, at whichever block of a long file the
+// error comes.
+TEST_F(UploadTarget, ReadErrorsInTheLookUpLeaveNoFileOpen) {
+  std::string ctl = "% many CD areas\r\n";
+  for (int area = 1; area <= 4000; ++area)
+    ctl += "FileArea " + std::to_string(area) + "\r\n  Download F:\\CD" +
+           std::to_string(area) + "\\\r\nEnd FileArea\r\n";
+  drives_.WriteFile('C', "MAX/filearea.ctl", ctl);
+  AreaPlace place;
+  const int before = test_support::OpenDescriptors();
+  for (int skip = 0; skip < 10; ++skip) {
+    SCOPED_TRACE("read fault after " + std::to_string(skip) + " reads");
+    dos::InjectFault(dos::Operation::kRead, EIO, skip);
+    const platform::ProgramEnded ended = EndOf([&] { FindAreaDirectory(3999, &place); });
+    EXPECT_EQ(ended.report, "Runtime error 100 at Read C:\\MAX\\filearea.ctl");
+    dos::ClearFaults();
+    StartConsole();
+  }
+  EXPECT_EQ(test_support::OpenDescriptors(), before);
+  EXPECT_EQ(FindAreaDirectory(3999, &place), AreaLookup::kFound);
+  EXPECT_EQ(place.directory, "F:\\CD3999\\");
 }
 
 }  // namespace
