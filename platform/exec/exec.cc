@@ -52,8 +52,9 @@ int RunComspec(std::string_view comspec, std::string_view tail) {
   request.working_directory = dos::HostCurrentDirectory();
 
   IgnoreInterrupts ignoring;
-  // SIGTERM and SIGHUP stay blocked from before the start until forwarding
-  // is in place, so one that comes in between still reaches the child.
+  // SIGTERM and SIGHUP stay blocked from before the terminal is handed over
+  // until the child is started and they are passed on to it, so one that
+  // comes in between still reaches the child.
   sigset_t termination, previous_mask;
   sigemptyset(&termination);
   sigaddset(&termination, SIGTERM);
@@ -63,14 +64,9 @@ int RunComspec(std::string_view comspec, std::string_view tail) {
   console::SuspendForChild();
   pid_t child = 0;
   int status = -1;
-  if (Spawn(request, &child) == 0) {
-    signals::ForwardTo(child);
-    sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
-    status = ExitStatusOf(WaitFor(child));
-    signals::ForwardTo(0);
-  } else {
-    sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
-  }
+  const bool started = SpawnPassingOn(request, termination, nullptr, &child) == 0;
+  sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
+  if (started) status = ExitStatusOf(WaitPassingOn(child));
 
   // A termination signal that came while the child ran was passed on to it;
   // now that it has ended we end too, without taking the screen back.

@@ -9,7 +9,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -26,14 +25,12 @@ namespace {
 
 constexpr int kWatched[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
-std::atomic<pid_t> running_child{0};
 volatile sig_atomic_t watched{0};
 struct sigaction saved_actions[std::size(kWatched)];
 
 void Remember(int signal_number) {
   int saved_errno = errno;
-  pid_t child = running_child.load();
-  if (child > 0) kill(child, signal_number);
+  if (pid_t child = exec::PassedOnTo(); child > 0) kill(child, signal_number);
   // Any other signal outranks Ctrl+C: it ends us, Ctrl+C only the program.
   if (watched == 0 || watched == SIGINT) watched = signal_number;
   errno = saved_errno;
@@ -46,21 +43,15 @@ sigset_t WatchedSet() {
   return set;
 }
 
-// Starts a child with the watched signals blocked until it is known, so that
-// one coming in between is passed on instead of lost.
+// The watched signals stay blocked until the child is known, so that one
+// coming in between is passed on instead of lost; one that came before
+// starts nothing.
 int StartWatched(const exec::SpawnRequest& request, pid_t* child) {
-  sigset_t set = WatchedSet(), previous;
-  sigprocmask(SIG_BLOCK, &set, &previous);
-  int result = watched != 0 ? EINTR : exec::Spawn(request, child);
-  if (result == 0) running_child = *child;
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-  return result;
+  return exec::SpawnPassingOn(request, WatchedSet(), &watched, child);
 }
 
 int WaitWatched(pid_t child) {
-  int status = exec::ExitStatusOf(exec::WaitFor(child));
-  running_child = 0;
-  return status;
+  return exec::ExitStatusOf(exec::WaitPassingOn(child));
 }
 
 std::string Folded(std::string_view cp437_name) {
@@ -160,7 +151,7 @@ int StartWatchedChild(const exec::SpawnRequest& request, pid_t* child) {
 }
 
 void EndWatchedChild() {
-  running_child = 0;
+  exec::EndPassingOn();
 }
 
 void RunPager(const std::string& command, std::string_view text) {

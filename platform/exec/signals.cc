@@ -7,6 +7,7 @@
 
 #include "platform/console/backend.h"
 #include "platform/dos/dos.h"
+#include "platform/exec/spawn.h"
 
 namespace platform::signals {
 namespace {
@@ -14,7 +15,6 @@ namespace {
 volatile sig_atomic_t pending = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
-volatile sig_atomic_t forward_child = 0;
 volatile sig_atomic_t ending = 0;
 EmergencyRestore volatile emergency = nullptr;
 int wake_pipe[2] = {-1, -1};
@@ -41,7 +41,7 @@ void Wake() {
 
 void OnTermination(int signal_number) {
   int saved_errno = errno;
-  pid_t child = forward_child;
+  pid_t child = exec::PassedOnTo();
   if (child > 0) {
     // As system() does: the child alone answers an interrupt or quit.
     if (signal_number == SIGINT || signal_number == SIGQUIT) {
@@ -152,10 +152,6 @@ void ClearWake() {
   }
 }
 
-void ForwardTo(pid_t child) {
-  forward_child = child;
-}
-
 void EndBySignal(int signal_number) {
   // No further termination signal may interrupt the restore; the one being
   // acted on is no longer pending, so that the presentation inside the
@@ -165,7 +161,7 @@ void EndBySignal(int signal_number) {
   for (int each : kTerminationSignals) sigaddset(&termination, each);
   sigprocmask(SIG_BLOCK, &termination, nullptr);
   pending = 0;
-  forward_child = 0;
+  exec::EndPassingOn();
   ending = 1;
 
   // A copy cut short leaves the old file, not a temporary beside it.
@@ -185,7 +181,7 @@ void EndBySignal(int signal_number) {
 }
 
 void EndIfPending() {
-  if (int signal_number = pending; signal_number != 0 && forward_child == 0)
+  if (int signal_number = pending; signal_number != 0 && exec::PassedOnTo() == 0)
     EndBySignal(signal_number);
 }
 
@@ -213,7 +209,7 @@ void ResetFlags() {
   pending = 0;
   resized = 0;
   continued = 0;
-  forward_child = 0;
+  exec::EndPassingOn();
   ending = 0;
   ClearWake();
 }

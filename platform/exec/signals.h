@@ -30,13 +30,10 @@ int PendingSignal();
 int WakeDescriptor();
 // Empties the wake descriptor once its flags have been looked at.
 void ClearWake();
-// While a child runs: SIGTERM and SIGHUP are sent on to it and remembered.
-// 0 ends the forwarding.
-void ForwardTo(pid_t child);
 // Restores the terminal and ends the process by the signal's default action.
 [[noreturn]] void EndBySignal(int signal_number);
 // Ends the program (EndBySignal) when a termination signal is pending and
-// no child runs; else returns.
+// no child runs (exec::PassedOnTo); else returns.
 void EndIfPending();
 // True once EndBySignal has begun: the terminal then gets its restore
 // within a bounded time, whether or not anyone reads it.

@@ -13,6 +13,8 @@ extern char** environ;
 namespace platform::exec {
 namespace {
 
+volatile sig_atomic_t passed_on_to = 0;
+
 // Our environment with the request's variables put in, as owned strings.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> result;
@@ -94,6 +96,30 @@ int ExitStatusOf(int wait_status) {
   if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
   if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
   return -1;
+}
+
+int SpawnPassingOn(const SpawnRequest& request, const sigset_t& passed_on,
+                   const volatile sig_atomic_t* arrived, pid_t* pid) {
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &passed_on, &previous);
+  const int result = arrived != nullptr && *arrived != 0 ? EINTR : Spawn(request, pid);
+  if (result == 0) passed_on_to = *pid;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return result;
+}
+
+int WaitPassingOn(pid_t pid) {
+  const int status = WaitFor(pid);
+  passed_on_to = 0;
+  return status;
+}
+
+void EndPassingOn() {
+  passed_on_to = 0;
+}
+
+pid_t PassedOnTo() {
+  return passed_on_to;
 }
 
 }  // namespace platform::exec

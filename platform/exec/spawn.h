@@ -4,6 +4,7 @@
 // Used by the launcher (RunComspec) and by caldern-comspec (DOSBox).
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
@@ -38,5 +39,26 @@ int WaitFor(pid_t pid);
 // The exit status a shell would report for a raw wait status: the exit code,
 // or 128 + the signal.
 int ExitStatusOf(int wait_status);
+
+// ---- The child that signals are passed on to ------------------------------
+
+// CALDERN while COMSPEC runs and caldern-comspec while its program runs
+// pass a termination signal that reaches them on to the child: one child at
+// a time, whose pid the signal handlers read here.
+
+// Starts the child as Spawn does and makes it the one PassedOnTo names. The
+// signals in `passed_on` stay blocked from before the start until then, so
+// that one coming in between is passed on instead of lost; the mask found is
+// then put back. With `arrived`, a signal noted there (non-zero) before the
+// start means nothing starts: EINTR. Else 0, or the errno of the start.
+int SpawnPassingOn(const SpawnRequest& request, const sigset_t& passed_on,
+                   const volatile sig_atomic_t* arrived, pid_t* pid);
+// Waits for that child (WaitFor) and ends the passing on.
+int WaitPassingOn(pid_t pid);
+// Ends the passing on (a caller that waited for the child itself, the end
+// of the program, tests).
+void EndPassingOn();
+// The child signals are passed on to, 0 when none runs. Async-signal-safe.
+pid_t PassedOnTo();
 
 }  // namespace platform::exec
