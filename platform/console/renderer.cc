@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace platform::renderer {
 namespace {
@@ -137,7 +139,21 @@ std::string Vertical(int from, int to) {
   return from - to == 1 ? "\x1b[A" : Csi(from - to, 'A');
 }
 
+// From a known row, a column not known (after the last column) is found
+// again by CR: between rows that is CR LF, two bytes against four or five
+// for an absolute move.
 std::string Move(int from_column, int from_row, int to_column, int to_row) {
+  std::string relative;
+  if (from_row != 0) {
+    relative = Vertical(from_row, to_row);
+    if (from_column == 0) {
+      relative += '\r';
+      from_column = 1;
+    }
+    relative += Horizontal(from_column, to_column);
+    // No absolute move is shorter than ESC [ H.
+    if (relative.size() <= 3) return relative;
+  }
   std::string absolute = "\x1b[";
   if (to_row != 1 || to_column != 1) absolute += Number(to_row);
   if (to_column != 1) {
@@ -145,24 +161,24 @@ std::string Move(int from_column, int from_row, int to_column, int to_row) {
     absolute += Number(to_column);
   }
   absolute += "H";
-  if (from_column == 0 || from_row == 0) return absolute;
-  std::string relative = Vertical(from_row, to_row) + Horizontal(from_column, to_column);
-  return relative.size() < absolute.size() ? relative : absolute;
+  return from_row != 0 && relative.size() < absolute.size() ? relative : absolute;
 }
 
 // What the terminal draws with: the attribute, and whether the DEC
 // line-drawing set is in place of ASCII.
 struct Pen {
-  int attribute;
-  bool monochrome;
-  const terminal_charset::GlyphTable* glyphs;
+  int attribute = -1;
+  bool monochrome = false;
+  const terminal_charset::GlyphTable* glyphs = nullptr;
   bool line_drawing = false;
 };
 
 void AppendCell(uint16_t cell, Pen* pen, std::string* out) {
   uint8_t attribute = static_cast<uint8_t>(cell >> 8);
-  AppendPenChange(pen->attribute, attribute, pen->monochrome, out);
-  if (!SamePen(pen->attribute, attribute, pen->monochrome)) pen->attribute = attribute;
+  if (attribute != pen->attribute) {
+    AppendPenChange(pen->attribute, attribute, pen->monochrome, out);
+    if (!SamePen(pen->attribute, attribute, pen->monochrome)) pen->attribute = attribute;
+  }
   const terminal_charset::Glyph& glyph = (*pen->glyphs)[cell & 0xFF];
   if (glyph.line_drawing != pen->line_drawing) {
     *out += glyph.line_drawing ? "\x1b(0" : "\x1b(B";
@@ -197,9 +213,188 @@ bool Erasable(uint8_t attribute, bool monochrome) {
   return !mono.bold && !mono.inverse && !mono.blink;
 }
 
-// Below this many blanks, writing them costs no more than erasing them and
-// moving the cursor over them.
-constexpr int kShortestErase = 9;
+// A cell as the terminal shows it, char | attribute << 8, or kUnknown for
+// a cell cleared in the terminal's own colours, which no DOS attribute
+// matches.
+constexpr int kUnknown = -1;
+using RowCells = std::array<int, console::kColumns>;
+
+// Whether a cell shown is the cell wanted: blanks of one attribute are
+// alike, whether NUL or space (both show as a blank).
+bool Shows(int shown, uint16_t wanted) {
+  if (shown == kUnknown) return false;
+  if (shown == wanted) return true;
+  return shown >> 8 == wanted >> 8 && IsBlank(static_cast<uint16_t>(shown)) &&
+         IsBlank(wanted);
+}
+
+// Where the writing stands: the pen, the cursor (a coordinate of 0 is not
+// known: the column after the last one), and the bytes so far.
+struct Draft {
+  Pen pen;
+  int column = 0, row = 0;
+  std::string out;
+};
+
+// How a row may use the terminal's erase: over runs of blanks only, or
+// over a span of one attribute that also covers cells to be written anyway
+// (text inside a coloured bar: one erase, then the words).
+enum class Erase { kBlankRuns, kSpans };
+
+void SetPen(uint8_t attribute, Draft* draft) {
+  AppendPenChange(draft->pen.attribute, attribute, draft->pen.monochrome, &draft->out);
+  if (!SamePen(draft->pen.attribute, attribute, draft->pen.monochrome))
+    draft->pen.attribute = attribute;
+}
+
+// Draws row y's cells that the terminal does not show yet (`shown` is the
+// row as it shows it) with the cursor moves, erases and pen changes that
+// cost least along the way. True when a span of kSpans would have gone
+// past where a run of blanks ended (else kSpans draws the row alike).
+bool DrawRow(int y, const uint16_t* wanted, RowCells shown, const Capabilities& terminal,
+             Erase erase, Draft* draft) {
+  bool spans_differ = false;
+  constexpr int kLast = console::kColumns;
+  int weighed_until = 0;  // blanks before it were found not worth an erase
+  for (int x = 1; x <= kLast; ++x) {
+    const int i = x - 1;
+    if (Shows(shown[i], wanted[i])) continue;
+    if (draft->row != y || draft->column != x) {
+      std::string move = Move(draft->column, draft->row, x, y);
+      // (Each cell costs a byte at least: a gap longer than the move is
+      // never shorter.)
+      if (draft->row == y && draft->column > 0 && draft->column < x &&
+          x - draft->column <= static_cast<int>(move.size())) {
+        // Writing the few cells in between, which are right already, may
+        // be shorter than moving over them; counted with the cell after
+        // them, since a pen changed in the gap serves it too.
+        Draft gap{draft->pen, draft->column, y, {}};
+        for (int between = draft->column; between < x; ++between)
+          AppendCell(wanted[between - 1], &gap.pen, &gap.out);
+        Pen after_gap = gap.pen, after_move = draft->pen;
+        std::string gap_cell, move_cell;
+        AppendCell(wanted[i], &after_gap, &gap_cell);
+        AppendCell(wanted[i], &after_move, &move_cell);
+        if (gap.out.size() + gap_cell.size() <= move.size() + move_cell.size()) {
+          draft->out += gap.out;
+          draft->pen = gap.pen;
+          move.clear();
+        }
+      }
+      draft->out += move;
+      draft->row = y;
+      draft->column = x;
+    }
+    const uint8_t attribute = static_cast<uint8_t>(wanted[i] >> 8);
+    if (terminal.erase_in_pen && x >= weighed_until && IsBlank(wanted[i]) &&
+        Erasable(attribute, terminal.monochrome)) {
+      // The span to erase: cells of this attribute that are blanks or (for
+      // kSpans) are to be written anyway, ending with a blank. Worth it when
+      // the blanks it puts right cost more to write than the erase and the
+      // move over them.
+      int blanks = 0, end = x, span_end = x;
+      for (; end <= kLast && wanted[end - 1] >> 8 == attribute; ++end) {
+        const bool blank = IsBlank(wanted[end - 1]);
+        if (!blank && Shows(shown[end - 1], wanted[end - 1])) break;
+        if (!blank && erase == Erase::kBlankRuns) {
+          spans_differ = true;
+          break;
+        }
+        if (!blank) continue;
+        if (!Shows(shown[end - 1], wanted[end - 1])) ++blanks;
+        span_end = end + 1;
+      }
+      const bool to_the_edge = span_end > kLast && terminal.exact_window;
+      const std::string sequence = to_the_edge ? "\x1b[K" : Csi(span_end - x, 'X');
+      bool more = false;  // cells after the span to draw in this row
+      for (int after = span_end; after <= kLast && !more; ++after)
+        more = !Shows(shown[after - 1], wanted[after - 1]);
+      if (blanks > static_cast<int>(sequence.size()) + (more ? 3 : 0)) {
+        // The cursor stays where the erase began.
+        SetPen(attribute, draft);
+        draft->out += sequence;
+        for (int cell = x; cell < span_end; ++cell)
+          shown[cell - 1] = ' ' | attribute << 8;
+        --x;  // the cell is right now: the loop goes on from it
+        continue;
+      }
+      // A later start within the span puts fewer blanks right.
+      weighed_until = span_end;
+    }
+    AppendCell(wanted[i], &draft->pen, &draft->out);
+    shown[i] = wanted[i];
+    // With autowrap off the cursor stays in the last column, which some
+    // terminals handle differently: after it the column counts as unknown.
+    draft->column = x < kLast ? x + 1 : 0;
+  }
+  return spans_differ;
+}
+
+// Draws every row that changed, each in the cheaper of its two ways.
+void DrawRows(const std::array<uint16_t, kCells>& wanted,
+              const std::array<int, kCells>& shown, const Capabilities& terminal,
+              Draft* draft) {
+  for (int y = 1; y <= console::kRows; ++y) {
+    const size_t first = static_cast<size_t>(y - 1) * console::kColumns;
+    RowCells row;
+    bool same = true;
+    for (int x = 0; x < console::kColumns; ++x) {
+      row[x] = shown[first + x];
+      same = same && Shows(row[x], wanted[first + x]);
+    }
+    if (same) continue;
+    Draft best;
+    bool have = false;
+    for (Erase erase : {Erase::kBlankRuns, Erase::kSpans}) {
+      Draft trial{draft->pen, draft->column, draft->row, {}};
+      const bool spans_differ = DrawRow(y, &wanted[first], row, terminal, erase, &trial);
+      if (!have || trial.out.size() < best.out.size()) best = std::move(trial);
+      have = true;
+      if (!spans_differ) break;
+    }
+    draft->out += best.out;
+    draft->pen = best.pen;
+    draft->column = best.column;
+    draft->row = best.row;
+  }
+}
+
+// The end of a frame: ASCII back in place, the cursor where the frame has
+// it, shown or hidden.
+void Finish(const console::Frame& frame, int cursor_visible, Draft* draft) {
+  if (draft->pen.line_drawing) {
+    draft->out += "\x1b(B";
+    draft->pen.line_drawing = false;
+  }
+  if (frame.cursor_visible) {
+    int to_column = std::clamp(frame.cursor_column, 1, console::kColumns);
+    int to_row = std::clamp(frame.cursor_row, 1, console::kRows);
+    if (draft->column != to_column || draft->row != to_row)
+      draft->out += Move(draft->column, draft->row, to_column, to_row);
+    draft->column = to_column;
+    draft->row = to_row;
+    if (cursor_visible != 1) draft->out += "\x1b[?25h";
+  } else if (cursor_visible != 0) {
+    draft->out += "\x1b[?25l";
+  }
+}
+
+// The attributes of blank cells that an erase may fill the screen with,
+// most frequent first, at most `most`.
+std::vector<uint8_t> FillAttributes(const std::array<uint16_t, kCells>& wanted,
+                                    bool monochrome, size_t most) {
+  std::array<int, 256> count{};
+  for (uint16_t cell : wanted)
+    if (IsBlank(cell)) ++count[cell >> 8];
+  std::vector<uint8_t> fills;
+  for (int attribute = 0; attribute < 256; ++attribute)
+    if (count[attribute] > 0 && Erasable(static_cast<uint8_t>(attribute), monochrome))
+      fills.push_back(static_cast<uint8_t>(attribute));
+  std::stable_sort(fills.begin(), fills.end(),
+                   [&](uint8_t a, uint8_t b) { return count[a] > count[b]; });
+  if (fills.size() > most) fills.resize(most);
+  return fills;
+}
 
 }  // namespace
 
@@ -243,90 +438,70 @@ bool SameCells(const console::Frame& frame, const Shown& shown) {
 void Render(const console::Frame& frame, const Capabilities& terminal, Shown* shown,
             std::string* out) {
   const bool monochrome = terminal.monochrome;
-  bool all = !shown->valid;
+  const int cursor_visible = shown->cursor_visible;
   // The frame at a wait is most often the one shown: then only the cursor.
-  const bool unchanged = SameCells(frame, *shown);
-  std::array<uint16_t, kCells> wanted;
-  if (!unchanged) WantedCells(frame, &wanted);
-  // The glyphs only for cells to write: most frames at a wait have none.
-  Pen pen{shown->pen, monochrome,
-          unchanged ? nullptr
-                    : &terminal_charset::Glyphs(terminal.charset, terminal.line_drawing)};
-  int column = shown->cursor_column, row = shown->cursor_row;
-  if (all) {
-    // Clear in the terminal's own colours, so that cells beyond 80x25 of a
-    // larger window are blank, then draw every cell.
-    *out += "\x1b[0m\x1b[2J";
-    pen.attribute = -1;
-    column = row = 0;
+  if (SameCells(frame, *shown)) {
+    Draft draft{Pen{shown->pen, monochrome, nullptr},
+                shown->cursor_column,
+                shown->cursor_row,
+                {}};
+    Finish(frame, cursor_visible, &draft);
+    *out += draft.out;
+    shown->cursor_column = draft.column;
+    shown->cursor_row = draft.row;
+    shown->cursor_visible = frame.cursor_visible ? 1 : 0;
+    return;
   }
-
-  for (int y = 1; y <= console::kRows && !unchanged; ++y) {
-    for (int x = 1; x <= console::kColumns; ++x) {
-      int index = (y - 1) * console::kColumns + x - 1;
-      if (!all && shown->cells[index] == wanted[index]) continue;
-      if (row != y || column != x) {
-        std::string move = Move(column, row, x, y);
-        if (row == y && column > 0 && column < x) {
-          // Writing the few unchanged cells in between may be shorter than
-          // moving over them.
-          std::string gap;
-          Pen gap_pen = pen;
-          for (int between = column; between < x; ++between)
-            AppendCell(wanted[index - (x - between)], &gap_pen, &gap);
-          if (gap.size() <= move.size()) {
-            *out += gap;
-            pen = gap_pen;
-            move.clear();
-          }
-        }
-        *out += move;
+  std::array<uint16_t, kCells> wanted;
+  WantedCells(frame, &wanted);
+  const terminal_charset::GlyphTable* glyphs =
+      &terminal_charset::Glyphs(terminal.charset, terminal.line_drawing);
+  std::array<int, kCells> cells;
+  Draft best;
+  if (shown->valid) {
+    std::copy(shown->cells.begin(), shown->cells.end(), cells.begin());
+    best = Draft{
+        Pen{shown->pen, monochrome, glyphs}, shown->cursor_column, shown->cursor_row, {}};
+    DrawRows(wanted, cells, terminal, &best);
+    Finish(frame, cursor_visible, &best);
+  } else {
+    // A whole frame starts from a cleared screen. In the terminal's own
+    // colours, every cell is then written (and cells beyond 80x25 of a
+    // larger window stay blank). Where the terminal erases in the pen's
+    // colour and the window is exactly 80x25, clearing it in the colour of
+    // the most common blanks leaves those right already: the frame then
+    // moves over them. Each way is drawn; the shortest goes out.
+    std::vector<int> fills;
+    if (terminal.erase_in_pen && terminal.exact_window)
+      for (uint8_t attribute : FillAttributes(wanted, monochrome, 2))
+        fills.push_back(attribute);
+    // A clear in a frame's own blank colour costs a few bytes more than one
+    // in the terminal's colours and then spares a byte for every such
+    // blank: with one at hand the terminal's own is not tried.
+    if (fills.empty()) fills.push_back(kUnknown);
+    bool have = false;
+    for (int fill : fills) {
+      Draft trial{Pen{-1, monochrome, glyphs}, 0, 0, {}};
+      if (fill == kUnknown) {
+        trial.out = "\x1b[0m\x1b[2J";
+      } else {
+        SetPen(static_cast<uint8_t>(fill), &trial);
+        trial.out += "\x1b[2J\x1b[H";
+        trial.column = trial.row = 1;
       }
-      const uint8_t attribute = static_cast<uint8_t>(wanted[index] >> 8);
-      int run = 1;
-      if (terminal.erase_in_pen && IsBlank(wanted[index]) &&
-          Erasable(attribute, monochrome))
-        while (x + run <= console::kColumns && IsBlank(wanted[index + run]) &&
-               wanted[index + run] >> 8 == attribute)
-          ++run;
-      if (run >= kShortestErase) {
-        // The cursor stays at the run's first cell.
-        AppendPenChange(pen.attribute, attribute, monochrome, out);
-        if (!SamePen(pen.attribute, attribute, monochrome)) pen.attribute = attribute;
-        *out += Csi(run, 'X');
-        std::copy_n(&wanted[index], run, &shown->cells[index]);
-        row = y;
-        column = x;
-        x += run - 1;
-        continue;
-      }
-      AppendCell(wanted[index], &pen, out);
-      shown->cells[index] = wanted[index];
-      row = y;
-      // With autowrap off the cursor stays in the last column, which some
-      // terminals handle differently: after it the position counts as unknown.
-      column = x < console::kColumns ? x + 1 : 0;
+      cells.fill(fill == kUnknown ? kUnknown : ' ' | fill << 8);
+      DrawRows(wanted, cells, terminal, &trial);
+      Finish(frame, cursor_visible, &trial);
+      if (!have || trial.out.size() < best.out.size()) best = std::move(trial);
+      have = true;
     }
   }
-
-  if (pen.line_drawing) *out += "\x1b(B";
-
-  if (frame.cursor_visible) {
-    int to_column = std::clamp(frame.cursor_column, 1, console::kColumns);
-    int to_row = std::clamp(frame.cursor_row, 1, console::kRows);
-    if (column != to_column || row != to_row)
-      *out += Move(column, row, to_column, to_row);
-    column = to_column;
-    row = to_row;
-    if (shown->cursor_visible != 1) *out += "\x1b[?25h";
-    shown->cursor_visible = 1;
-  } else {
-    if (shown->cursor_visible != 0) *out += "\x1b[?25l";
-    shown->cursor_visible = 0;
-  }
-  shown->cursor_column = column;
-  shown->cursor_row = row;
-  shown->pen = pen.attribute;
+  *out += best.out;
+  shown->cells = wanted;
+  shown->cursor_column = best.column;
+  shown->cursor_row = best.row;
+  shown->cursor_visible = frame.cursor_visible ? 1 : 0;
+  shown->pen = best.pen.attribute;
   shown->valid = true;
 }
 

@@ -3,7 +3,14 @@
 // terminal backend writes what it gives.
 //
 // Only cells that differ from what the terminal shows are written, with the
-// shortest cursor move to each run and only the parts of the SGR that change.
+// shortest cursor move to each run (CR LF between rows where it is shorter
+// than an absolute move) and only the parts of the SGR that change. Where
+// the terminal erases in the pen's colour, runs of blanks are erased, and
+// each row is drawn in the cheaper of two ways: erasing blank runs only, or
+// erasing a span of one colour and writing its text over it. A whole frame
+// starts from a cleared screen: in an 80x25 window that erases in colour,
+// cleared in the colour of the frame's most common blanks (of the two most
+// common, the one that gives fewer bytes), which then need no bytes at all.
 // Autowrap is off on our terminal, so writing the last column never scrolls.
 //
 // Colours: DOS colour n is ANSI colour n with red and blue swapped (0 4 2 6 1
@@ -49,6 +56,10 @@ struct Capabilities {
   // cursor nor touches a cell beyond the run) instead of written out. Most
   // of a menu frame is such runs.
   bool erase_in_pen = false;
+  // The window is exactly 80x25, so that erasing the whole screen or to the
+  // end of a row touches our cells only. A whole frame may then start from
+  // a screen cleared in the colour of its most common blanks.
+  bool exact_window = false;
   // The terminal's character set, and whether it has the DEC line-drawing
   // set for the frames (used by ISO-8859-1 and -15 only). A frame that
   // switches to line drawing switches back before it ends, so between

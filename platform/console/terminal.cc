@@ -75,13 +75,16 @@ void ShowNotice() {
 // notice asking for a larger window.
 void MeasureAndRepaint() {
   int columns = console::kColumns, rows = console::kRows;
-  if (!tty::WindowSize(&columns, &rows)) {
+  const bool told = tty::WindowSize(&columns, &rows);
+  if (!told) {
     columns = console::kColumns;  // a terminal that does not tell: assume it fits
     rows = console::kRows;
   }
   state.columns = columns;
   state.rows = rows;
   state.too_small = columns < console::kColumns || rows < console::kRows;
+  state.capabilities.exact_window =
+      told && columns == console::kColumns && rows == console::kRows;
   state.shown = renderer::Shown{};
   if (state.too_small)
     ShowNotice();

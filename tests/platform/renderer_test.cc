@@ -96,13 +96,17 @@ VideoBuffer EveryCharacterAndAttribute() {
 }
 
 TEST(Renderer, FirstFrameComesBackCellForCell) {
-  RoundTrip trip(false);
-  VideoBuffer buffer = EveryCharacterAndAttribute();
-  trip.Show(FrameOf(buffer, 22, 22));
-  ExpectColourCells(trip.Screen(), buffer, "first frame");
-  EXPECT_EQ(trip.Screen().CursorColumn(), 22);
-  EXPECT_EQ(trip.Screen().CursorRow(), 22);
-  EXPECT_TRUE(trip.Screen().CursorVisible());
+  for (renderer::Capabilities terminal :
+       {renderer::Capabilities{}, renderer::Capabilities{.erase_in_pen = true},
+        renderer::Capabilities{.erase_in_pen = true, .exact_window = true}}) {
+    RoundTrip trip(terminal);
+    VideoBuffer buffer = EveryCharacterAndAttribute();
+    trip.Show(FrameOf(buffer, 22, 22));
+    ExpectColourCells(trip.Screen(), buffer, "first frame");
+    EXPECT_EQ(trip.Screen().CursorColumn(), 22);
+    EXPECT_EQ(trip.Screen().CursorRow(), 22);
+    EXPECT_TRUE(trip.Screen().CursorVisible());
+  }
 }
 
 // Random changes of the kinds the programs make, each frame checked cell
@@ -117,6 +121,9 @@ void ChangeAndCompare(renderer::Capabilities terminal) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
   for (int step = 0; step < 300; ++step) {
+    // Now and then the terminal is forgotten (a child had it, a resize):
+    // the frame then comes whole, from a cleared screen.
+    if (step % 60 == 59) trip.Forget();
     // A few changes of the kinds the programs make: single cells, runs of
     // text in one colour, an attribute alone, a whole row.
     // A run of blanks (a cleared line or window) as often as anything else.
@@ -158,6 +165,29 @@ TEST(Renderer, ErasedBlanksComeBackCellForCell) {
   ChangeAndCompare(renderer::Capabilities{.erase_in_pen = true});
 }
 
+// In a window of exactly 80x25 the erases may reach the rows' ends and the
+// whole screen, in colour and in monochrome.
+TEST(Renderer, ErasesInAnExactWindowComeBackCellForCell) {
+  ChangeAndCompare(renderer::Capabilities{.erase_in_pen = true, .exact_window = true});
+}
+
+TEST(Renderer, MonochromeErasesComeBackAsAMonochromeAdapterShowsThem) {
+  RoundTrip trip(renderer::Capabilities{
+      .monochrome = true, .erase_in_pen = true, .exact_window = true});
+  VideoBuffer buffer;
+  for (size_t i = 0; i < buffer.size(); i += 2) buffer[i] = ' ', buffer[i + 1] = 0x07;
+  for (int column = 1; column <= kColumns; ++column) Put(buffer, column, 2, ' ', 0x70);
+  for (int column = 30; column <= 50; ++column) Put(buffer, column, 3, ' ', 0x0F);
+  Put(buffer, 40, 3, 'x', 0x0F);
+  trip.Show(FrameOf(buffer));
+  for (int column = 1; column <= kColumns; ++column) {
+    EXPECT_FALSE(trip.Screen().Cell(column, 1).reverse) << "column " << column;
+    EXPECT_TRUE(trip.Screen().Cell(column, 2).reverse) << "column " << column;
+    EXPECT_EQ(trip.Screen().Cell(column, 3).bold, column >= 30 && column <= 50)
+        << "column " << column;
+  }
+}
+
 TEST(Renderer, BlankRunsAreErasedInPlaceOnlyWhereTheTerminalErasesInColour) {
   // The menu's kind of frame: white on blue, a frame line, a few texts.
   VideoBuffer buffer;
@@ -191,6 +221,31 @@ TEST(Renderer, BlankRunsAreErasedInPlaceOnlyWhereTheTerminalErasesInColour) {
     EXPECT_FALSE(mono.Screen().Cell(column, 1).reverse) << "column " << column;
     EXPECT_TRUE(mono.Screen().Cell(column, 2).reverse) << "column " << column;
   }
+}
+
+// The menu's kind of frame in a window of exactly 80x25: the screen is
+// cleared in white on blue, so its blanks need no bytes; rows follow by
+// CR LF; the black last row is erased to its end.
+TEST(Renderer, AWholeFrameInAnExactWindowStartsFromItsCommonestBlank) {
+  VideoBuffer buffer;
+  for (size_t i = 0; i < buffer.size(); i += 2) buffer[i] = ' ', buffer[i + 1] = 0x1F;
+  for (int row = 1; row <= 24; ++row) Put(buffer, 1, row, 186, 0x1F);
+  for (int row = 1; row <= 24; ++row) Put(buffer, kColumns, row, 186, 0x1F);
+  for (int column = 4; column <= 77; ++column) Put(buffer, column, 3, ' ', 0x71);
+  const std::string title = "Caldern  OS/2";
+  for (size_t i = 0; i < title.size(); ++i)
+    Put(buffer, 34 + static_cast<int>(i), 3, static_cast<uint8_t>(title[i]), 0x71);
+  for (int column = 1; column <= kColumns; ++column) Put(buffer, column, 25, ' ', 0x07);
+
+  RoundTrip exact(renderer::Capabilities{.erase_in_pen = true, .exact_window = true});
+  RoundTrip wider(renderer::Capabilities{.erase_in_pen = true});
+  const std::string cleared = exact.Show(FrameOf(buffer, 22, 22));
+  const std::string written = wider.Show(FrameOf(buffer, 22, 22));
+  ExpectColourCells(exact.Screen(), buffer, "exact window");
+  EXPECT_EQ(cleared.rfind("\x1b[0;97;44m\x1b[2J", 0), 0u) << "cleared in white on blue";
+  // Each of the 24 framed rows: the two frame lines, the moves between.
+  EXPECT_LT(cleared.size(), 24u * 20 + 60) << cleared;
+  EXPECT_LT(cleared.size() + 100, written.size());
 }
 
 TEST(Renderer, ColoursFollowThePcPalette) {
