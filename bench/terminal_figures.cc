@@ -87,7 +87,7 @@ int main() {
   std::string note;
   std::optional<double> reference = bench::Reference(
       whiptail.installed, whiptail.shown, whiptail.bytes, "whiptail --menu", &note);
-  bench::Figure("terminal_first_frame", ours.bytes, "bytes", reference, "<= 2600", note);
+  bench::Figure("terminal_first_frame", ours.bytes, "bytes", reference, "<= 1830", note);
   reference = bench::Reference(dialog.installed, dialog.shown, dialog.bytes,
                                "dialog --menu", &note);
   bench::Figure("terminal_first_frame_beside_dialog", ours.bytes, "bytes", reference, "",
