@@ -201,6 +201,7 @@ void PtySession::Pump(int timeout_ms) {
     if (got <= 0) break;
     bytes_written_ += static_cast<size_t>(got);
     const std::string_view bytes(buffer, static_cast<size_t>(got));
+    output_.append(bytes);
     if (encoding_ == PtyOptions::Encoding::kUtf8)
       screen_->Feed(bytes);
     else

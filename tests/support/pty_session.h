@@ -127,6 +127,9 @@ class PtySession {
   // ---- What the program wrote ----
   size_t BytesWritten() const { return bytes_written_; }
   void ResetByteCount() { bytes_written_ = 0; }
+  // Every byte the program wrote to the terminal since its start, in order
+  // (a test may replay it to see each state the screen passed through).
+  const std::string& Output() const { return output_; }
   const std::string& StandardError() const { return standard_error_; }
 
  private:
@@ -144,6 +147,7 @@ class PtySession {
   bool exited_ = false;
   int wait_status_ = 0;
   size_t bytes_written_ = 0;
+  std::string output_;
   std::string standard_error_;
   std::string start_error_;
   struct termios settings_at_start_ {};
