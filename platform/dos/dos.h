@@ -120,19 +120,8 @@ int64_t FreeBytes(char drive);
 
 // ---- Files ---------------------------------------------------------------
 
-// An open DOS file. Opened through the functions below, it owns its
-// descriptor: Close closes it where the program means to (and tells a
-// failing close); what is still open when the File goes is closed then, a
-// replacement's temporary removed, without a word and without ending the
-// program, also when a run-time error ends the process. Moved, never copied.
-struct File {
-  File() = default;
-  File(File&& other) noexcept;
-  File& operator=(File&& other) noexcept;
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  ~File();
-
+// What an open DOS file carries; File below owns it.
+struct FileState {
   int fd = -1;
   std::string path;  // the DOS path as given, for error reports
   // Set by OpenForAppend when the file's last line has no line end: the
@@ -158,6 +147,21 @@ struct File {
   // needs no look at the tail. known_end -1: not known.
   int64_t known_end = -1;
   std::string known_tail;
+};
+
+// An open DOS file. Opened through the functions below, it owns its
+// descriptor: Close closes it where the program means to (and tells a
+// failing close); what is still open when the File goes is closed then, a
+// replacement's temporary removed, without a word and without ending the
+// program, also when a run-time error ends the process. Moved, never copied:
+// a moved-from File holds nothing.
+struct File : FileState {
+  File() = default;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
 };
 
 // Opening existing files: only regular files are files to DOS; a directory,

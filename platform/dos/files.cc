@@ -181,38 +181,25 @@ void LetGo(File& file) noexcept {
   }
 }
 
+// Every field moves along; the descriptor, its lock and the temporary
+// leave the moved-from File, so that only one of them lets go of them.
+void Disown(File& moved) noexcept {
+  moved.fd = -1;
+  moved.temporary.clear();
+  moved.locked = false;
+}
+
 }  // namespace
 
-File::File(File&& other) noexcept
-    : fd(other.fd),
-      path(std::move(other.path)),
-      line_open(other.line_open),
-      line_end(other.line_end),
-      temporary(std::move(other.temporary)),
-      target(std::move(other.target)),
-      host(std::move(other.host)),
-      absolute(std::move(other.absolute)),
-      locked(other.locked) {
-  other.fd = -1;
-  other.temporary.clear();
-  other.locked = false;
+File::File(File&& other) noexcept : FileState(std::move(other)) {
+  Disown(other);
 }
 
 File& File::operator=(File&& other) noexcept {
   if (this == &other) return *this;
   LetGo(*this);
-  fd = other.fd;
-  path = std::move(other.path);
-  line_open = other.line_open;
-  line_end = other.line_end;
-  temporary = std::move(other.temporary);
-  target = std::move(other.target);
-  host = std::move(other.host);
-  absolute = std::move(other.absolute);
-  locked = other.locked;
-  other.fd = -1;
-  other.temporary.clear();
-  other.locked = false;
+  FileState::operator=(std::move(other));
+  Disown(other);
   return *this;
 }
 
