@@ -4,8 +4,6 @@
 
 #include <signal.h>
 
-#include <cerrno>
-
 #include "comspec/command_line.h"
 #include "comspec/display_choice.h"
 #include "comspec/dosbox.h"
@@ -82,9 +80,10 @@ bool Prepare(DosboxJob* job, const std::string& scratch,
   job->config_file = scratch + "/dosbox.conf";
   std::vector<std::string> arguments;
   if (!DosboxArguments(*job, &arguments, refusal)) return false;
-  if (!platform::programs::WriteHostFile(job->config_file, DosboxConfig(job->headless)) ||
-      !platform::programs::WriteHostFile(scratch + "/" + std::string(kBatchFile),
-                                         DosboxBatch(*job))) {
+  if (platform::dos::WriteHostFile(job->config_file, DosboxConfig(job->headless)) !=
+          platform::dos::kOk ||
+      platform::dos::WriteHostFile(scratch + "/" + std::string(kBatchFile),
+                                   DosboxBatch(*job)) != platform::dos::kOk) {
     *refusal = "Die DOSBox-Konfiguration kann nicht geschrieben werden."_cp;
     return false;
   }
@@ -118,12 +117,12 @@ struct Leftovers {
 
 Leftovers TakeLeftovers(const std::string& scratch) {
   Leftovers left;
-  platform::programs::ReadHostFile(scratch + "/dosbox.log", &left.log);
-  platform::programs::ReadHostFile(scratch + "/" + std::string(kOutputFile),
-                                   &left.output);
-  platform::programs::ReadHostFile(scratch + "/" + std::string(kStatusFile),
-                                   &left.status_file);
-  platform::programs::RemoveTree(scratch);
+  // What is missing stays empty: a run that went wrong is told by its status.
+  platform::dos::ReadHostFile(scratch + "/dosbox.log", &left.log);
+  platform::dos::ReadHostFile(scratch + "/" + std::string(kOutputFile), &left.output);
+  platform::dos::ReadHostFile(scratch + "/" + std::string(kStatusFile),
+                              &left.status_file);
+  platform::dos::RemoveHostTree(scratch);
   return left;
 }
 
@@ -154,13 +153,14 @@ int RunInDosbox(const FoundProgram& program, const std::string& command) {
   // it is removed before we end.
   platform::programs::StartSignalWatch();
   std::string scratch;
-  if (!platform::programs::MakeScratchDirectory(&scratch)) {
+  if (platform::dos::MakeScratchDirectory("caldern-comspec", &scratch) !=
+      platform::dos::kOk) {
     platform::programs::EndSignalWatch();
     return Fail("Kein Platz für ein temporäres Verzeichnis."_cp);
   }
   platform::exec::SpawnRequest request;
   if (!Prepare(&job, scratch, &request, &refusal)) {
-    platform::programs::RemoveTree(scratch);
+    platform::dos::RemoveHostTree(scratch);
     platform::programs::EndSignalWatch();
     return Fail(refusal);
   }
@@ -175,11 +175,11 @@ int RunInDosbox(const FoundProgram& program, const std::string& command) {
 
   EndByAWatchedSignal();
   const bool interrupted = platform::programs::WatchedSignal() == SIGINT;
-  if (error == EINTR) {  // Ctrl+C before DOSBox started
+  if (error == platform::programs::kSignalCameFirst) {  // Ctrl+C before DOSBox started
     platform::programs::EndSignalWatch();
     return 128 + SIGINT;
   }
-  if (error == ENOENT)
+  if (error == platform::dos::kFileNotFound)
     return FailAfterRun(
         "DOSBox ist nicht installiert; es führt die DOS-Programme aus.\n"
         "  Abhilfe: apt-get install dosbox (das Debian-Paket dosbox),\n"

@@ -5,7 +5,6 @@
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/environment.h"
-#include "platform/exec/programs.h"
 
 namespace comspec {
 namespace {
@@ -30,7 +29,7 @@ bool NamesADirectory(std::string_view name) {
 bool FindOnDrives(std::string_view candidate, FoundProgram* found) {
   std::string host;
   if (platform::dos::Resolve(candidate, &host) != platform::dos::kOk) return false;
-  if (!platform::programs::IsRegularFile(host)) return false;
+  if (!platform::dos::IsRegularHostFile(host)) return false;
   found->host_path = host;
   if (!platform::dos::DosPathOfHost(host, &found->dos_path)) found->dos_path.clear();
   found->through_search_path = false;
@@ -83,8 +82,10 @@ bool FindProgram(std::string_view name, FoundProgram* found) {
   for (const std::string& directory : HostSearchPath()) {
     for (const std::string& candidate : candidates) {
       std::string host;
-      if (!platform::programs::FindInHostDirectory(directory, candidate, &host)) continue;
-      if (!platform::programs::IsRegularFile(host)) continue;
+      if (platform::dos::FindInHostDirectory(directory, candidate, &host) !=
+          platform::dos::kOk)
+        continue;
+      if (!platform::dos::IsRegularHostFile(host)) continue;
       found->host_path = host;
       if (!platform::dos::DosPathOfHost(host, &found->dos_path)) found->dos_path.clear();
       found->through_search_path = true;

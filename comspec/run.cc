@@ -23,14 +23,17 @@ using namespace platform::literals;
 
 std::string WhyNotStarted(int error) {
   switch (error) {
-    case EACCES:
+    case platform::dos::kAccessDenied:
       return "keine Berechtigung zum Ausführen"_cp;
-    case ENOEXEC:
+    case platform::dos::kBadFormat:
       return "kein ausführbares Programm"_cp;
-    case ENOENT:
+    case platform::dos::kFileNotFound:
       return "nicht vorhanden (oder sein Interpreter fehlt)"_cp;
+    case platform::programs::kSignalCameFirst:
+      // Ctrl+C just before the start: the C library's words for it.
+      return std::string(std::strerror(EINTR));
     default:
-      return std::string(std::strerror(error));
+      return "DOS-Fehler "_cp + std::to_string(error);
   }
 }
 
@@ -52,7 +55,7 @@ int RunNative(const FoundProgram& program, const std::vector<std::string>& words
         signal_number != 0 && signal_number != SIGINT)
       platform::programs::EndBySignal(signal_number);
     if (error == 0) return status;
-    if (error != ENXIO)
+    if (error != platform::programs::kNoOutputCopy)
       return Fail(words[0] + " kann nicht gestartet werden: "_cp + WhyNotStarted(error));
   }
   int error = platform::programs::ReplaceProcess(program.host_path, arguments);
@@ -92,7 +95,8 @@ int Run(const std::vector<std::string>& arguments) {
   if (!FindProgram(words[0], &program))
     return Fail("Programm nicht gefunden: "_cp + words[0]);
   std::string head;
-  if (!platform::programs::ReadHead(program.host_path, kHeadBytes, &head))
+  if (platform::dos::ReadHostHead(program.host_path, kHeadBytes, &head) !=
+      platform::dos::kOk)
     return Fail(words[0] + " kann nicht gelesen werden."_cp);
   if (KindOf(program.host_path, head) == ProgramKind::kDos)
     return RunInDosbox(program, command);

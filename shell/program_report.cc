@@ -4,8 +4,8 @@
 
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
 #include "platform/exec/environment.h"
-#include "platform/exec/programs.h"
 #include "toolkit/text_output.h"
 
 namespace shell {
@@ -131,7 +131,8 @@ std::vector<std::string> FindingsIn(std::string_view output) {
 }
 
 bool StartOutputCopy() {
-  if (!platform::programs::MakeScratchDirectory(&copy_directory)) {
+  if (platform::dos::MakeScratchDirectory("caldern-comspec", &copy_directory) !=
+      platform::dos::kOk) {
     copy_directory.clear();
     return false;
   }
@@ -142,7 +143,8 @@ bool StartOutputCopy() {
 void EndOutputCopy(std::string_view program) {
   platform::UnsetEnvironment(kOutputCopyVariable);
   std::string output;
-  if (platform::programs::ReadHostFile(copy_directory + "/output", &output)) {
+  if (platform::dos::ReadHostFile(copy_directory + "/output", &output) ==
+      platform::dos::kOk) {
     for (std::string& finding : FindingsIn(output)) {
       if (findings.size() < kKeptFindings)
         findings.push_back(std::string(program) + ": " + finding);
@@ -150,7 +152,7 @@ void EndOutputCopy(std::string_view program) {
         ++further_findings;
     }
   }
-  platform::programs::RemoveTree(copy_directory);
+  platform::dos::RemoveHostTree(copy_directory);
   copy_directory.clear();
 }
 

@@ -34,6 +34,8 @@ inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidHandle = 6;
+inline constexpr int kNotEnoughMemory = 8;
+inline constexpr int kBadFormat = 11;  // a file that is no program
 inline constexpr int kInvalidDrive = 15;
 inline constexpr int kLockViolation = 33;
 inline constexpr int kDiskReadError = 100;
@@ -339,6 +341,38 @@ size_t SkipTextLinesWithout(TextReader& reader, std::string_view text);
 // by CloseText.
 bool TextAtEnd(TextReader& reader);
 int CloseText(TextReader& reader);
+
+// ---- Host files outside the drives --------------------------------------
+
+// For caldern-comspec, which looks for programs in the directories of the
+// host PATH and keeps a scratch directory of its own: host paths (UTF-8)
+// outside the drives, through the same host calls, fault seam and DOS error
+// numbers as the drives' files.
+
+// Looks a CP437 name up in a host directory as Resolve looks at each name:
+// the exact name first (a link as itself), else a case variant (ASCII and
+// the CP437 letters), the byte-wise smallest of several; host names CP437
+// cannot show are passed over. An empty directory is the working directory,
+// as an empty PATH entry is. 0 and the entry's host path; 2 when there is
+// none, or the error of reading the directory.
+int FindInHostDirectory(std::string_view host_directory, std::string_view name,
+                        std::string* host_path);
+// Whether a host path names a regular file (links followed); false also
+// when it cannot be looked at.
+bool IsRegularHostFile(const std::string& host_path);
+// The first `size` bytes of a host file (fewer when it is shorter): 0, or
+// the error of opening or reading it.
+int ReadHostHead(const std::string& host_path, size_t size, std::string* head);
+// A whole host file: 0, or the error of looking at, opening or reading it.
+int ReadHostFile(const std::string& host_path, std::string* bytes);
+// Creates or empties a host file and writes `bytes` into it: 0, or the
+// error (101 for a disk that takes nothing more).
+int WriteHostFile(const std::string& host_path, std::string_view bytes);
+// A new empty directory NAME-XXXXXX under TMPDIR (else /tmp): 0 and its
+// host path, or the error of making it.
+int MakeScratchDirectory(std::string_view name, std::string* host_path);
+// Removes a host directory and all it holds, as far as the host lets it.
+void RemoveHostTree(const std::string& host_path);
 
 // ---- Fault seam for tests ------------------------------------------------
 

@@ -230,6 +230,17 @@ int MakeDirectory(const std::string& path) {
   return 0;
 }
 
+int MakeTemporaryDirectory(std::string* pattern) {
+  just_made.clear();
+  if (Fails(Operation::kMakeDirectory)) return -1;
+  return ::mkdtemp(pattern->data()) == nullptr ? -1 : 0;
+}
+
+int RemoveDirectory(const std::string& path) {
+  if (Fails(Operation::kDelete)) return -1;
+  return ::rmdir(path.c_str());
+}
+
 int Rename(const std::string& from, const std::string& to) {
   just_made.clear();
   if (Fails(Operation::kRename)) return -1;

@@ -1,7 +1,8 @@
 // The DOS layer's one door to the host: every POSIX call of platform/dos*.cc
 // goes through these wrappers, which first ask the fault seam whether the
 // call is to fail (InjectFault). They behave as the POSIX calls they wrap:
-// -1 (or nullptr) with errno set on failure. Internal to platform/dos*.cc.
+// -1 (or nullptr) with errno set on failure. Internal to platform/: the DOS
+// layer's files, and the output copy of a program caldern-comspec runs.
 #pragma once
 
 #include <dirent.h>
@@ -51,6 +52,11 @@ int StatFileSystem(const std::string& path, struct statvfs* info);
 int Lock(int fd, int operation);
 int Unlink(const std::string& path);
 int MakeDirectory(const std::string& path);
+// mkdtemp on a pattern ending in XXXXXX, which it fills in; counted as
+// kMakeDirectory.
+int MakeTemporaryDirectory(std::string* pattern);
+// rmdir, counted as kDelete.
+int RemoveDirectory(const std::string& path);
 int Rename(const std::string& from, const std::string& to);
 // Whether `path` is the directory MakeDirectory made last, with nothing
 // created or renamed by this program anywhere since (an Open with O_CREAT,

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "platform/dos/host.h"
 #include "platform/exec/programs.h"
 #include "platform/exec/spawn.h"
 #include "platform/exec/write_all.h"
@@ -55,7 +56,7 @@ bool CopyAvailable(int master, int copy, size_t* copied) {
   WriteAll(STDOUT_FILENO, std::string_view(buffer, static_cast<size_t>(got)));
   const size_t room = kOutputCopyLimit - *copied;
   const size_t kept = static_cast<size_t>(got) < room ? static_cast<size_t>(got) : room;
-  WriteAll(copy, std::string_view(buffer, kept));
+  WriteAll(copy, std::string_view(buffer, kept), nullptr, dos::host::Write);
   *copied += kept;
   return true;
 }
@@ -66,12 +67,12 @@ int RunCopyingOutput(const std::string& host_path,
                      const std::vector<std::string>& arguments,
                      const std::string& copy_path, int* exit_status) {
   Pty pty;
-  const int copy =
-      open(copy_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int copy = dos::host::Open(dos::Operation::kCreate, copy_path,
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (copy < 0 || !OpenPty(&pty)) {
-    if (copy >= 0) close(copy);
+    if (copy >= 0) dos::host::Close(copy);
     ClosePty(pty);
-    return ENXIO;
+    return kNoOutputCopy;
   }
   exec::SpawnRequest request;
   request.program = host_path;
@@ -103,7 +104,7 @@ int RunCopyingOutput(const std::string& host_path,
     *exit_status = exec::ExitStatusOf(wait_status);
   }
   ClosePty(pty);
-  close(copy);
+  dos::host::Close(copy);
   return result;
 }
 

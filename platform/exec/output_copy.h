@@ -20,9 +20,11 @@ inline constexpr size_t kOutputCopyLimit = 8 * 1024 * 1024;
 // kOutputCopyLimit, into `copy_path` (created or emptied). It runs within
 // the caller's signal watch (StartSignalWatch), which passes the watched
 // signals on to the program, as RunAndWait does.
-// Gives 0 and the exit status, the errno of a failed start (EINTR when a
-// watched signal came first), or ENXIO when no pseudo-terminal or copy file
-// could be had (nothing was started).
+// Nothing was started: no pseudo-terminal or copy file could be had.
+inline constexpr int kNoOutputCopy = -2;
+
+// Gives 0 and the exit status, the DOS error number of a failed start
+// (kSignalCameFirst when a watched signal came first), or kNoOutputCopy.
 int RunCopyingOutput(const std::string& host_path,
                      const std::vector<std::string>& arguments,
                      const std::string& copy_path, int* exit_status);

@@ -1,22 +1,17 @@
 #include "platform/exec/programs.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 
-#include "platform/console/cp437.h"
-#include "platform/exec/environment.h"
 #include "platform/exec/programs_terminal.h"
 #include "platform/exec/write_all.h"
 
@@ -47,68 +42,16 @@ sigset_t WatchedSet() {
 // coming in between is passed on instead of lost; one that came before
 // starts nothing.
 int StartWatched(const exec::SpawnRequest& request, pid_t* child) {
-  return exec::SpawnPassingOn(request, WatchedSet(), &watched, child);
+  const int result = exec::SpawnPassingOn(request, WatchedSet(), &watched, child);
+  if (result == 0) return 0;
+  return result == EINTR ? kSignalCameFirst : exec::DosErrorOfStart(result);
 }
 
 int WaitWatched(pid_t child) {
   return exec::ExitStatusOf(exec::WaitPassingOn(child));
 }
 
-std::string Folded(std::string_view cp437_name) {
-  std::string folded(cp437_name);
-  for (char& c : folded) c = static_cast<char>(cp437::FoldCase(static_cast<uint8_t>(c)));
-  return folded;
-}
-
 }  // namespace
-
-bool IsRegularFile(const std::string& host_path) {
-  struct stat info {};
-  return stat(host_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool ReadHead(const std::string& host_path, size_t size, std::string* head) {
-  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  head->assign(size, '\0');
-  size_t got = 0;
-  while (got < size) {
-    ssize_t n = read(fd, head->data() + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fd);
-  head->resize(got);
-  return true;
-}
-
-bool FindInHostDirectory(const std::string& host_directory, std::string_view name,
-                         std::string* host_path) {
-  if (name.empty()) return false;
-  // An empty PATH entry means the working directory, as in every shell.
-  std::string directory = host_directory.empty() ? "." : host_directory;
-  std::string exact = directory + "/" + cp437::ToUtf8(name);
-  struct stat info {};
-  if (lstat(exact.c_str(), &info) == 0) {
-    *host_path = exact;
-    return true;
-  }
-  DIR* listing = opendir(directory.c_str());
-  if (listing == nullptr) return false;
-  std::string wanted = Folded(name);
-  std::string best;
-  while (dirent* entry = readdir(listing)) {
-    std::string cp437_name;
-    if (!cp437::FromUtf8(entry->d_name, &cp437_name)) continue;
-    if (Folded(cp437_name) != wanted) continue;
-    if (best.empty() || std::string_view(entry->d_name) < best) best = entry->d_name;
-  }
-  closedir(listing);
-  if (best.empty()) return false;
-  *host_path = directory + "/" + best;
-  return true;
-}
 
 int ReplaceProcess(const std::string& host_path,
                    const std::vector<std::string>& arguments) {
@@ -117,7 +60,7 @@ int ReplaceProcess(const std::string& host_path,
   for (std::string& argument : owned) argv.push_back(argument.data());
   argv.push_back(nullptr);
   execv(host_path.c_str(), argv.data());
-  return errno;
+  return exec::DosErrorOfStart(errno);
 }
 
 void StartSignalWatch() {
@@ -206,33 +149,6 @@ bool UnixSocketAnswers(const std::string& name, bool abstract) {
   bool answers = result == 0 || errno == EAGAIN || errno == EINPROGRESS;
   close(fd);
   return answers;
-}
-
-bool MakeScratchDirectory(std::string* host_path) {
-  const std::string base = GetEnvironment("TMPDIR").value_or("");
-  std::string pattern =
-      (base.empty() ? std::string("/tmp") : base) + "/caldern-comspec-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return false;
-  *host_path = pattern;
-  return true;
-}
-
-void RemoveTree(const std::string& host_path) {
-  std::error_code ignored;
-  std::filesystem::remove_all(host_path, ignored);
-}
-
-bool WriteHostFile(const std::string& host_path, std::string_view bytes) {
-  int fd = open(host_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  WriteAll(fd, bytes);
-  return close(fd) == 0;
-}
-
-bool ReadHostFile(const std::string& host_path, std::string* bytes) {
-  struct stat info {};
-  if (stat(host_path.c_str(), &info) != 0) return false;
-  return ReadHead(host_path, static_cast<size_t>(info.st_size), bytes);
 }
 
 void WriteStandardOutput(std::string_view text) {

@@ -1,7 +1,9 @@
-// What caldern-comspec needs from the host to find and run a program: file
-// heads, host directory look-ups, exec without a shell, a waited-for child
-// with signals passed on, and a scratch directory. The logic (which name,
-// which program, which arguments) lives in comspec/.
+// What caldern-comspec needs from the host to run a program: exec without a
+// shell, a waited-for child with signals passed on, and its standard
+// streams. Its file work (PATH look-ups, file heads, the scratch directory)
+// goes through the DOS layer (platform/dos/dos.h). The logic (which name,
+// which program, which arguments) lives in comspec/. A failed start gives
+// the DOS error number of DOS's EXEC (exec::DosErrorOfStart).
 #pragma once
 
 #include <string>
@@ -12,21 +14,9 @@
 
 namespace platform::programs {
 
-// Whether a host path names a regular file (symbolic links followed).
-bool IsRegularFile(const std::string& host_path);
-// The first `size` bytes of a host file (fewer when it is shorter); false
-// when it cannot be read.
-bool ReadHead(const std::string& host_path, size_t size, std::string* head);
-
-// Looks a CP437 name up in a host directory as DOS would: the exact name
-// first, else a name that differs only in case (ASCII and the CP437 letters),
-// the byte-wise smallest of several. Host names that CP437 cannot show are
-// skipped. Gives the host path of the entry.
-bool FindInHostDirectory(const std::string& host_directory, std::string_view name,
-                         std::string* host_path);
-
 // Replaces this process by the program with these arguments (no shell, no
-// PATH search, our environment). Returns only on failure, with the errno.
+// PATH search, our environment). Returns only on failure, with its DOS
+// error number.
 int ReplaceProcess(const std::string& host_path,
                    const std::vector<std::string>& arguments);
 
@@ -40,9 +30,11 @@ void StartSignalWatch();
 void EndSignalWatch();
 int WatchedSignal();
 
+// Nothing was started: a watched signal had already come.
+inline constexpr int kSignalCameFirst = -1;
+
 // Runs a child and waits for it, without a shell, within the signal watch.
-// Gives 0 or the errno of a failed start; EINTR, and nothing started, when a
-// watched signal has already come.
+// Gives 0, the DOS error number of a failed start, or kSignalCameFirst.
 int RunAndWait(const exec::SpawnRequest& request, int* exit_status);
 // The same start for a caller that does more than wait for the child (one
 // that copies its output meanwhile): watched signals are passed on to it
@@ -61,13 +53,6 @@ void RunPager(const std::string& command, std::string_view text);
 // Whether a Unix stream socket takes a connection: a server listens there.
 // `abstract` names Linux's abstract namespace (no file) instead of a path.
 bool UnixSocketAnswers(const std::string& name, bool abstract);
-
-// A new empty directory under TMPDIR (else /tmp), and its removal with all
-// it holds.
-bool MakeScratchDirectory(std::string* host_path);
-void RemoveTree(const std::string& host_path);
-bool WriteHostFile(const std::string& host_path, std::string_view bytes);
-bool ReadHostFile(const std::string& host_path, std::string* bytes);
 
 void WriteStandardOutput(std::string_view text);
 void WriteStandardError(std::string_view text);

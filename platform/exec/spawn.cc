@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dos/dos.h"
+
 extern char** environ;
 
 namespace platform::exec {
@@ -120,6 +122,19 @@ void EndPassingOn() {
 
 pid_t PassedOnTo() {
   return passed_on_to;
+}
+
+int DosErrorOfStart(int host_errno) {
+  switch (host_errno) {
+    case ENOEXEC:
+      return dos::kBadFormat;
+    case ENOMEM:
+    case E2BIG:
+      return dos::kNotEnoughMemory;
+    default:
+      // Not there, a path that leads nowhere, not allowed: as for opening it.
+      return dos::DosErrorOf(dos::Operation::kOpen, host_errno);
+  }
 }
 
 }  // namespace platform::exec

@@ -61,4 +61,10 @@ void EndPassingOn();
 // The child signals are passed on to, 0 when none runs. Async-signal-safe.
 pid_t PassedOnTo();
 
+// The DOS error number of a failed start (an errno from Spawn or execv), as
+// DOS's EXEC gave it: 2 for a program (or its interpreter) that is not
+// there, 3 for a path that leads nowhere, 5 for one that may not be run, 8
+// when memory runs out, 11 for a file that is no program.
+int DosErrorOfStart(int host_errno);
+
 }  // namespace platform::exec
