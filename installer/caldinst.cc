@@ -12,6 +12,7 @@
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
 #include "settings/file_checks.h"
+#include "settings/setup_screen.h"
 #include "settings/tool_parameters.h"
 #include "toolkit/start.h"
 #include "toolkit/text_output.h"

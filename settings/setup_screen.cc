@@ -1,5 +1,5 @@
-// The set-up screen that asks for the four settings, shared by CALDERN's
-// first start and the installer.
+#include "settings/setup_screen.h"
+
 #include <optional>
 #include <string>
 
@@ -133,6 +133,14 @@ bool AskToolParameters() {
     }
   }
   return true;
+}
+
+bool ConfirmParameterSave() {
+  toolkit::WriteAt(
+      2, 12,
+      " Daten werden in Datei CALDERN.PAR abgespeichert. <ENTER> für weiter..."_cp);
+  // Whatever is typed before ENTER is not used.
+  return platform::console::ReadAnswer().has_value();
 }
 
 }  // namespace settings

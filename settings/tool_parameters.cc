@@ -12,6 +12,7 @@
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
 #include "settings/file_checks.h"
+#include "settings/setup_screen.h"
 #include "toolkit/text_output.h"
 
 namespace settings {
@@ -61,14 +62,6 @@ void RunSetupDialog() {
   if (!AskToolParameters() || !ConfirmParameterSave()) platform::EndProgram(0);
   WriteParameterFile(kParameterFile);
   PrepareMaxDirectories();
-}
-
-bool ConfirmParameterSave() {
-  toolkit::WriteAt(
-      2, 12,
-      " Daten werden in Datei CALDERN.PAR abgespeichert. <ENTER> für weiter..."_cp);
-  // Whatever is typed before ENTER is not used.
-  return platform::console::ReadAnswer().has_value();
 }
 
 void TrustMaxDirDrive() {

@@ -1,6 +1,8 @@
-// CALDERN's four settings, the parameter file "CALDERN.PAR" that keeps them,
-// and the set-up screen that asks for them. The set-up screen, the writer and
-// the directory steps are shared with the installer.
+// CALDERN's four settings and the parameter file "CALDERN.PAR" that keeps
+// them: its loading at start-up, its reader (tool_parameters_read.cc) and
+// writer, and the directory steps after the set-up. The writer and the
+// directory steps are shared with the installer; the set-up screen that asks
+// for the settings is setup_screen.h.
 #pragma once
 
 #include <string>
@@ -31,17 +33,6 @@ void RunSetupDialog();
 // the fourth are ignored. A failure, the open included, ends the program
 // with a run-time error report. The installer's way to a kept "CALDERN.PAR".
 void ReadParameterFile(std::string_view file_name);
-// The set-up screen: fills the four fields from the keyboard. The editor is
-// kept as typed, the other answers upper-cased (a to z); the Maximus and
-// CD list directories may be typed as host paths ("/srv/bbs/MAX") and are
-// stored as DOS paths; a Maximus directory that does not exist is said and
-// asked again. False when the sysop leaves with ESC (fields then partly
-// filled, nothing written).
-bool AskToolParameters();
-// The confirmation line below the answers ("Daten werden in Datei CALDERN.PAR
-// abgespeichert ...") and the wait for ENTER; what is typed is not used.
-// False when the sysop leaves with ESC instead.
-bool ConfirmParameterSave();
 // Writes the four lines, each ended by CR LF, under a temporary name and
 // renames it, so the file is never half written.
 void WriteParameterFile(std::string_view file_name);
