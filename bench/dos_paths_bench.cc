@@ -1,15 +1,18 @@
 // Resolving DOS paths to host paths, beside a plain stat of the host path:
-// 100,000 paths into a tree five directories deep, half of them spelled as
-// the host spells them and half in capitals, as typed answers come.
-// The exact half costs one stat; a path in the wrong case reads the
-// directories whose exact name is missing.
+// 100,000 paths into a tree five directories deep, in two figures apart
+// (a mix of both would hide what the wrong case costs):
+//   - spelled as the host spells them: one stat at best;
+//   - in capitals, as typed answers come: no name matches exactly, so the
+//     directories on the way are looked through for a case variant.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/console/cp437.h"
@@ -26,8 +29,9 @@ constexpr int kPaths = 100000;
 
 struct Tree {
   std::string top;
-  std::vector<std::string> dos_paths;   // half exact, half upper-cased
-  std::vector<std::string> host_paths;  // the same files on the host
+  std::vector<std::string> exact_paths;  // as the host spells them
+  std::vector<std::string> upper_paths;  // the same in capitals
+  std::vector<std::string> host_paths;   // the same files on the host
 
   Tree() {
     const char* tmp = getenv("TMPDIR");
@@ -48,10 +52,14 @@ struct Tree {
       std::string dos_path = "C:\\" + relative;
       for (char& c : dos_path)
         if (c == '/') c = '\\';
-      if (i % 2 == 1) dos_path = platform::cp437::UpperAscii(dos_path);
-      dos_paths.push_back(dos_path);
+      upper_paths.push_back(platform::cp437::UpperAscii(dos_path));
+      exact_paths.push_back(dos_path);
       host_paths.push_back(top + "/" + relative);
     }
+    // A sysop's directories were not changed a moment ago: a listing may be
+    // kept only once the directory has stood still for a clock tick, so the
+    // tree is given a little more than one second before it is used.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   }
   ~Tree() {
     std::error_code ignored;
@@ -79,21 +87,19 @@ Tree& TheTree() {
   return tree;
 }
 
-void BM_ResolveDosPath(benchmark::State& state) {
-  Tree& tree = TheTree();
-  state.SetLabel("report");
+void Resolve(benchmark::State& state, const std::vector<std::string>& paths) {
+  state.SetLabel("ratio <= 3");
   size_t i = 0;
   std::string host;
   for (auto _ : state) {
-    if (dos::Resolve(tree.dos_paths[i], &host) != dos::kOk) state.SkipWithError("miss");
+    if (dos::Resolve(paths[i], &host) != dos::kOk) state.SkipWithError("miss");
     benchmark::DoNotOptimize(host);
-    i = (i + 1) % tree.dos_paths.size();
+    i = (i + 1) % paths.size();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ResolveDosPath)->Iterations(kPaths)->UseRealTime();
 
-void BM_ResolveDosPathReferenceStat(benchmark::State& state) {
+void Stat(benchmark::State& state) {
   Tree& tree = TheTree();
   state.SetLabel("stat() of the host path");
   size_t i = 0;
@@ -105,7 +111,24 @@ void BM_ResolveDosPathReferenceStat(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ResolveDosPathReferenceStat)->Iterations(kPaths)->UseRealTime();
+
+void BM_ResolveExactCase(benchmark::State& state) {
+  Resolve(state, TheTree().exact_paths);
+}
+BENCHMARK(BM_ResolveExactCase)->Iterations(kPaths)->UseRealTime();
+void BM_ResolveExactCaseReferenceStat(benchmark::State& state) {
+  Stat(state);
+}
+BENCHMARK(BM_ResolveExactCaseReferenceStat)->Iterations(kPaths)->UseRealTime();
+
+void BM_ResolveWrongCase(benchmark::State& state) {
+  Resolve(state, TheTree().upper_paths);
+}
+BENCHMARK(BM_ResolveWrongCase)->Iterations(kPaths)->UseRealTime();
+void BM_ResolveWrongCaseReferenceStat(benchmark::State& state) {
+  Stat(state);
+}
+BENCHMARK(BM_ResolveWrongCaseReferenceStat)->Iterations(kPaths)->UseRealTime();
 
 }  // namespace
 

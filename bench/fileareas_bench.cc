@@ -1,73 +1,44 @@
 // The file-area tools on large real trees, each beside the Unix tool that
 // does the same work, so the ratio shows in one report:
 //   ScanTree over 20,000 directories, 5,000 lists skipped  vs  find -P -xdev
-//   FindAreaDirectory of the last of 30,000 areas, in each syntax and
-//   line end                                               vs  grep -c
-//   CopyFile of 200 MB into a fresh target                vs  cp, the same
+//   CopyFile of 200 MB into a fresh target                vs  cp, the same,
+//                                              with its start and without it
 //   The import's loop over 400 lists (blocks, directories, list copies)
+// (The upload's look-up beside grep: bench/lookup_figures.cc.)
 // The trees are made once under $TMPDIR and removed at the end.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "fileareas/area_lookup.h"
+#include "bench/tool_benchmarks.h"
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_import.h"
-#include "fileareas/file_area_files.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
 namespace dos = platform::dos;
 
-constexpr int kAreas = 30000;
 constexpr size_t kCopyBytes = 200u << 20;
 constexpr int kImportLists = 400;
-
-// The four kinds of filearea.ctl, by the benchmark's argument.
-struct FileAreaCtl {
-  const char* dir;  // the Maximus directory on drive C
-  bool file_area;   // Maximus 3's syntax, else the older
-  bool crlf;        // CR LF, else LF
-  const char* name;
-};
-constexpr FileAreaCtl kFileAreaCtls[] = {
-    {"MAX", false, true, "Area CR LF"},
-    {"MAXLF", false, false, "Area LF"},
-    {"MAX3", true, true, "FileArea CR LF"},
-    {"MAX3LF", true, false, "FileArea LF"},
-};
 
 // One temporary directory for all trees: C is the BBS, F the CD.
 struct Scene {
   std::string top;
   std::string c_root, f_root;
   Scene() {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr ? tmp : "/tmp") + "/caldern-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    top = pattern;
+    top = bench::MadeTemporaryDirectory("bench");
     c_root = top + "/c";
     f_root = top + "/f";
     fs::create_directories(c_root + "/MAX");
     fs::create_directories(c_root + "/DL");
-    for (const FileAreaCtl& ctl : kFileAreaCtls)
-      fs::create_directories(c_root + "/" + ctl.dir);
     MakeCd();
-    MakeFileAreaCtl();
     // The lists of the import's loop, each of a CD's usual size.
     for (int list = 0; list < kImportLists; ++list) {
       const std::string dir = f_root + "/IMPORT/L" + std::to_string(list);
@@ -77,6 +48,7 @@ struct Scene {
         out << "FILE" << line << ".ZIP   Eine Datei der Liste " << list << "\r\n";
     }
     std::ofstream(c_root + "/BIG.ZIP", std::ios::binary) << std::string(kCopyBytes, 'z');
+    std::ofstream(top + "/EMPTY", std::ios::binary);
     std::string error;
     dos::Reset();
     if (!dos::ConfigureDrives("C=" + c_root + ";F=" + f_root, &error)) std::abort();
@@ -102,63 +74,11 @@ struct Scene {
           if (leaf % 2 == 0) std::ofstream(dir + "/FILES.BBS") << "X.ZIP  x\r\n";
         }
   }
-  // One filearea.ctl per syntax and line end, each in a Maximus directory
-  // of its own.
-  void MakeFileAreaCtl() const {
-    for (const FileAreaCtl& ctl : kFileAreaCtls) {
-      std::ofstream out(c_root + "/" + ctl.dir + "/filearea.ctl", std::ios::binary);
-      for (int n = 1; n <= kAreas; ++n) {
-        const fileareas::AreaBlock block{
-            static_cast<int16_t>(n),
-            "NORMAL",
-            "CD1\\D\\S\\L" + std::to_string(n) + "\\",
-            "C:\\!MAXFILE\\" + std::to_string(n) + "\\FILES.BBS",
-            "F:\\D\\S\\L\\",
-            "C:\\MAX\\UPLOAD\\"};
-        std::string text = ctl.file_area ? fileareas::FormatFileAreaBlock(block)
-                                         : fileareas::FormatAreaBlock(block);
-        if (!ctl.crlf) std::erase(text, '\r');
-        out << text;
-      }
-    }
-  }
 };
 
 Scene& TheScene() {
   static Scene scene;
   return scene;
-}
-
-// Runs a reference tool with its output thrown away (or written to
-// `output`) and waits for it; false when the tool cannot be started (not
-// installed).
-bool Run(const std::vector<std::string>& arguments, const char* output = "/dev/null") {
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  pid_t pid;
-  const bool started =
-      posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status;
-  return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) != 127;
-}
-
-// A reference benchmark's loop: the tool each iteration; a tool that is not
-// there ends the benchmark with that said, instead of a figure.
-void RunEach(benchmark::State& state, const std::vector<std::string>& arguments,
-             const std::string& what, const char* output = "/dev/null") {
-  state.SetLabel(what);
-  for (auto _ : state)
-    if (!Run(arguments, output)) {
-      state.SkipWithError((arguments[0] + " not installed").c_str());
-      break;
-    }
 }
 
 void BM_ScanTree(benchmark::State& state) {
@@ -173,45 +93,12 @@ void BM_ScanTree(benchmark::State& state) {
 BENCHMARK(BM_ScanTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScanTreeReferenceFind(benchmark::State& state) {
-  RunEach(state, {"find", "-P", TheScene().f_root, "-xdev", "-iname", "files.bbs"},
-          "find -P DIR -xdev -iname files.bbs");
+  const Scene& scene = TheScene();
+  bench::RunToolEach(state, {"find", "-P", scene.f_root, "-xdev", "-iname", "files.bbs"},
+                     scene.top + "/find.out",
+                     "find -P DIR -xdev -iname files.bbs > FILE");
 }
 BENCHMARK(BM_ScanTreeReferenceFind)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_FindAreaDirectory(benchmark::State& state) {
-  TheScene();
-  const FileAreaCtl& ctl = kFileAreaCtls[state.range(0)];
-  state.SetLabel("ratio <= 1.5");
-  settings::ToolParameters().MaxDir = std::string("C:\\") + ctl.dir;
-  fileareas::AreaPlace place;
-  for (auto _ : state) {
-    if (fileareas::FindAreaDirectory(kAreas, &place) != fileareas::AreaLookup::kFound)
-      std::abort();
-    benchmark::DoNotOptimize(place);
-  }
-  settings::ToolParameters().MaxDir = "C:\\MAX";
-}
-BENCHMARK(BM_FindAreaDirectory)
-    ->DenseRange(0, 3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-// grep's count written to a file: to /dev/null GNU grep would stop at the
-// first match.
-void BM_FindAreaDirectoryReferenceGrep(benchmark::State& state) {
-  const Scene& scene = TheScene();
-  const FileAreaCtl& ctl = kFileAreaCtls[state.range(0)];
-  const std::string count = scene.top + "/grep-count";
-  RunEach(state,
-          {"grep", "-c", "Area " + std::to_string(kAreas),
-           scene.c_root + "/" + ctl.dir + "/filearea.ctl"},
-          std::string("grep -c KEY filearea.ctl > FILE (") + ctl.name + ")",
-          count.c_str());
-}
-BENCHMARK(BM_FindAreaDirectoryReferenceGrep)
-    ->DenseRange(0, 3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 // Both copies go to a target that is not there: overwriting one would add
 // the freeing of its blocks, which cp pays in its truncation and CopyFile
@@ -249,8 +136,7 @@ void BM_ImportAreas(benchmark::State& state) {
   answers.access = "NORMAL";
   answers.upload_path = "C:\\MAX\\UPLOAD\\";
   settings::ToolParameters().CdListDir = "C:\\CDL";
-  // A BBS of its own, so that the 30,000 areas of the look-up stay as they
-  // are and the import appends to a sysop's usual filearea.ctl.
+  // A BBS of its own, whose filearea.ctl is a sysop's usual one.
   settings::ToolParameters().MaxDir = "C:\\IMPMAX";
   for (auto _ : state) {
     state.PauseTiming();
@@ -267,21 +153,53 @@ void BM_ImportAreas(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportAreas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+std::vector<std::string> Cp(const Scene& scene) {
+  return {"cp", scene.c_root + "/BIG.ZIP", scene.c_root + "/DL/CP.ZIP"};
+}
+
 void BM_CopyFileReferenceCp(benchmark::State& state) {
   const Scene& scene = TheScene();
-  state.SetLabel("cp into a fresh target");
-  const std::vector<std::string> arguments = {"cp", scene.c_root + "/BIG.ZIP",
-                                              scene.c_root + "/DL/CP.ZIP"};
-  for (auto _ : state) {
-    RemoveTarget(state, arguments[2]);
-    if (!Run(arguments)) {
-      state.SkipWithError("cp not installed");
-      break;
-    }
-  }
+  const std::vector<std::string> arguments = Cp(scene);
+  bench::RunToolEach(state, arguments, "/dev/null", "cp into a fresh target",
+                     std::nullopt, [&] { fs::remove(arguments[2]); });
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
 }
 BENCHMARK(BM_CopyFileReferenceCp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same copy beside cp less cp's start (cp of an empty file).
+void BM_CopyFileStartApart(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  state.SetLabel("ratio <= 1.3");
+  for (auto _ : state) {
+    RemoveTarget(state, scene.c_root + "/DL/BIG.ZIP");
+    fileareas::CopyFile("C:\\BIG.ZIP", "C:\\DL\\BIG.ZIP");
+  }
+}
+BENCHMARK(BM_CopyFileStartApart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyFileStartApartReferenceCp(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  const std::vector<std::string> arguments = Cp(scene);
+  const std::optional<double> start = bench::StartSeconds(
+      {"cp", scene.top + "/EMPTY", scene.top + "/EMPTY.CP"}, "/dev/null");
+  if (!start) {
+    state.SkipWithError("cp not installed");
+    return;
+  }
+  bench::RunToolEach(state, arguments, "/dev/null", "cp as above; less its start", start,
+                     [&] { fs::remove(arguments[2]); });
+}
+BENCHMARK(BM_CopyFileStartApartReferenceCp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// cp's start: the copy of an empty file, a figure of its own.
+void BM_ProcessStartCp(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  bench::RunToolEach(state, {"cp", scene.top + "/EMPTY", scene.top + "/EMPTY.CP"},
+                     "/dev/null", "report");
+}
+BENCHMARK(BM_ProcessStartCp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

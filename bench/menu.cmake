@@ -12,7 +12,7 @@ if(CALDERN_TESTS)
   endif()
 
   add_library(caldern_bench_menu STATIC ${CMAKE_CURRENT_LIST_DIR}/pty_menu.cc)
-  target_link_libraries(caldern_bench_menu PUBLIC caldern_test_support)
+  target_link_libraries(caldern_bench_menu PUBLIC caldern_test_support caldern_bench_tools)
 
   foreach(figures terminal_figures menu_figures)
     add_executable(bench_${figures} ${CMAKE_CURRENT_LIST_DIR}/${figures}.cc)

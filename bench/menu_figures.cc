@@ -4,7 +4,13 @@
 //   - the time from the start to the first complete menu frame, the median
 //     of several starts, the programs taking turns so that a busy moment of
 //     the machine falls on all of them alike;
-//   - the peak resident memory (VmHWM) with the menu on the screen;
+//   - the time each program needs to start and end doing nothing
+//     (`--version`), and the first frame's time beside whiptail's less both
+//     starts;
+//   - the memory with the menu on the screen, for every program both as its
+//     peak resident pages (VmHWM) and as its proportional share (Pss): a
+//     static program such as ours has no shared library to share, so VmHWM
+//     alone would compare it unfairly with dynamic ones;
 // and, under callgrind, the CPU instructions of one key that is no choice
 // (bench/menu_key_probe.cc marks them off).
 //
@@ -37,7 +43,8 @@ struct Program {
   test_support::PtyOptions options;
   bool (*complete)(const test_support::PtySession&);
   bool shown = false;
-  double peak_kb = 0;
+  double peak_kb = 0, pss_kb = 0;
+  std::optional<double> start_seconds;  // an empty run: `PROGRAM --version`
   std::vector<double> milliseconds;
 
   // One start until the menu is drawn whole.
@@ -54,6 +61,7 @@ struct Program {
     milliseconds.push_back(
         std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     peak_kb = std::max(peak_kb, bench::PeakResidentKb(session.Pid()).value_or(0));
+    pss_kb = std::max(pss_kb, bench::ProportionalSetKb(session.Pid()).value_or(0));
     shown = true;
   }
   double Median() const {
@@ -115,19 +123,52 @@ int main() {
     for (Program* program : {&caldern, &whiptail, &dialog}) program->StartOnce();
   if (!caldern.shown) return 1;
 
+  for (Program* program : {&caldern, &whiptail, &dialog})
+    if (!program->path.empty())
+      program->start_seconds =
+          bench::StartSeconds({program->path, "--version"}, tree.top + "/version");
+
   std::string note;
   std::optional<double> reference =
       bench::Reference(!whiptail.path.empty(), whiptail.shown, whiptail.Median(),
                        "whiptail --menu, median of starts", &note);
   bench::Figure("menu_start_to_first_frame", caldern.Median(), "ms", reference,
                 "<= reference", note);
-  reference = bench::Reference(!dialog.path.empty(), dialog.shown, dialog.peak_kb,
-                               "dialog --menu", &note);
-  bench::Figure("menu_peak_resident", caldern.peak_kb, "kB", reference, "<= 1536", note);
-  reference = bench::Reference(!whiptail.path.empty(), whiptail.shown, whiptail.peak_kb,
-                               "whiptail --menu", &note);
-  bench::Figure("menu_peak_resident_beside_whiptail", caldern.peak_kb, "kB", reference,
-                "<= 1536", note);
+  // Both starts taken out: what drawing the menu costs each.
+  const double ours_drawing = caldern.Median() - caldern.start_seconds.value_or(0) * 1e3;
+  reference =
+      bench::Reference(!whiptail.path.empty() && whiptail.start_seconds, whiptail.shown,
+                       whiptail.Median() - whiptail.start_seconds.value_or(0) * 1e3,
+                       "whiptail --menu, less its start", &note);
+  bench::Figure("menu_start_to_first_frame start apart", ours_drawing, "ms", reference,
+                "<= reference", note + "; ours less ours");
+  for (const Program* program : {&caldern, &whiptail, &dialog}) {
+    const std::string name = program == &caldern    ? "caldern"
+                             : program == &whiptail ? "whiptail"
+                                                    : "dialog";
+    const std::optional<double> start = program->start_seconds
+                                            ? std::optional(*program->start_seconds * 1e3)
+                                            : std::nullopt;
+    bench::Figure("process start: " + name, start, "ms", std::nullopt, "report",
+                  program->path.empty() ? name + " not installed"
+                                        : name + " --version > FILE, median");
+  }
+
+  // Memory beside each of the others, by both measures.
+  struct Measure {
+    const char* name;
+    double Program::*kb;
+  };
+  for (const Measure measure : {Measure{"menu_peak_resident", &Program::peak_kb},
+                                Measure{"menu_pss", &Program::pss_kb}})
+    for (const Program* other : {&dialog, &whiptail}) {
+      const std::string tool = other == &dialog ? "dialog" : "whiptail";
+      reference = bench::Reference(!other->path.empty(), other->shown, other->*measure.kb,
+                                   tool + " --menu", &note);
+      bench::Figure(
+          std::string(measure.name) + (other == &dialog ? "" : "_beside_whiptail"),
+          caldern.*measure.kb, "kB", reference, "<= 1536", note);
+    }
 
   const std::optional<double> instructions = KeyInstructions(tree, &note);
   bench::Figure("menu_key_no_choice_instructions", instructions, "instr", std::nullopt,

@@ -91,6 +91,14 @@ std::optional<double> PeakResidentKb(pid_t pid) {
   return std::nullopt;
 }
 
+std::optional<double> ProportionalSetKb(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string line;
+  while (std::getline(rollup, line))
+    if (line.rfind("Pss:", 0) == 0) return std::stod(line.substr(4));
+  return std::nullopt;
+}
+
 bool WaitForLines(test_support::PtySession& session, const std::string& file,
                   size_t lines) {
   using Clock = std::chrono::steady_clock;
@@ -104,19 +112,6 @@ bool WaitForLines(test_support::PtySession& session, const std::string& file,
     if (Clock::now() >= end || session.Exited()) return false;
     session.Pump(20);  // the file tells the terminal nothing: look between slices
   }
-}
-
-void Figure(const std::string& name, std::optional<double> value, const std::string& unit,
-            std::optional<double> reference, const std::string& aim,
-            const std::string& reference_name) {
-  auto text = [](std::optional<double> v) {
-    if (!v) return std::string();
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", *v);
-    return std::string(buffer);
-  };
-  std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", name.c_str(), text(value).c_str(), unit.c_str(),
-              text(reference).c_str(), aim.c_str(), reference_name.c_str());
 }
 
 std::optional<double> Reference(bool installed, bool shown, double figure,

@@ -1,7 +1,7 @@
 // What the menu benchmarks share: a BBS directory to start CALDERN in, the
 // menu tools a sysop would use instead (whiptail and dialog with the same
-// fifteen entries), when a menu counts as drawn whole, and the figure lines
-// that bench/run-bench reads.
+// fifteen entries), when a menu counts as drawn whole, and a process's
+// memory.
 #pragma once
 
 #include <sys/types.h>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/reference_tools.h"
 #include "tests/support/pty_session.h"
 
 namespace bench {
@@ -37,18 +38,16 @@ bool ToolComplete(const test_support::PtySession& session);
 
 // The program's path along PATH; empty when it is not installed.
 std::string Installed(const std::string& name);
-// VmHWM of a running process in kB.
+// VmHWM of a running process in kB: its peak resident pages, shared or not.
 std::optional<double> PeakResidentKb(pid_t pid);
+// Its Pss in kB (smaps_rollup): each page shared with other processes
+// counted by its share, so that a dynamic program's libraries, resident
+// once for all their users, weigh as little as they cost.
+std::optional<double> ProportionalSetKb(pid_t pid);
 
 // Waits in slices of the session's output until `file` holds `lines` lines.
 bool WaitForLines(test_support::PtySession& session, const std::string& file,
                   size_t lines);
-
-// One figure line: name, value, unit, reference, aim, what the reference
-// is (or why there is none). Values may be missing.
-void Figure(const std::string& name, std::optional<double> value, const std::string& unit,
-            std::optional<double> reference, const std::string& aim,
-            const std::string& reference_name);
 
 // A reference tool's result: the figure when the tool ran, else nothing,
 // with *note saying "<name>", "<name> not installed" or "<name> showed no

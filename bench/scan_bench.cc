@@ -9,36 +9,33 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <strings.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/tool_benchmarks.h"
 #include "fileareas/cd_import.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"
 
-extern char** environ;
-
 namespace {
 namespace fs = std::filesystem;
 namespace dos = platform::dos;
 
+std::vector<std::string> Find(const std::string& root);
+
 struct Scene {
   std::string top, c_root, g_root;
+  std::optional<double> find_start;  // find on an empty directory
   Scene() {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr ? tmp : "/tmp") + "/caldern-scan-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    top = pattern;
+    top = bench::MadeTemporaryDirectory("scan-bench");
     c_root = top + "/c";
     g_root = top + "/g";
     fs::create_directories(c_root + "/MAX");
@@ -60,6 +57,8 @@ struct Scene {
     platform::headless::Start();
     settings::ToolParameters().MaxDir = "C:\\MAX";
     settings::TrustMaxDirDrive();
+    fs::create_directories(top + "/empty");
+    find_start = bench::StartSeconds(Find(top + "/empty"), top + "/find.out");
   }
   ~Scene() {
     std::error_code ignored;
@@ -85,33 +84,47 @@ void BM_ScanFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// find writes its lines to a file, as the scan writes cdfiles.dat.
+std::vector<std::string> Find(const std::string& root) {
+  return {"find", "-P", root, "-xdev", "-iname", "files.bbs"};
+}
+
 void BM_ScanFilesReferenceFind(benchmark::State& state) {
-  const std::string root = TheScene().g_root;
-  std::vector<std::string> arguments = {"find",  "-P",     root,
-                                        "-xdev", "-iname", "files.bbs"};
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  // find writes its lines to a file, as the scan writes cdfiles.dat.
-  const std::string out = TheScene().top + "/find.out";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  state.SetLabel("find -P DIR -xdev -iname files.bbs > FILE");
-  for (auto _ : state) {
-    pid_t pid;
-    int status;
-    if (posix_spawnp(&pid, "find", &actions, nullptr, argv.data(), environ) != 0 ||
-        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) == 127) {
-      state.SkipWithError("find not installed");
-      break;
-    }
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  const Scene& scene = TheScene();
+  bench::RunToolEach(state, Find(scene.g_root), scene.top + "/find.out",
+                     "find -P DIR -xdev -iname files.bbs > FILE; its start included");
 }
 BENCHMARK(BM_ScanFilesReferenceFind)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same scan beside find less the time find takes to start on an empty
+// directory: what find's walk alone costs.
+void BM_ScanFilesStartApart(benchmark::State& state) {
+  TheScene();
+  state.SetLabel("ratio <= 1.0");
+  for (auto _ : state) Scan();
+}
+BENCHMARK(BM_ScanFilesStartApart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScanFilesStartApartReferenceFind(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  if (!scene.find_start) {
+    state.SkipWithError("find not installed");
+    return;
+  }
+  bench::RunToolEach(state, Find(scene.g_root), scene.top + "/find.out",
+                     "find as above; less its start", scene.find_start);
+}
+BENCHMARK(BM_ScanFilesStartApartReferenceFind)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// find's start: its run over an empty directory, a figure of its own.
+void BM_ProcessStartFind(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  bench::RunToolEach(state, Find(scene.top + "/empty"), scene.top + "/find.out",
+                     "report");
+}
+BENCHMARK(BM_ProcessStartFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScanFilesBesideWalk(benchmark::State& state) {
   TheScene();

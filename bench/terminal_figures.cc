@@ -90,8 +90,8 @@ int main() {
   bench::Figure("terminal_first_frame", ours.bytes, "bytes", reference, "<= 1830", note);
   reference = bench::Reference(dialog.installed, dialog.shown, dialog.bytes,
                                "dialog --menu", &note);
-  bench::Figure("terminal_first_frame_beside_dialog", ours.bytes, "bytes", reference, "",
-                note);
+  bench::Figure("terminal_first_frame_beside_dialog", ours.bytes, "bytes", reference,
+                "<= 1830", note);
 
   // The same first frame in an ISO-8859-1 terminal.
   std::optional<double> latin1;
