@@ -1,6 +1,7 @@
 # The main menu in a pseudo-terminal beside whiptail and dialog: bytes
 # (bench_terminal_figures), time, memory and instructions
-# (bench_menu_figures), and the probe build of CALDERN that marks off the
+# (bench_menu_figures), the import and the download as the sysop types them
+# (bench_e2e_figures), and the probe build of CALDERN that marks off the
 # handling of each key for them; they drive the terminal through the test
 # suite's pseudo-terminal session, so they need the tests built too.
 if(CALDERN_TESTS)
@@ -14,7 +15,7 @@ if(CALDERN_TESTS)
   add_library(caldern_bench_menu STATIC ${CMAKE_CURRENT_LIST_DIR}/pty_menu.cc)
   target_link_libraries(caldern_bench_menu PUBLIC caldern_test_support caldern_bench_tools)
 
-  foreach(figures terminal_figures menu_figures)
+  foreach(figures terminal_figures menu_figures e2e_figures)
     add_executable(bench_${figures} ${CMAKE_CURRENT_LIST_DIR}/${figures}.cc)
     target_link_libraries(bench_${figures} PRIVATE caldern_bench_menu caldern_platform)
     target_compile_definitions(bench_${figures} PRIVATE
