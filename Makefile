@@ -18,8 +18,9 @@ BUILD_PACKAGES = cmake g++ make
 PACKAGES = $(BUILD_PACKAGES) pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
            groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev lintian locales
 
-# What the benchmarks' references need besides.
-BENCH_PACKAGES = whiptail dialog
+# What the benchmarks' references need besides, and strace for their counts of
+# system calls and writes.
+BENCH_PACKAGES = whiptail dialog strace
 
 .PHONY: all deps build check check-normal check-asan check-release demo bench fuzz install clean
 

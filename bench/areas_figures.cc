@@ -2,25 +2,24 @@
 // its own directory of ten files and a FILES.BBS listing them:
 //   - the time per area on 10,000 beside that on 1,000 (linear: ratio 1.3);
 //   - the time on 10,000 beside find listing the same directories plus
-//     wc -l over the same lists (ratio 2).
+//     wc -l over the same lists, their output into files (ratio 2), with
+//     their starts (the same on an empty directory and an empty list) and
+//     without them.
 // Each time is the median of five runs. Output: one line per figure,
 // tab-separated: name, value, unit, reference, aim, what the reference is.
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "areas/run.h"
+#include "bench/reference_tools.h"
 #include "platform/dos/dos.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -28,10 +27,7 @@ namespace fs = std::filesystem;
 constexpr int kRuns = 5;
 
 std::string MakeBbs(int areas) {
-  const char* tmp = getenv("TMPDIR");
-  std::string top =
-      std::string(tmp != nullptr ? tmp : "/tmp") + "/caldern-areas-bench-XXXXXX";
-  if (mkdtemp(top.data()) == nullptr) std::abort();
+  const std::string top = bench::MadeTemporaryDirectory("areas-bench");
   fs::create_directories(top + "/MAX/AREAS");
   std::ofstream(top + "/CALDERN.PAR") << "DOS\r\nVI\r\nC:\\MAX\r\nC:\\CDFILES\r\n";
   std::ofstream ctl(top + "/MAX/filearea.ctl", std::ios::binary);
@@ -52,11 +48,6 @@ std::string MakeBbs(int areas) {
   return top;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 template <typename Work>
 double Seconds(Work work) {
   std::vector<double> times;
@@ -66,7 +57,7 @@ double Seconds(Work work) {
     times.push_back(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  return Median(times);
+  return bench::Median(times);
 }
 
 double CheckSeconds(const std::string& top) {
@@ -79,15 +70,16 @@ double CheckSeconds(const std::string& top) {
   });
 }
 
-bool RunShell(const std::string& script, const std::string& argument) {
-  std::vector<std::string> arguments = {"sh", "-c", script, "sh", argument};
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, "sh", nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// find over the BBS's area directories and wc -l over its lists, their
+// output into files in the tree's top; `empty` runs them on an empty
+// directory and an empty list instead: their start.
+std::vector<std::string> Reference(const std::string& top, bool empty) {
+  const std::string script =
+      empty ? "find \"$1\"/EMPTY > \"$1\"/find.out && wc -l \"$1\"/EMPTY/LIST > "
+              "\"$1\"/wc.out"
+            : "find \"$1\"/MAX/AREAS > \"$1\"/find.out && wc -l "
+              "\"$1\"/MAX/AREAS/*/FILES.BBS > \"$1\"/wc.out";
+  return {"sh", "-c", script, "sh", top};
 }
 
 }  // namespace
@@ -97,26 +89,31 @@ int main() {
   const std::string large = MakeBbs(10000);
   const double small_seconds = CheckSeconds(small);
   const double large_seconds = CheckSeconds(large);
-  const std::string reference_script =
-      "find \"$1\"/MAX/AREAS > /dev/null && wc -l \"$1\"/MAX/AREAS/*/FILES.BBS > "
-      "/dev/null";
+  fs::create_directories(large + "/EMPTY");
+  std::ofstream(large + "/EMPTY/LIST");
   bool reference_ran = true;
-  const double reference_seconds = Seconds(
-      [&] { reference_ran = reference_ran && RunShell(reference_script, large); });
+  const double reference_seconds = Seconds([&] {
+    reference_ran = reference_ran && bench::RunTool(Reference(large, false), "/dev/null");
+  });
+  const std::optional<double> start =
+      bench::StartSeconds(Reference(large, true), "/dev/null");
 
-  std::printf(
-      "areas check per area (10,000 areas)\t%.3f\tus\t%.3f\tratio <= 1.3\t"
-      "the same per area on 1,000 areas\n",
-      large_seconds / 10000 * 1e6, small_seconds / 1000 * 1e6);
-  if (reference_ran)
-    std::printf(
-        "areas check (10,000 areas)\t%.1f\tms\t%.1f\tratio <= 2\t"
-        "find over the directories and wc -l over the lists\n",
-        large_seconds * 1e3, reference_seconds * 1e3);
-  else
-    std::printf(
-        "areas check (10,000 areas)\t%.1f\tms\t\tratio <= 2\tfind or wc not there\n",
-        large_seconds * 1e3);
+  bench::Figure("areas check per area (10,000 areas)", large_seconds / 10000 * 1e6, "us",
+                small_seconds / 1000 * 1e6, "ratio <= 1.3",
+                "the same per area on 1,000 areas");
+  const std::string what = "find over the directories and wc -l over the lists > FILE";
+  if (reference_ran && start) {
+    bench::Figure("areas check (10,000 areas)", large_seconds * 1e3, "ms",
+                  reference_seconds * 1e3, "ratio <= 2", what + "; their start included");
+    bench::Figure("areas check (10,000 areas) start apart", large_seconds * 1e3, "ms",
+                  (reference_seconds - *start) * 1e3, "ratio <= 2",
+                  what + "; less their start");
+    bench::Figure("process start: sh, find and wc", *start * 1e3, "ms", std::nullopt,
+                  "report", "the same on an empty directory and list, median");
+  } else {
+    bench::Figure("areas check (10,000 areas)", large_seconds * 1e3, "ms", std::nullopt,
+                  "ratio <= 2", "find or wc not there");
+  }
   std::error_code ignored;
   fs::remove_all(small, ignored);
   fs::remove_all(large, ignored);

@@ -7,7 +7,7 @@ target_link_libraries(bench_fileareas PRIVATE caldern_fileareas caldern_bench_to
 
 # The import's areas on 1,000 and 10,000: linear per area, system calls.
 add_executable(bench_import_figures ${CMAKE_CURRENT_LIST_DIR}/import_figures.cc)
-target_link_libraries(bench_import_figures PRIVATE caldern_fileareas)
+target_link_libraries(bench_import_figures PRIVATE caldern_fileareas caldern_bench_tools)
 
 # The scan on a disc of ten files per directory, beside find and a lean walk.
 add_executable(bench_scan ${CMAKE_CURRENT_LIST_DIR}/scan_bench.cc)

@@ -49,6 +49,7 @@ struct Scene {
     }
     std::ofstream(c_root + "/BIG.ZIP", std::ios::binary) << std::string(kCopyBytes, 'z');
     std::ofstream(top + "/EMPTY", std::ios::binary);
+    fs::create_directories(top + "/empty");
     std::string error;
     dos::Reset();
     if (!dos::ConfigureDrives("C=" + c_root + ";F=" + f_root, &error)) std::abort();
@@ -81,24 +82,52 @@ Scene& TheScene() {
   return scene;
 }
 
+void Scan() {
+  fileareas::StartScanList();
+  fileareas::ScanTree("F:\\", "files.bbs");
+  fileareas::EndScanList();
+}
+
 void BM_ScanTree(benchmark::State& state) {
   TheScene();
   state.SetLabel("ratio <= 1.2");
-  for (auto _ : state) {
-    fileareas::StartScanList();
-    fileareas::ScanTree("F:\\", "files.bbs");
-    fileareas::EndScanList();
-  }
+  for (auto _ : state) Scan();
 }
 BENCHMARK(BM_ScanTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+std::vector<std::string> Find(const std::string& root) {
+  return {"find", "-P", root, "-xdev", "-iname", "files.bbs"};
+}
+
 void BM_ScanTreeReferenceFind(benchmark::State& state) {
   const Scene& scene = TheScene();
-  bench::RunToolEach(state, {"find", "-P", scene.f_root, "-xdev", "-iname", "files.bbs"},
-                     scene.top + "/find.out",
-                     "find -P DIR -xdev -iname files.bbs > FILE");
+  bench::RunToolEach(state, Find(scene.f_root), scene.top + "/find.out",
+                     "find -P DIR -xdev -iname files.bbs > FILE; its start included");
 }
 BENCHMARK(BM_ScanTreeReferenceFind)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same scan beside find less its start (find on an empty directory).
+void BM_ScanTreeStartApart(benchmark::State& state) {
+  TheScene();
+  state.SetLabel("ratio <= 1.2");
+  for (auto _ : state) Scan();
+}
+BENCHMARK(BM_ScanTreeStartApart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScanTreeStartApartReferenceFind(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  const std::optional<double> start =
+      bench::StartSeconds(Find(scene.top + "/empty"), scene.top + "/find.out");
+  if (!start) {
+    state.SkipWithError("find not installed");
+    return;
+  }
+  bench::RunToolEach(state, Find(scene.f_root), scene.top + "/find.out",
+                     "find as above; less its start", start);
+}
+BENCHMARK(BM_ScanTreeStartApartReferenceFind)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // Both copies go to a target that is not there: overwriting one would add
 // the freeing of its blocks, which cp pays in its truncation and CopyFile

@@ -7,30 +7,26 @@
 // Each time is the median of five runs, each into a fresh list directory
 // and an empty filearea.ctl. Output: one line per figure, tab-separated:
 // name, value, unit, reference, aim, what the reference is.
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/reference_tools.h"
 #include "fileareas/bbs_layout.h"
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_import.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -63,13 +59,7 @@ struct Scene {
     std::error_code ignored;
     if (!keep) fs::remove_all(top, ignored);
   }
-  static std::string MadeTop() {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr ? tmp : "/tmp") + "/caldern-import-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }
+  static std::string MadeTop() { return bench::MadeTemporaryDirectory("import-bench"); }
   // One import of `areas` areas into a fresh list directory.
   void Import(int areas) {
     const std::string lists_name = "L" + std::to_string(++lists);
@@ -83,11 +73,6 @@ struct Scene {
   }
 };
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 double SecondsPerArea(Scene& scene, int areas) {
   std::vector<double> times;
   for (int i = 0; i < kRuns; ++i) {
@@ -96,7 +81,7 @@ double SecondsPerArea(Scene& scene, int areas) {
     times.push_back(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  return Median(times) / areas;
+  return bench::Median(times) / areas;
 }
 
 // The calls strace counts over this program run as `--import AREAS TOP`;
@@ -108,22 +93,10 @@ long SystemCalls(const std::string& self, int areas) {
   const int fd = mkstemp(summary);
   if (fd < 0) return -1;
   close(fd);
-  std::vector<std::string> arguments = {
-      "strace", "-f", "-c", "-o", summary, self, "--import", std::to_string(areas), top};
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const bool started =
-      posix_spawnp(&pid, "strace", &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
   long calls = -1;
-  if (started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-      WEXITSTATUS(status) == 0) {
+  if (bench::RunTool({"strace", "-f", "-c", "-o", summary, self, "--import",
+                      std::to_string(areas), top},
+                     "/dev/null")) {
     // The summary's last line: "100.00  seconds  usecs/call  calls  errors  total".
     std::ifstream in(summary);
     std::string line, last;
@@ -131,10 +104,7 @@ long SystemCalls(const std::string& self, int areas) {
       if (line.find("total") != std::string::npos) last = line;
     std::istringstream words(last);
     std::string percent, seconds, per_call;
-    if (words >> percent >> seconds >> per_call >> calls) {
-    } else {
-      calls = -1;
-    }
+    if (!(words >> percent >> seconds >> per_call >> calls)) calls = -1;
   }
   unlink(summary);
   std::error_code ignored;
@@ -156,18 +126,17 @@ int main(int argc, char** argv) {
     small = SecondsPerArea(scene, 1000);
     large = SecondsPerArea(scene, 10000);
   }
-  std::printf(
-      "import per area (10,000 areas)\t%.2f\tus\t%.2f\tratio <= 1.3\t"
-      "the same per area on 1,000 areas\n",
-      large * 1e6, small * 1e6);
-  std::printf("import per area (10,000 areas) alone\t%.2f\tus\t\t<= 100\t\n",
-              large * 1e6);
+  bench::Figure("import per area (10,000 areas)", large * 1e6, "us", small * 1e6,
+                "ratio <= 1.3", "the same per area on 1,000 areas");
+  bench::Figure("import per area (10,000 areas) alone", large * 1e6, "us", std::nullopt,
+                "<= 100", "");
   const std::string self = fs::canonical("/proc/self/exe").string();
   const long one = SystemCalls(self, 1000), two = SystemCalls(self, 2000);
-  if (one >= 0 && two >= 0)
-    std::printf("import system calls per area\t%.1f\tcalls\t\t<= 15\t\n",
-                static_cast<double>(two - one) / 1000);
-  else
-    std::printf("import system calls per area\t\tcalls\t\t<= 15\tstrace not installed\n");
+  const bool counted = one >= 0 && two >= 0;
+  bench::Figure(
+      "import system calls per area",
+      counted ? std::optional(static_cast<double>(two - one) / 1000) : std::nullopt,
+      "calls", std::nullopt, "<= 15",
+      counted ? "strace -f -c: 2,000 areas less 1,000" : "strace not installed");
   return 0;
 }

@@ -49,6 +49,13 @@ constexpr Syntax kSyntaxes[] = {
     {true, false, "FileArea LF"},
 };
 
+// 1000000 as 1,000,000.
+std::string WithCommas(int number) {
+  std::string text = std::to_string(number);
+  for (int at = static_cast<int>(text.size()) - 3; at > 0; at -= 3) text.insert(at, ",");
+  return text;
+}
+
 std::string Block(int16_t number, const Syntax& syntax) {
   const fileareas::AreaBlock block{
       number,
@@ -145,7 +152,7 @@ int main() {
       WriteFileAreaCtl(top + "/c/" + dir, areas, middle ? areas / 2 : areas - 1,
                        kAreaCrLf);
       const Times times = Measure(top, dir, kAreaCrLf, runs);
-      const std::string name = "lookup " + std::to_string(areas) + " areas, key " +
+      const std::string name = "lookup " + WithCommas(areas) + " areas, key " +
                                (middle ? "in the middle" : "at the end");
       Report(name, times, start.value_or(0), what);
       if (!middle) per_area.push_back(times.ours / areas);
