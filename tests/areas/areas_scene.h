@@ -13,6 +13,7 @@
 #include "platform/exec/program_end.h"
 #include "settings/tool_parameters.h"
 #include "tests/support/drive_tree.h"
+#include "tests/support/module_resets.h"
 
 namespace areas_test {
 
@@ -35,14 +36,14 @@ class AreasScene : public ::testing::Test {
  protected:
   explicit AreasScene(std::string_view letters = "C") : drives_(letters) {
     platform::ThrowOnEnd();
-    settings::ResetToolParameters();
+    test_support::ResetAllModules();
     drives_.MakeDirectory('C', "MAX");
     drives_.MakeDirectory('C', "CDFILES");
     SetPlatform("DOS");
   }
   ~AreasScene() override {
     platform::SetEndHook(nullptr);
-    settings::ResetToolParameters();
+    test_support::ResetAllModules();
   }
 
   // The Unix port keeps its control files in MaxDir\etc: a filearea.ctl

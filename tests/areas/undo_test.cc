@@ -31,7 +31,6 @@ const std::string kBlock =
 class UndoTest : public AreasScene {
  protected:
   UndoTest() { ReadParameters(); }
-  ~UndoTest() override { fileareas::ResetImportJournal(); }
 
   void ReadParameters() {
     settings::ToolParameters().MaxDir = "C:\\MAX";

@@ -18,6 +18,7 @@
 #include "platform/exec/program_end.h"
 #include "settings/tool_parameters.h"
 #include "tests/support/drive_tree.h"
+#include "tests/support/module_resets.h"
 #include "tests/support/program_end_capture.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
@@ -33,21 +34,19 @@ class AreaScenario : public ::testing::Test {
   static constexpr int kScreenColumn = 4;
 
   AreaScenario() : drives_("CF") {
+    test_support::ResetAllModules();
     StartConsole();
     platform::ThrowOnEnd();
-    settings::ResetToolParameters();
     settings::ToolParameterSet& parameters = settings::ToolParameters();
     parameters.Platform = "DOS";
     parameters.EditorPath = "C:\\EDIT";
     parameters.MaxDir = "C:\\MAX";
     parameters.CdListDir = "C:\\!MAXFILE";
-    SetCopyFailed(false);
-    ResetCdImport();
     drives_.MakeDirectory('C', "MAX");
     drives_.MakeDirectory('C', "!MAXFILE");
   }
   ~AreaScenario() override {
-    ResetCdImport();
+    test_support::ResetAllModules();
     platform::SetEndHook(nullptr);
   }
 

@@ -24,6 +24,7 @@
 #include "shell/fb_command.h"
 #include "tests/docs/child_process.h"
 #include "tests/fileareas/maximus_tools.h"
+#include "tests/support/module_resets.h"
 #include "toolkit/windows.h"
 
 namespace fileareas {
@@ -79,18 +80,15 @@ class MaximusJudge : public ::testing::Test {
     platform::dos::SelectDrive('C');
     headless::Start();
     platform::ThrowOnEnd();
-    toolkit::ResetWindows();
+    test_support::ResetAllModules();
     toolkit::SetWindow(2, 2, 79, 23);
-    settings::ResetToolParameters();
     settings::ToolParameterSet& parameters = settings::ToolParameters();
     parameters.Platform = "DOS";
     parameters.MaxDir = Dos(max_);
     parameters.CdListDir = Dos(top_ + "/CDLISTS");
-    SetCopyFailed(false);
-    ResetCdImport();
   }
   void TearDown() override {
-    ResetCdImport();
+    test_support::ResetAllModules();
     platform::SetEndHook(nullptr);
     platform::dos::Reset();
   }

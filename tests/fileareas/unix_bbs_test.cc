@@ -16,11 +16,10 @@
 #include "fileareas/area_lookup.h"
 #include "platform/console/cp437.h"
 #include "shell/main_menu.h"
-#include "shell/program_report.h"
 #include "tests/docs/child_process.h"
 #include "tests/fileareas/area_scenario.h"
 #include "tests/fileareas/maximus_tools.h"
-#include "toolkit/mouse/mouse.h"
+#include "tests/support/module_resets.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
 
@@ -304,14 +303,10 @@ class UnixBbs : public AreaScenario {
     setenv("COMSPEC", CALDERN_BIN_DIR "/caldern-comspec", 1);
     setenv("CALDERN_DRIVES", drives_.DrivesSpec().c_str(), 1);
     unsetenv("MAXIMUS");
-    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
-    toolkit::ResetMouseRegisters();
-    shell::ClearProgramReport();
   }
   void TearDown() override {
     unsetenv("COMSPEC");
     unsetenv("CALDERN_DRIVES");
-    shell::ClearProgramReport();
   }
 
   // The menu with the keys and lines given, ended with 0.

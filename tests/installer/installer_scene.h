@@ -19,6 +19,7 @@
 #include "platform/exec/program_end.h"
 #include "settings/tool_parameters.h"
 #include "tests/support/drive_tree.h"
+#include "tests/support/module_resets.h"
 #include "tests/support/program_end_capture.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/text_output.h"
@@ -44,10 +45,7 @@ class InstallerScene : public ::testing::Test {
   InstallerScene() : drives_("C") {
     headless::Start();
     platform::ThrowOnEnd();
-    toolkit::ResetWindows();
-    toolkit::ResetTextOutput();
-    toolkit::ResetScreenStack(toolkit::kScreenStackLimit * toolkit::kScreenBytes);
-    settings::ResetToolParameters();
+    test_support::ResetAllModules(toolkit::kScreenStackLimit * toolkit::kScreenBytes);
     drives_.MakeDirectory('C', "MAX");
     drives_.MakeDirectory('C', "DELIVERY");
     EXPECT_EQ(platform::dos::ChangeDirectory("C:\\DELIVERY"), platform::dos::kOk);

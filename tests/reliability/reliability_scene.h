@@ -34,7 +34,7 @@
 #include "settings/tool_parameters.h"
 #include "shell/main_menu.h"
 #include "tests/support/drive_tree.h"
-#include "toolkit/mouse/mouse.h"
+#include "tests/support/module_resets.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/text_output.h"
 #include "toolkit/windows.h"
@@ -184,18 +184,13 @@ class Scene : public ::testing::Test {
   Scene() : drives_("CFA") {
     platform::headless::Start();
     platform::ThrowOnEnd();
-    toolkit::ResetWindows();
-    toolkit::ResetTextOutput();
-    toolkit::ResetMouseRegisters();
-    settings::ResetToolParameters();
-    fileareas::SetCopyFailed(false);
-    fileareas::ResetCdImport();
+    test_support::ResetAllModules();
     if (const char* old = getenv("COMSPEC")) old_comspec_ = old;
     setenv("COMSPEC", "/bin/true", 1);
   }
   ~Scene() override {
     platform::dos::ClearFaults();
-    fileareas::ResetCdImport();
+    test_support::ResetAllModules();
     platform::SetEndHook(nullptr);
     if (old_comspec_)
       setenv("COMSPEC", old_comspec_->c_str(), 1);
@@ -307,13 +302,7 @@ class Scene : public ::testing::Test {
               const std::function<void()>& program) {
     platform::headless::Start();
     script();
-    toolkit::ResetWindows();
-    toolkit::ResetTextOutput();
-    toolkit::ResetMouseRegisters();
-    toolkit::ResetScreenStack(heap_bytes);
-    settings::ResetToolParameters();
-    fileareas::SetCopyFailed(false);
-    fileareas::ResetCdImport();
+    test_support::ResetAllModules(heap_bytes);
     platform::dos::Reset();
     std::string error;
     EXPECT_TRUE(platform::dos::ConfigureDrives(drives_.DrivesSpec(), &error)) << error;

@@ -10,6 +10,7 @@
 #include "platform/exec/program_end.h"
 #include "settings/tool_parameters.h"
 #include "tests/support/drive_tree.h"
+#include "tests/support/module_resets.h"
 #include "tests/support/program_end_capture.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
@@ -25,10 +26,7 @@ class SetupScene : public ::testing::Test {
   SetupScene() : drives_("C") {
     platform::headless::Start();
     platform::ThrowOnEnd();
-    toolkit::ResetWindows();
-    toolkit::ResetTextOutput();
-    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
-    settings::ResetToolParameters();
+    test_support::ResetAllModules();
     toolkit::Start();
   }
   ~SetupScene() override { platform::SetEndHook(nullptr); }

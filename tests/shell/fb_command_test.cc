@@ -10,6 +10,7 @@
 
 #include "settings/tool_parameters.h"
 #include "tests/support/drive_tree.h"
+#include "tests/support/module_resets.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ const char kMaximus3[] = "FileArea 1\n   Download  File\\NewUp\\\nEnd FileArea\n
 class FbCommand : public ::testing::Test {
  protected:
   FbCommand() {
+    test_support::ResetAllModules();
     tree_.MakeDirectory('C', "MAX");
     Use("DOS", "C:\\MAX");
   }

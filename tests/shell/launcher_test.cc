@@ -1,6 +1,7 @@
 // The launcher: the command tails per platform, and the starts themselves on
 // the headless console, against a stand-in command interpreter that records
 // its arguments and its working directory (tests/shell/recorder).
+#include "platform/dos/dos.h"
 #include "shell/launcher.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "fileareas/file_area_files.h"
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
 #include "platform/console/headless.h"
@@ -21,7 +21,7 @@
 #include "settings/tool_parameters.h"
 #include "shell/main_menu.h"
 #include "tests/support/drive_tree.h"
-#include "toolkit/mouse/mouse.h"
+#include "tests/support/module_resets.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
 #include "toolkit/text_output.h"
@@ -174,11 +174,7 @@ class LauncherScenario : public ::testing::Test {
   LauncherScenario() : drives_("CD") {
     headless::Start();
     platform::ThrowOnEnd();
-    toolkit::ResetWindows();
-    toolkit::ResetTextOutput();
-    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
-    toolkit::ResetMouseRegisters();
-    fileareas::SetCopyFailed(false);
+    test_support::ResetAllModules();
     Use({"DOS", "C:\\EDIT", "C:\\MAX"});
     drives_.MakeDirectory('C', "max");
     drives_.MakeDirectory('C', "work");

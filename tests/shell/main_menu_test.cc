@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "fileareas/file_area_files.h"
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
 #include "platform/console/headless.h"
@@ -22,9 +21,9 @@
 #include "settings/tool_parameters.h"
 #include "shell/main_menu.h"
 #include "tests/support/drive_tree.h"
+#include "tests/support/module_resets.h"
 #include "tests/support/screen_cells.h"
 #include "toolkit/key_codes.h"
-#include "toolkit/mouse/mouse.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
 #include "toolkit/text_output.h"
@@ -78,17 +77,12 @@ class MainMenuTest : public ::testing::Test {
   MainMenuTest() : drives_("CF"), comspec_("COMSPEC", drives_.Top() + "/comspec") {
     headless::Start();
     platform::ThrowOnEnd();
-    toolkit::ResetWindows();
-    toolkit::ResetTextOutput();
-    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
-    toolkit::ResetMouseRegisters();
-    settings::ResetToolParameters();
+    test_support::ResetAllModules();
     settings::ToolParameterSet& parameters = settings::ToolParameters();
     parameters.Platform = "DOS";
     parameters.EditorPath = "C:\\EDIT";
     parameters.MaxDir = "C:\\MAX";
     parameters.CdListDir = "C:\\!MAXFILE";
-    fileareas::SetCopyFailed(false);
     drives_.MakeDirectory('C', "MAX");
     drives_.MakeDirectory('C', "!MAXFILE");
 

@@ -18,7 +18,7 @@
 #include "settings/tool_parameters.h"
 #include "shell/main_menu.h"
 #include "tests/support/drive_tree.h"
-#include "toolkit/mouse/mouse.h"
+#include "tests/support/module_resets.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
 #include "toolkit/text_output.h"
@@ -74,12 +74,7 @@ class ReportScenario : public ::testing::Test {
   ReportScenario() : drives_("C") {
     headless::Start();
     platform::ThrowOnEnd();
-    toolkit::ResetWindows();
-    toolkit::ResetTextOutput();
-    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
-    toolkit::ResetMouseRegisters();
-    shell::ClearProgramReport();
-    settings::ResetToolParameters();
+    test_support::ResetAllModules();
     settings::ToolParameters() = {"UNX", "vi", "C:\\MAX", "C:\\CDFILES"};
     drives_.MakeDirectory('C', "max/etc");
     drives_.MakeDirectory('C', "max/bin");
@@ -89,7 +84,7 @@ class ReportScenario : public ::testing::Test {
   ~ReportScenario() override {
     unsetenv("COMSPEC");
     unsetenv("CALDERN_DRIVES");
-    shell::ClearProgramReport();
+    test_support::ResetAllModules();
     platform::SetEndHook(nullptr);
   }
 

@@ -15,6 +15,7 @@
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "platform/exec/program_end.h"
+#include "tests/support/module_resets.h"
 #include "tests/support/screen_cells.h"
 #include "toolkit/mouse/mouse.h"
 #include "toolkit/screen_stack.h"
@@ -30,10 +31,7 @@ class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::Start();
-    toolkit::ResetWindows();
-    toolkit::ResetTextOutput();
-    toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
-    toolkit::ResetMouseRegisters();
+    test_support::ResetAllModules();
     platform::ThrowOnEnd();
   }
   void TearDown() override { platform::SetEndHook(nullptr); }

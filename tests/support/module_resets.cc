@@ -1,0 +1,24 @@
+#include "tests/support/module_resets.h"
+
+#include "fileareas/cd_import.h"
+#include "fileareas/file_area_files.h"
+#include "settings/tool_parameters.h"
+#include "shell/program_report.h"
+#include "toolkit/mouse/mouse.h"
+#include "toolkit/text_output.h"
+#include "toolkit/windows.h"
+
+namespace test_support {
+
+void ResetAllModules(size_t heap_bytes) {
+  toolkit::ResetWindows();
+  toolkit::ResetTextOutput();
+  toolkit::ResetMouseRegisters();
+  toolkit::ResetScreenStack(heap_bytes);
+  settings::ResetToolParameters();
+  shell::ClearProgramReport();
+  fileareas::SetCopyFailed(false);
+  fileareas::ResetCdImport();
+}
+
+}  // namespace test_support
