@@ -74,10 +74,8 @@ void LoadCdDescriptions(std::string_view path) {
   loaded = true;
   std::string line;
   while (!dos::TextAtEnd(reader)) {
-    if (int code = dos::ReadTextLine(reader, kLineLimit, &line); code != dos::kOk) {
-      dos::CloseText(reader);
+    if (int code = dos::ReadTextLine(reader, kLineLimit, &line); code != dos::kOk)
       platform::RuntimeError(code, dos::PlaceOf("Read", path));
-    }
     TakeLine(line);
   }
   if (int code = dos::CloseText(reader); code != dos::kOk)

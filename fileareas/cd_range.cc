@@ -57,11 +57,8 @@ std::set<int> AreasInFileAreaCtl() {
   std::string_view line, number_word;
   AreaSyntax syntax;
   while (!dos::TextAtEnd(reader)) {
-    if (int code = dos::ReadTextLineView(reader, kAreaLineLimit, &line);
-        code != dos::kOk) {
-      dos::CloseText(reader);
+    if (int code = dos::ReadTextLineView(reader, kAreaLineLimit, &line); code != dos::kOk)
       platform::RuntimeError(code, dos::PlaceOf("Read", path));
-    }
     if (int number;
         IsAreaHeader(line, &syntax, &number_word) && NumberName(number_word, &number))
       areas.insert(number);

@@ -43,15 +43,6 @@ const std::string& TargetFullMessage() {
   return text;
 }
 
-// A failure the copy does not handle: the source closed, the partial copy
-// removed, then the run-time error report.
-[[noreturn]] void AbandonCopy(dos::File& source, dos::File& target, int code,
-                              const std::string& place) {
-  dos::Close(source);
-  dos::DiscardReplacement(target);
-  platform::RuntimeError(code, place);
-}
-
 // The disk took less than it was given: the old copy stopped here and kept
 // the short file without a word. Here the sysop is told, and the short file
 // goes, so that nothing records it as copied.
@@ -78,6 +69,9 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
   // screen before a copy that may take a while begins.
   console::Flush();
 
+  // Each path is resolved once, by its open; the reports name the file as
+  // the open took it. The files close on every way out, also when a
+  // run-time error ends the copy (a partial copy removed with them).
   dos::File source;
   if (dos::OpenForReading(source_name, &source) != dos::kOk) {
     ShowAndWaitForEnter(CannotCopyMessage());
@@ -85,15 +79,11 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
     return;
   }
   dos::File target;
-  if (int code = dos::CreateReplacement(target_name, &target, &source);
-      code != dos::kOk) {
-    dos::Close(source);
-    platform::RuntimeError(code, platform::dos::PlaceOf("Create", target_name));
-  }
+  if (int code = dos::CreateReplacement(target_name, &target, &source); code != dos::kOk)
+    platform::RuntimeError(code, dos::PlaceOf("Create", target_name));
   // The target is the source itself (a download into the area it comes
   // from): the file is already where it should be.
   if (target.fd < 0) {
-    dos::Close(source);
     copy_failed = false;
     return;
   }
@@ -104,20 +94,20 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
   while (kernel == dos::KernelCopy::kNotTaken) {
     size_t got = 0;
     if (int code = dos::Read(source, block.data(), block.size(), &got); code != dos::kOk)
-      AbandonCopy(source, target, code, platform::dos::PlaceOf("Read", source_name));
+      platform::RuntimeError(code, dos::PlaceOf("Read", source));
     if (got == 0) break;
     size_t put = 0;
     if (int code = dos::Write(target, block.data(), got, &put); code != dos::kOk)
-      AbandonCopy(source, target, code, platform::dos::PlaceOf("Write", target_name));
+      platform::RuntimeError(code, dos::PlaceOf("Write", target));
     if (put < got) return StopAtFullTarget(source, target);
   }
   const int source_closed = dos::Close(source);
   if (int code = dos::CommitReplacement(target); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Close", target_name));
+    platform::RuntimeError(code, dos::PlaceOf("Close", target));
   // The target is whole; a source that fails to close is reported all the
   // same, as every unhandled failure is.
   if (source_closed != dos::kOk)
-    platform::RuntimeError(source_closed, platform::dos::PlaceOf("Close", source_name));
+    platform::RuntimeError(source_closed, dos::PlaceOf("Close", source));
   copy_failed = false;
 }
 

@@ -37,10 +37,8 @@ void AddFileListEntry(std::string_view list_path, std::string_view file_name,
   } else {
     platform::RuntimeError(code, platform::dos::PlaceOf("Open", path));
   }
-  if (code = dos::AppendBlock(list, line); code != dos::kOk) {
-    dos::Close(list);
+  if (code = dos::AppendBlock(list, line); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Write", path));
-  }
   if (code = dos::Close(list); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Close", path));
 }

@@ -12,10 +12,9 @@ int ReadWholeFile(std::string_view dos_path, std::string* bytes) {
   char block[65536];
   for (;;) {
     size_t got = 0;
-    if (int error = dos::Read(file, block, sizeof block, &got); error != dos::kOk) {
-      dos::Close(file);
+    // A read error leaves the file to its owner, which closes it.
+    if (int error = dos::Read(file, block, sizeof block, &got); error != dos::kOk)
       return error;
-    }
     if (got == 0) break;
     bytes->append(block, got);
   }

@@ -31,10 +31,8 @@ void ReadParameterFile(std::string_view file_name) {
   size_t index = 0;
   do {
     const size_t limit = index == 0 ? kPlatformLimit : kPathLimit;
-    if (int error = dos::ReadTextLine(reader, limit, slots[index]); error != dos::kOk) {
-      dos::CloseText(reader);
+    if (int error = dos::ReadTextLine(reader, limit, slots[index]); error != dos::kOk)
       platform::RuntimeError(error, dos::PlaceOf("Read", file_name));
-    }
     ++index;
   } while (index < slots.size() && !dos::TextAtEnd(reader));
 

@@ -113,6 +113,10 @@ bool DosPathOfHost(std::string_view host_path, std::string* dos_path);
 // path in its absolute DOS form ("Create C:\MAX\CALDERN.PAR"); the path as
 // given when it names no drive.
 std::string PlaceOf(std::string_view operation, std::string_view path);
+// The same for a file opened or created here: its absolute DOS form as the
+// open took it, so that a report looks at the path no more.
+struct File;
+std::string PlaceOf(std::string_view operation, const File& file);
 
 // ---- Free space ----------------------------------------------------------
 
@@ -258,9 +262,10 @@ int DeleteFile(std::string_view path);
 // MKDIR: one level. A name that exists in any case is error 5.
 int MakeDirectory(std::string_view path);
 
-// Whether two DOS paths name the same host file (device and inode). Gives 0
-// and sets *same; an error when either cannot be looked at.
-int SameFile(std::string_view a, std::string_view b, bool* same);
+// Whether two open files are one host file (device and inode of their
+// descriptors), whatever paths they were opened by. Gives 0 and sets *same;
+// an error when either cannot be looked at (6 for one not open).
+int SameFile(const File& a, const File& b, bool* same);
 // Whether new files can be made in a directory: 0 and *writable, or 3 when
 // it does not exist or is no directory (15 for an unknown drive). Not
 // writable: the file system is mounted read-only (a CD-ROM), the
@@ -269,6 +274,7 @@ int SameFile(std::string_view a, std::string_view b, bool* same);
 int IsWritableDirectory(std::string_view path, bool* writable);
 // Whether the file's owner may execute it (the run bit), and setting it.
 int IsExecutable(std::string_view path, bool* executable);
+int IsExecutable(const File& file, bool* executable);  // an open one: its descriptor
 int SetExecutable(std::string_view path, bool executable);
 
 // ---- Directory search ----------------------------------------------------

@@ -20,11 +20,14 @@ namespace {
 // A DOS path resolved to an existing regular file. Directories, devices,
 // pipes and sockets are no files to DOS: 5 (a pipe would also hang the
 // open).
-int ResolveFile(std::string_view path, std::string* host, struct stat* info) {
+// *absolute (when asked for) is its absolute DOS form, from the same parse.
+int ResolveFile(std::string_view path, std::string* host, struct stat* info,
+                std::string* absolute = nullptr) {
   internal::DosPath parsed, spelled;
   if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
   int error = internal::ResolvePath(parsed, Operation::kStat, host, &spelled, info);
   if (error != kOk) return error;
+  if (absolute != nullptr) *absolute = internal::JoinPath(parsed);
   return S_ISREG(info->st_mode) ? kOk : kAccessDenied;
 }
 
@@ -57,9 +60,9 @@ int OpenRegular(Operation operation, const std::string& host, int flags, mode_t 
 }
 
 int OpenExisting(std::string_view path, int flags, File* file) {
-  std::string host;
+  std::string host, absolute;
   struct stat info;
-  int error = ResolveFile(path, &host, &info);
+  int error = ResolveFile(path, &host, &info, &absolute);
   if (error != kOk) return error;
   // A file without its owner's write bit carries DOS's read-only attribute:
   // opening it for writing is refused, for root as well, as DOS refused it.
@@ -74,7 +77,7 @@ int OpenExisting(std::string_view path, int flags, File* file) {
   }
   file->path = path;
   file->host = host;
-  Normalise(path, &file->absolute);
+  file->absolute = std::move(absolute);
   return kOk;
 }
 
@@ -216,8 +219,10 @@ int OpenReadWrite(std::string_view path, File* file) {
 }
 
 int CreateKeeping(std::string_view path, File* file) {
+  internal::DosPath parsed;
+  if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
   std::string host;
-  int error = ResolveForCreate(path, &host);
+  int error = internal::ResolveCreatable(parsed, &host);
   if (error != kOk) return error;
   // Never through a link: a name swapped for one since it was resolved
   // makes the open fail (ELOOP) rather than write where the link leads.
@@ -227,7 +232,7 @@ int CreateKeeping(std::string_view path, File* file) {
   if (error != kOk) return error;
   file->path = path;
   file->host = host;
-  Normalise(path, &file->absolute);
+  file->absolute = internal::JoinPath(parsed);
   return kOk;
 }
 
@@ -525,16 +530,12 @@ int MakeDirectory(std::string_view path) {
   return kOk;
 }
 
-int SameFile(std::string_view a, std::string_view b, bool* same) {
-  internal::DosPath parsed_a, parsed_b, spelled;
-  if (!internal::ParsePath(a, &parsed_a) || !internal::ParsePath(b, &parsed_b))
-    return kInvalidDrive;
-  std::string host;
+int SameFile(const File& a, const File& b, bool* same) {
+  if (a.fd < 0 || b.fd < 0) return kInvalidHandle;
   struct stat info_a, info_b;
-  int error = internal::ResolvePath(parsed_a, Operation::kStat, &host, &spelled, &info_a);
-  if (error == kOk)
-    error = internal::ResolvePath(parsed_b, Operation::kStat, &host, &spelled, &info_b);
-  if (error != kOk) return error;
+  if (host::StatDescriptor(a.fd, &info_a) != 0 ||
+      host::StatDescriptor(b.fd, &info_b) != 0)
+    return DosErrorOf(Operation::kStat, errno);
   *same = info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
   return kOk;
 }
@@ -553,6 +554,15 @@ int IsWritableDirectory(std::string_view path, bool* writable) {
     return DosErrorOf(Operation::kStat, errno);
   *writable = (info.st_mode & S_IWUSR) != 0 && (volume.f_flag & ST_RDONLY) == 0 &&
               ::access(host.c_str(), W_OK) == 0;
+  return kOk;
+}
+
+int IsExecutable(const File& file, bool* executable) {
+  if (file.fd < 0) return kInvalidHandle;
+  struct stat info;
+  if (host::StatDescriptor(file.fd, &info) != 0)
+    return DosErrorOf(Operation::kStat, errno);
+  *executable = (info.st_mode & S_IXUSR) != 0;
   return kOk;
 }
 

@@ -328,4 +328,9 @@ std::string PlaceOf(std::string_view operation, std::string_view path) {
   return std::string(operation) + " " + absolute;
 }
 
+std::string PlaceOf(std::string_view operation, const File& file) {
+  if (file.absolute.empty()) return PlaceOf(operation, file.path);
+  return std::string(operation) + " " + file.absolute;
+}
+
 }  // namespace platform::dos

@@ -127,6 +127,7 @@ int CreateReplacement(std::string_view target, File* file, const File* source) {
   if (old_there) host::ChangeDescriptorMode(fd, old_info.st_mode & 07777);
   file->fd = fd;
   file->path = target;
+  file->absolute = internal::JoinPath(parsed);
   file->temporary = temporary;
   file->target = target_host;
   return kOk;

@@ -309,19 +309,26 @@ TEST(DosFiles, NewListDirectoriesKeepOneSpellingPerName) {
 TEST(DosFiles, SameFileAndTheRunBit) {
   DriveTree tree;
   tree.WriteFile('C', "Bin/tool", "#!/bin/sh\n");
-  bool same = false;
-  EXPECT_EQ(dos::SameFile("C:\\BIN\\TOOL", "c:\\bin\\..\\bin\\tool", &same), dos::kOk);
-  EXPECT_TRUE(same);
   tree.WriteFile('C', "Bin/other", "");
-  EXPECT_EQ(dos::SameFile("C:\\BIN\\TOOL", "C:\\BIN\\OTHER", &same), dos::kOk);
+  dos::File tool, again, other, closed;
+  ASSERT_EQ(dos::OpenForReading("C:\\BIN\\TOOL", &tool), dos::kOk);
+  ASSERT_EQ(dos::OpenReadWrite("c:\\bin\\..\\bin\\tool", &again), dos::kOk);
+  ASSERT_EQ(dos::OpenForReading("C:\\BIN\\OTHER", &other), dos::kOk);
+  bool same = false;
+  EXPECT_EQ(dos::SameFile(tool, again, &same), dos::kOk);
+  EXPECT_TRUE(same);
+  EXPECT_EQ(dos::SameFile(tool, other, &same), dos::kOk);
   EXPECT_FALSE(same);
-  EXPECT_EQ(dos::SameFile("C:\\BIN\\TOOL", "C:\\BIN\\NONE", &same), dos::kFileNotFound);
+  EXPECT_EQ(dos::SameFile(tool, closed, &same), dos::kInvalidHandle);
 
   bool executable = true;
   EXPECT_EQ(dos::IsExecutable("C:\\BIN\\TOOL", &executable), dos::kOk);
   EXPECT_FALSE(executable);
   EXPECT_EQ(dos::SetExecutable("C:\\BIN\\TOOL", true), dos::kOk);
   EXPECT_EQ(dos::IsExecutable("C:\\BIN\\TOOL", &executable), dos::kOk);
+  EXPECT_TRUE(executable);
+  executable = false;
+  EXPECT_EQ(dos::IsExecutable(tool, &executable), dos::kOk) << "the open file's bit";
   EXPECT_TRUE(executable);
   dos::InjectFault(Operation::kChangeMode, EPERM);
   EXPECT_EQ(dos::SetExecutable("C:\\BIN\\TOOL", false), dos::kAccessDenied);
