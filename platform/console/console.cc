@@ -24,6 +24,9 @@ struct ConsoleState {
   uint8_t attribute = kStartAttribute;
   uint8_t shape_start = 6, shape_end = 7;
   bool monochrome = false;
+  // A window was cleared and nothing has been forced out since: the screen
+  // is being drawn anew.
+  bool redrawing = false;
   std::deque<uint8_t> keys;
   std::deque<MouseReport> reports;
 };
@@ -77,7 +80,16 @@ Frame CurrentFrame() {
                pointer.shown, pointer.x / 8 + 1, pointer.y / 8 + 1};
 }
 
+// A cleared window is the start of a screen drawn anew: what follows the
+// clear is held back until the program next waits or asks for its output to
+// be seen (a forced presentation), so the terminal never shows the blank
+// window with the screen only half drawn, however long the program is kept
+// from running in between.
 void Present(bool forced) {
+  if (forced)
+    state.redrawing = false;
+  else if (state.redrawing)
+    return;
   if (backend != nullptr) backend->Present(CurrentFrame(), forced);
 }
 
@@ -128,7 +140,7 @@ void ClearWindow() {
     FillRow(y, state.window.left, state.window.right);
   state.cursor_x = state.window.left;
   state.cursor_y = state.window.top;
-  Present(false);
+  state.redrawing = true;
 }
 
 void GoTo(int column, int row) {
@@ -150,7 +162,8 @@ void Write(std::string_view text) {
   for (char c : text) {
     uint8_t byte = static_cast<uint8_t>(c);
     switch (byte) {
-      case 7:
+      case 7:  // the tone sounds with what was written before it on the screen
+        Present(true);
         if (backend != nullptr) backend->Beep();
         break;
       case 8:  // BS moves back within the row and erases nothing
@@ -308,6 +321,7 @@ std::optional<std::string> ReadAnswer() {
 
 void Sound(int hertz) {
   (void)hertz;  // the terminal has one tone: BEL
+  Present(true);
   if (backend != nullptr) backend->Beep();
 }
 

@@ -50,6 +50,33 @@ TEST_F(ConsoleTest, WritingTheScreensLastCellScrollsTheWholeScreen) {
   EXPECT_EQ(headless::CharAt(80, 24), 'X');
 }
 
+// A cleared window starts a screen drawn anew: nothing of it is handed to
+// the terminal until the program waits or forces its output out, so the
+// blank window never shows alone, however long the drawing is held up.
+TEST_F(ConsoleTest, AScreenDrawnAfterAClearIsPresentedOnlyWhenForced) {
+  console::Write("Zeile");
+  const int after_write = headless::Presentations();
+  EXPECT_GT(after_write, 0) << "plain output is presented as it comes";
+
+  console::ClearWindow();
+  console::Write("Menue");
+  console::WriteLine(" ...");
+  EXPECT_EQ(headless::Presentations(), after_write);
+
+  // A tone sounds with what stands on the screen: the drawing is forced
+  // out before it, and from then on output is presented as it comes.
+  console::Write("\a");
+  EXPECT_EQ(headless::Beeps(), 1);
+  const int after_tone = headless::Presentations();
+  EXPECT_GT(after_tone, after_write);
+  console::Write("weiter");
+  EXPECT_EQ(headless::Presentations(), after_tone + 1);
+
+  console::ClearWindow();
+  console::Flush();
+  EXPECT_EQ(headless::Presentations(), after_tone + 2);
+}
+
 TEST_F(ConsoleTest, InvalidWindowsAndPositionsAreIgnored) {
   console::SetWindow(5, 5, 20, 10);
   console::SetWindow(0, 1, 80, 25);
