@@ -1,7 +1,6 @@
 #include "platform/dos/directories.h"
 
 #include <errno.h>
-#include <unistd.h>
 
 #include "platform/dos/host.h"
 #include "platform/dos/internal.h"
@@ -14,7 +13,7 @@ int RemoveDirectory(std::string_view path) {
     return code;
   // The directory made last is no longer there to be taken as known.
   if (host::JustMade(host_path)) host::ForgetJustMade();
-  if (::rmdir(host_path.c_str()) != 0) return DosErrorOf(Operation::kDelete, errno);
+  if (host::RemoveDirectory(host_path) != 0) return DosErrorOf(Operation::kDelete, errno);
   return kOk;
 }
 
