@@ -43,7 +43,7 @@ int RunNative(const FoundProgram& program, const std::vector<std::string>& words
   // CALDERN names a file for the output of the BBS's compiler and file-base
   // builder, whose exit status tells nothing of what they found.
   const std::string copy_path =
-      platform::GetEnvironment(kOutputCopyVariable).value_or("");
+      platform::GetEnvironment(platform::programs::kOutputCopyVariable).value_or("");
   if (!copy_path.empty()) {
     int status = 0;
     platform::programs::StartSignalWatch();

@@ -7,16 +7,9 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace comspec {
-
-// The environment variable through which CALDERN asks for a Linux
-// program's output to be copied, as it comes, into the host file it names
-// (the terminal still gets all of it); unset or empty, the program replaces
-// this process as usual. DOS programs are not copied.
-inline constexpr std::string_view kOutputCopyVariable = "CALDERN_OUTPUT";
 
 // The whole program; `arguments` is argv. Returns the exit status unless a
 // Linux program has replaced the process.

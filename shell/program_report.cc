@@ -6,6 +6,7 @@
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/environment.h"
+#include "platform/exec/output_copy.h"
 #include "toolkit/text_output.h"
 
 namespace shell {
@@ -14,7 +15,6 @@ namespace {
 namespace console = platform::console;
 using namespace platform::literals;
 
-constexpr std::string_view kOutputCopyVariable = "CALDERN_OUTPUT";
 constexpr size_t kShownWidth = 74;
 constexpr int kFirstRow = 4;
 constexpr int kLastRow = 19;
@@ -136,12 +136,13 @@ bool StartOutputCopy() {
     copy_directory.clear();
     return false;
   }
-  platform::SetEnvironment(kOutputCopyVariable, copy_directory + "/output");
+  platform::SetEnvironment(platform::programs::kOutputCopyVariable,
+                           copy_directory + "/output");
   return true;
 }
 
 void EndOutputCopy(std::string_view program) {
-  platform::UnsetEnvironment(kOutputCopyVariable);
+  platform::UnsetEnvironment(platform::programs::kOutputCopyVariable);
   std::string output;
   if (platform::dos::ReadHostFile(copy_directory + "/output", &output) ==
       platform::dos::kOk) {

@@ -6,9 +6,16 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::programs {
+
+// The environment variable through which CALDERN asks caldern-comspec for a
+// Linux program's output to be copied, as it comes, into the host file it
+// names (the terminal still gets all of it); unset or empty, the program
+// replaces caldern-comspec as usual. DOS programs are not copied.
+inline constexpr std::string_view kOutputCopyVariable = "CALDERN_OUTPUT";
 
 // At most so many bytes go into the copy; the terminal gets all of them.
 inline constexpr size_t kOutputCopyLimit = 8 * 1024 * 1024;
