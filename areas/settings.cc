@@ -42,8 +42,7 @@ bool LoadSettings(const std::optional<std::string>& par_file, std::string* messa
     *message = *par_file + " liegt auf keinem Laufwerk von CALDERN_DRIVES."_cp;
     return false;
   }
-  dos::File probe;
-  const int error = dos::OpenForReading(path, &probe);
+  const int error = settings::ReadParameterFileIfReadable(path);
   if (error == dos::kFileNotFound || error == dos::kPathNotFound) {
     *message = dos::PlaceOf("", path).substr(1) +
                " nicht gefunden. caldern oder caldinst legen die Datei an."_cp;
@@ -55,8 +54,6 @@ bool LoadSettings(const std::optional<std::string>& par_file, std::string* messa
                ").";
     return false;
   }
-  dos::Close(probe);
-  settings::ReadParameterFile(path);
   if (settings::ToolParameters().MaxDir.empty()) {
     *message = dos::PlaceOf("", path).substr(1) + " nennt kein Maximus-Verzeichnis."_cp;
     return false;

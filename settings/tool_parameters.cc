@@ -46,16 +46,21 @@ void LoadToolParameters() {
   // on DOS the set-up's creating it would have failed with error 5 after
   // the screen was answered. On Linux the rename would replace it and lose
   // the sysop's settings, so the report comes before the screen.
-  dos::File probe;
-  const int error = dos::OpenForReading(kParameterFile, &probe);
-  if (error == dos::kOk) {  // readable after all: a look that failed once
-    dos::Close(probe);
-    ReadParameterFile(kParameterFile);
-    return;
-  }
+  const int error = ReadParameterFileIfReadable(kParameterFile);
+  if (error == dos::kOk) return;  // readable after all: a look that failed once
   if (error != dos::kFileNotFound && error != dos::kPathNotFound)
     platform::RuntimeError(error, dos::PlaceOf("Open", kParameterFile));
   RunSetupDialog();
+}
+
+int ReadParameterFileIfReadable(std::string_view file_name) {
+  // Opened once to learn the error, so that a missing or locked file is
+  // told by the caller instead of ending the program.
+  dos::File probe;
+  if (int error = dos::OpenForReading(file_name, &probe); error != dos::kOk) return error;
+  dos::Close(probe);
+  ReadParameterFile(file_name);
+  return dos::kOk;
 }
 
 void RunSetupDialog() {

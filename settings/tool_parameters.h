@@ -33,6 +33,11 @@ void RunSetupDialog();
 // the fourth are ignored. A failure, the open included, ends the program
 // with a run-time error report. The installer's way to a kept "CALDERN.PAR".
 void ReadParameterFile(std::string_view file_name);
+// ReadParameterFile for a file that may be missing or unreadable: when the
+// file opens it is read (its read errors still end the program) and kOk is
+// returned; otherwise the DOS error of the open (kFileNotFound or
+// kPathNotFound when it is not there), with nothing read.
+int ReadParameterFileIfReadable(std::string_view file_name);
 // Writes the four lines, each ended by CR LF, under a temporary name and
 // renames it, so the file is never half written.
 void WriteParameterFile(std::string_view file_name);
