@@ -39,11 +39,6 @@ class MenuUndoTest : public ::testing::Test {
       tree_.WriteFile('F', std::string(dir) + "/FILES.BBS", "A.ZIP  eine Datei\r\n");
   }
 
-  void Answer(const char* prompt, const std::string& answer) {
-    ASSERT_TRUE(session_->WaitForText(prompt)) << session_->ScreenText();
-    session_->SendKeys(answer + "\r");
-  }
-
   test_support::DriveTree tree_{"CF"};
   std::unique_ptr<test_support::PtySession> session_;
 };
@@ -54,11 +49,7 @@ TEST_F(MenuUndoTest, UndoTakesTheMenusImportBackByteForByte) {
   ASSERT_TRUE(session_->Started()) << session_->StartError();
   ASSERT_TRUE(session_->WaitForText("Ihre Eingabe")) << session_->ScreenText();
   session_->SendKeys("a");
-  Answer("Auf welchem Laufwerk soll ich suchen", "f");
-  Answer("Ab welcher AREA -Nr. soll die CD-Liste beginnen?:", "30");
-  Answer("Was soll der FileInfo vorangestellt werden", "cd1");
-  Answer("Wer soll Zugriff haben (ENTER=NORMAL)", "");
-  Answer("Wie lautet der Upload-Pfad", "C:\\MAX\\UPLOAD\\");
+  test_support::AnswerImport(*session_, "f", "30");
   ASSERT_TRUE(session_->WaitForText("<ENTER> für weiter...", 22))
       << session_->ScreenText();
   session_->SendKeys("\r");

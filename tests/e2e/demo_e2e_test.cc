@@ -11,6 +11,7 @@
 
 #include "platform/console/cp437.h"
 #include "tests/docs/child_process.h"
+#include "tests/support/caldern_session.h"
 #include "tests/support/pty_session.h"
 
 namespace {
@@ -20,6 +21,8 @@ using docs_test::ParseSettings;
 using docs_test::ReadWhole;
 using docs_test::RunChild;
 using docs_test::ScratchDirectory;
+using test_support::Answer;
+using test_support::AnswerImport;
 using test_support::PtySession;
 using namespace platform::literals;
 
@@ -67,12 +70,6 @@ class DemoTest : public testing::Test {
     session.SendKeys("\r");
   }
 
-  // Answers a prompt once it shows.
-  void Answer(PtySession& session, const std::string& prompt, const std::string& typed) {
-    ASSERT_TRUE(session.WaitForText(prompt)) << session.ScreenText();
-    session.SendKeys(typed + "\r");
-  }
-
   ScratchDirectory scratch_;
   fs::path demo_;
   std::map<std::string, std::string> settings_;
@@ -118,11 +115,7 @@ TEST_F(DemoTest, ImportUploadAndEnd) {
 
   // Choice A: the sample CD on F:, areas from 20 on.
   session.SendKeys("A");
-  Answer(session, "Auf welchem Laufwerk soll ich suchen", "F");
-  Answer(session, "Ab welcher AREA -Nr. soll die CD-Liste beginnen?", "20");
-  Answer(session, "Was soll der FileInfo vorangestellt werden", "cd1");
-  Answer(session, "Wer soll Zugriff haben (ENTER=NORMAL)", "");
-  Answer(session, "Wie lautet der Upload-Pfad", "C:\\MAX\\FILE\\UPLOAD\\");
+  AnswerImport(session, "F", "20", "C:\\MAX\\FILE\\UPLOAD\\");
   ASSERT_TRUE(session.WaitForText("Neue Areas     : 20 bis 22 (3 Areas)"))
       << session.ScreenText();
   Answer(session, "<ENTER> für weiter...", "");
@@ -281,11 +274,7 @@ TEST_F(UnixDemoTest, ImportWithItsSummaryAndEnd) {
   ASSERT_TRUE(session.Started()) << session.StartError();
   ASSERT_TRUE(session.WaitForText("Ihre Eingabe", 22)) << session.ScreenText();
   session.SendKeys("A");
-  Answer(session, "Auf welchem Laufwerk soll ich suchen", "F");
-  Answer(session, "Ab welcher AREA -Nr. soll die CD-Liste beginnen?", "20");
-  Answer(session, "Was soll der FileInfo vorangestellt werden", "cd1");
-  Answer(session, "Wer soll Zugriff haben (ENTER=NORMAL)", "");
-  Answer(session, "Wie lautet der Upload-Pfad", "C:\\MAX\\file\\upload\\");
+  AnswerImport(session, "F", "20", "C:\\MAX\\file\\upload\\");
   ASSERT_TRUE(session.WaitForText("Neue Areas     : 20 bis 22 (3 Areas)"))
       << session.ScreenText();
   EXPECT_TRUE(session.ScreenContains(

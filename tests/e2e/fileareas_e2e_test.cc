@@ -56,12 +56,6 @@ class FileAreasE2e : public ::testing::Test {
     return content.str();
   }
 
-  // Waits for a prompt, then types the answer and ENTER.
-  void Answer(const char* prompt, const std::string& answer) {
-    ASSERT_TRUE(session_->WaitForText(prompt)) << session_->ScreenText();
-    session_->SendKeys(answer + "\r");
-  }
-
   test_support::DriveTree tree_{"CF"};
   std::unique_ptr<test_support::PtySession> session_;
 };
@@ -73,7 +67,7 @@ TEST_F(FileAreasE2e, ChoiceAImportsTheCdAndRunsSiltThenFb) {
   ASSERT_TRUE(session_->WaitForText("Ihre Eingabe")) << session_->ScreenText();
 
   session_->SendKeys("a");
-  Answer("Auf welchem Laufwerk soll ich suchen", "f");
+  test_support::Answer(*session_, "Auf welchem Laufwerk soll ich suchen", "f");
   // While the scan goes on the window fills with the lists found, and
   // scrolls: a later list stands on the window's top row.
   ASSERT_TRUE(session_->WaitUntil([this] {
@@ -81,10 +75,7 @@ TEST_F(FileAreasE2e, ChoiceAImportsTheCdAndRunsSiltThenFb) {
            !session_->RowContains(2, "F:\\CD\\L0\\FILES.BBS");
   })) << session_->ScreenText();
 
-  Answer("Ab welcher AREA -Nr. soll die CD-Liste beginnen?:", "20");
-  Answer("Was soll der FileInfo vorangestellt werden", "cd1");
-  Answer("Wer soll Zugriff haben (ENTER=NORMAL)", "");
-  Answer("Wie lautet der Upload-Pfad", "C:\\MAX\\UPLOAD\\");
+  test_support::AnswerImportAfterDrive(*session_, "20");
 
   // The summary, read from the screen; nothing runs before its ENTER.
   const std::string log = tree_.Top() + "/programs.log";

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/caldern_session.h"
 #include "tests/support/drive_tree.h"
 #include "tests/support/pty_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::Answer;
 using test_support::PtySession;
 
 class SetupEndToEnd : public ::testing::Test {
@@ -25,13 +27,6 @@ class SetupEndToEnd : public ::testing::Test {
     options.directory = std::move(directory);
     options.separate_stderr = true;
     return options;
-  }
-
-  // Waits for a prompt and types the answer and ENTER.
-  static void Answer(PtySession& session, std::string_view prompt,
-                     std::string_view answer) {
-    ASSERT_TRUE(session.WaitForText(prompt)) << session.ScreenText();
-    session.SendKeys(std::string(answer) + "\r");
   }
 
   static void AnswerSetup(PtySession& session, std::string_view max_dir) {

@@ -17,6 +17,9 @@
 
 namespace {
 
+using test_support::Answer;
+using test_support::AnswerImport;
+
 class UploadE2e : public ::testing::Test {
  protected:
   UploadE2e() {
@@ -55,16 +58,11 @@ class UploadE2e : public ::testing::Test {
     content << in.rdbuf();
     return content.str();
   }
-  // Waits for a prompt, then types the answer and ENTER.
-  void Answer(const char* prompt, const std::string& answer) {
-    ASSERT_TRUE(session_->WaitForText(prompt)) << session_->ScreenText();
-    session_->SendKeys(answer + "\r");
-  }
   void Upload(const char* area) {
     session_->SendKeys("c");
-    Answer("Welches File kopieren", "f:\\tipps.txt");
-    Answer("Beschreib.:", "Tipps");
-    Answer("In welche Filearea soll das File", area);
+    Answer(*session_, "Welches File kopieren", "f:\\tipps.txt");
+    Answer(*session_, "Beschreib.:", "Tipps");
+    Answer(*session_, "In welche Filearea soll das File", area);
   }
 
   test_support::DriveTree tree_{"CF"};
@@ -78,11 +76,7 @@ TEST_F(UploadE2e, ImportThenUploadIntoAMaximus3Bbs) {
   ASSERT_TRUE(session_->WaitForText("Ihre Eingabe")) << session_->ScreenText();
 
   session_->SendKeys("a");
-  Answer("Auf welchem Laufwerk soll ich suchen", "f");
-  Answer("Ab welcher AREA -Nr. soll die CD-Liste beginnen?:", "20");
-  Answer("Was soll der FileInfo vorangestellt werden", "cd1");
-  Answer("Wer soll Zugriff haben (ENTER=NORMAL)", "");
-  Answer("Wie lautet der Upload-Pfad", "C:\\MAX\\UPLOAD\\");
+  AnswerImport(*session_, "f", "20");
   ASSERT_TRUE(session_->WaitForText("<ENTER> für weiter...", 22))
       << session_->ScreenText();
   session_->SendKeys("\r");
