@@ -8,6 +8,7 @@
 // The trees are made once under $TMPDIR and removed at the end.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -132,11 +133,18 @@ BENCHMARK(BM_ScanTreeStartApartReferenceFind)
 // Both copies go to a target that is not there: overwriting one would add
 // the freeing of its blocks, which cp pays in its truncation and CopyFile
 // in its rename, and hide what the copy itself costs. The removal is
-// outside the time.
-void RemoveTarget(benchmark::State& state, const std::string& path) {
-  state.PauseTiming();
+// outside the time, and so is the writing back of what is still unwritten
+// (the source just made, a copy of another benchmark): a copy would
+// otherwise wait for the disk on another's behalf.
+void Fresh(const std::string& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
+  ::sync();
+}
+
+void RemoveTarget(benchmark::State& state, const std::string& path) {
+  state.PauseTiming();
+  Fresh(path);
   state.ResumeTiming();
 }
 
@@ -190,7 +198,7 @@ void BM_CopyFileReferenceCp(benchmark::State& state) {
   const Scene& scene = TheScene();
   const std::vector<std::string> arguments = Cp(scene);
   bench::RunToolEach(state, arguments, "/dev/null", "cp into a fresh target",
-                     std::nullopt, [&] { fs::remove(arguments[2]); });
+                     std::nullopt, [&] { Fresh(arguments[2]); });
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
 }
 BENCHMARK(BM_CopyFileReferenceCp)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -216,7 +224,7 @@ void BM_CopyFileStartApartReferenceCp(benchmark::State& state) {
     return;
   }
   bench::RunToolEach(state, arguments, "/dev/null", "cp as above; less its start", start,
-                     [&] { fs::remove(arguments[2]); });
+                     [&] { Fresh(arguments[2]); });
 }
 BENCHMARK(BM_CopyFileStartApartReferenceCp)
     ->Unit(benchmark::kMillisecond)

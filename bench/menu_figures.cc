@@ -5,8 +5,8 @@
 //     of several starts, the programs taking turns so that a busy moment of
 //     the machine falls on all of them alike;
 //   - the time each program needs to start and end doing nothing
-//     (`--version`), and the first frame's time beside whiptail's less both
-//     starts;
+//     (`--version`, run right after each start), and the first frame's time
+//     beside whiptail's, each less its own start;
 //   - the memory with the menu on the screen, for every program both as its
 //     peak resident pages (VmHWM) and as its proportional share (Pss): a
 //     static program such as ours has no shared library to share, so VmHWM
@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kStarts = 15;
+constexpr int kStarts = 21;
 constexpr int kCountedKeys = 3;  // the last one's count is given
 
 struct Program {
@@ -44,11 +44,12 @@ struct Program {
   bool (*complete)(const test_support::PtySession&);
   bool shown = false;
   double peak_kb = 0, pss_kb = 0;
-  std::optional<double> start_seconds;  // an empty run: `PROGRAM --version`
-  std::vector<double> milliseconds;
+  std::vector<double> milliseconds;  // to the first frame, per start
+  std::vector<double> empty_ms;      // an empty run, `PROGRAM --version`, per start
 
-  // One start until the menu is drawn whole.
-  void StartOnce() {
+  // One start until the menu is drawn whole, its empty run's output into
+  // `version`.
+  void StartOnce(const std::string& version) {
     if (path.empty()) return;
     options.program = path;
     const Clock::time_point begin = Clock::now();
@@ -60,14 +61,24 @@ struct Program {
     }
     milliseconds.push_back(
         std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    // Its empty run right after, so that a busy moment weighs on both.
+    if (const std::optional<double> empty = bench::TimeTool({path, "--version"}, version))
+      empty_ms.push_back(*empty * 1e3);
     peak_kb = std::max(peak_kb, bench::PeakResidentKb(session.Pid()).value_or(0));
     pss_kb = std::max(pss_kb, bench::ProportionalSetKb(session.Pid()).value_or(0));
     shown = true;
   }
-  double Median() const {
-    std::vector<double> sorted = milliseconds;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+  double Median() const { return bench::Median(milliseconds); }
+  bool EmptyRuns() const {
+    return !empty_ms.empty() && empty_ms.size() == milliseconds.size();
+  }
+  // The first frame less the start, start by start: what drawing the menu
+  // costs.
+  double DrawingMedian() const {
+    std::vector<double> drawing;
+    for (size_t i = 0; i < milliseconds.size() && i < empty_ms.size(); ++i)
+      drawing.push_back(milliseconds[i] - empty_ms[i]);
+    return bench::Median(drawing);
   }
 };
 
@@ -120,13 +131,9 @@ int main() {
                    bench::ToolComplete);
   Program dialog(bench::Installed("dialog"), bench::ToolOptions(""), bench::ToolComplete);
   for (int i = 0; i < kStarts; ++i)
-    for (Program* program : {&caldern, &whiptail, &dialog}) program->StartOnce();
+    for (Program* program : {&caldern, &whiptail, &dialog})
+      program->StartOnce(tree.top + "/version");
   if (!caldern.shown) return 1;
-
-  for (Program* program : {&caldern, &whiptail, &dialog})
-    if (!program->path.empty())
-      program->start_seconds =
-          bench::StartSeconds({program->path, "--version"}, tree.top + "/version");
 
   std::string note;
   std::optional<double> reference =
@@ -135,21 +142,21 @@ int main() {
   bench::Figure("menu_start_to_first_frame", caldern.Median(), "ms", reference,
                 "<= reference", note);
   // Both starts taken out: what drawing the menu costs each.
-  const double ours_drawing = caldern.Median() - caldern.start_seconds.value_or(0) * 1e3;
-  reference =
-      bench::Reference(!whiptail.path.empty() && whiptail.start_seconds, whiptail.shown,
-                       whiptail.Median() - whiptail.start_seconds.value_or(0) * 1e3,
-                       "whiptail --menu, less its start", &note);
-  bench::Figure("menu_start_to_first_frame start apart", ours_drawing, "ms", reference,
-                "<= reference", note + "; ours less ours");
+  reference = bench::Reference(!whiptail.path.empty() && whiptail.EmptyRuns(),
+                               whiptail.shown, whiptail.DrawingMedian(),
+                               "whiptail --menu, less its start", &note);
+  bench::Figure(
+      "menu_start_to_first_frame start apart",
+      caldern.EmptyRuns() ? std::optional(caldern.DrawingMedian()) : std::nullopt, "ms",
+      reference, "<= reference", note + "; ours less ours");
   for (const Program* program : {&caldern, &whiptail, &dialog}) {
     const std::string name = program == &caldern    ? "caldern"
                              : program == &whiptail ? "whiptail"
                                                     : "dialog";
-    const std::optional<double> start = program->start_seconds
-                                            ? std::optional(*program->start_seconds * 1e3)
-                                            : std::nullopt;
-    bench::Figure("process start: " + name, start, "ms", std::nullopt, "report",
+    bench::Figure("process start: " + name,
+                  program->EmptyRuns() ? std::optional(bench::Median(program->empty_ms))
+                                       : std::nullopt,
+                  "ms", std::nullopt, "report",
                   program->path.empty() ? name + " not installed"
                                         : name + " --version > FILE, median");
   }
