@@ -89,17 +89,23 @@ bool FromUtf8(std::string_view utf8, std::string* result) {
   std::string out;
   out.reserve(utf8.size());
   Utf8Decoder decoder;
-  Utf8Decoder::Step step = Utf8Decoder::Step::kCharacter;
+  bool inside = false;  // a character begun and not yet complete
   for (char c : utf8) {
-    step = decoder.Feed(static_cast<uint8_t>(c));
-    if (step == Utf8Decoder::Step::kMore) continue;
+    const auto byte = static_cast<uint8_t>(c);
+    // Host names are mostly ASCII: it passes as itself.
+    if (byte < 0x80 && !inside) {
+      out.push_back(c);
+      continue;
+    }
+    const Utf8Decoder::Step step = decoder.Feed(byte);
+    inside = step == Utf8Decoder::Step::kMore;
+    if (inside) continue;
     if (step != Utf8Decoder::Step::kCharacter) return false;
-    const char32_t cp = decoder.CodePoint();
-    const int byte = cp < 0x80 ? static_cast<int>(cp) : FromUnicode(cp);
-    if (byte < 0) return false;
-    out.push_back(static_cast<char>(byte));
+    const int code = FromUnicode(decoder.CodePoint());
+    if (code < 0) return false;
+    out.push_back(static_cast<char>(code));
   }
-  if (step == Utf8Decoder::Step::kMore) return false;  // cut off at the end
+  if (inside) return false;  // cut off at the end
   *result = std::move(out);
   return true;
 }
