@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "platform/exec/programs_terminal.h"
+#include "platform/exec/signals.h"
 #include "platform/exec/write_all.h"
 
 namespace platform::programs {
@@ -125,13 +126,7 @@ void RunPager(const std::string& command, std::string_view text) {
 
 void EndBySignal(int signal_number) {
   RestoreTypedKeys();
-  signal(signal_number, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal_number);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal_number);
-  _exit(128 + signal_number);
+  signals::EndByDefaultAction(signal_number);
 }
 
 bool UnixSocketAnswers(const std::string& name, bool abstract) {

@@ -168,6 +168,10 @@ void EndBySignal(int signal_number) {
   dos::DiscardAllReplacements();
   console::Shutdown();
 
+  EndByDefaultAction(signal_number);
+}
+
+void EndByDefaultAction(int signal_number) {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);

@@ -32,6 +32,10 @@ int WakeDescriptor();
 void ClearWake();
 // Restores the terminal and ends the process by the signal's default action.
 [[noreturn]] void EndBySignal(int signal_number);
+// Ends the process by the signal's default action, as if no handler had
+// caught it; restores nothing (the caller has). Status 128 + the signal
+// when its default does not end a process.
+[[noreturn]] void EndByDefaultAction(int signal_number);
 // Ends the program (EndBySignal) when a termination signal is pending and
 // no child runs (exec::PassedOnTo); else returns.
 void EndIfPending();
