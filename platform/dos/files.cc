@@ -190,6 +190,7 @@ void Disown(File& moved) noexcept {
   moved.fd = -1;
   moved.temporary.clear();
   moved.locked = false;
+  moved.known_end = -1;
 }
 
 }  // namespace

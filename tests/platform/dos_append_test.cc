@@ -94,8 +94,13 @@ TEST_F(DosAppendTest, AFileReplacedByRenameIsOpenedAnew) {
                         tree_.HostPath('C', "MAX/FILEAREA.CTL").c_str()),
             0);
   EXPECT_EQ(dos::AppendBlock(file, Block(3)), dos::kOk);
+  // Opened once: the next block goes to the file now open, no open needed.
+  dos::InjectFault(dos::Operation::kOpen, EIO);
+  EXPECT_EQ(dos::AppendBlock(file, Block(4)), dos::kOk);
+  dos::ClearFaults();
   // The new file's lines end in LF alone: the block takes its line end.
-  EXPECT_EQ(Ctl(), saved + "Area 3\n    FileInfo  Bereich 3\nEnd Area\n");
+  EXPECT_EQ(Ctl(), saved + "Area 3\n    FileInfo  Bereich 3\nEnd Area\n" +
+                       "Area 4\n    FileInfo  Bereich 4\nEnd Area\n");
   // The lock went over to the new file with it.
   dos::File other;
   Open(&other);
