@@ -108,7 +108,11 @@ bool CreateArea(dos::File& file_area_ctl, const std::string& here, const AreaBlo
   report.areas.push_back(block.Number);
   CopyFile(cd_directory + "FILES.BBS", block.ListPath);
   if (CopyFailed()) return false;
-  JournalList(block.ListPath);
+  uint64_t size = 0, checksum = 0;
+  if (LastCopyChecksum(&size, &checksum))
+    JournalCopiedList(block.ListPath, size, checksum);
+  else
+    JournalList(block.ListPath);
   return true;
 }
 

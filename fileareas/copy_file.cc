@@ -1,8 +1,10 @@
 // The one file copy of the file-area tools and its failure flag.
 //
-// The kernel copies the bytes itself where it can (copy_file_range: at the
-// disk's speed, nothing passes through the program); where it will not,
-// the copy reads and writes blocks of 128 KB, as cp does. The old tools'
+// The first 128 KB block is read and written by the program (a file list
+// is whole in it); beyond it the kernel copies the bytes itself where it
+// can (copy_file_range: at the disk's speed, nothing passes through the
+// program); where it will not, the copy reads and writes blocks of 128 KB,
+// as cp does. The old tools'
 // 1024-byte reads made a CD image cost seven times what the disk needs.
 // Beyond the old copy it never destroys: it
 // writes a replacement beside the target and renames it over the target
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "fileareas/file_area_files.h"
+#include "fileareas/import_journal.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "platform/console/console.h"
@@ -30,6 +33,13 @@ constexpr size_t kPathLimit = 255;
 constexpr size_t kBlockBytes = size_t{128} << 10;
 
 bool copy_failed = false;
+
+// The last copy's bytes when they all passed through the program.
+struct CopiedBytes {
+  bool known = false;
+  uint64_t size = 0;
+  uint64_t checksum = 0;
+} last_copy;
 
 const std::string& CannotCopyMessage() {
   static const std::string text =
@@ -58,6 +68,11 @@ void StopAtFullTarget(dos::File& source, dos::File& target) {
 bool CopyFailed() {
   return copy_failed;
 }
+bool LastCopyChecksum(uint64_t* size, uint64_t* checksum) {
+  *size = last_copy.size;
+  *checksum = last_copy.checksum;
+  return last_copy.known;
+}
 void SetCopyFailed(bool failed) {
   copy_failed = failed;
 }
@@ -68,6 +83,7 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
   // What the sysop was told ("Kopieren von ... nach ... !") stands on the
   // screen before a copy that may take a while begins.
   console::Flush();
+  last_copy = CopiedBytes{};
 
   // Each path is resolved once, by its open; the reports name the file as
   // the open took it. The files close on every way out, also when a
@@ -88,18 +104,37 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
     return;
   }
 
-  const dos::KernelCopy kernel = dos::CopyInKernel(source, target);
-  if (kernel == dos::KernelCopy::kTargetFull) return StopAtFullTarget(source, target);
-  std::vector<char> block(kernel == dos::KernelCopy::kNotTaken ? kBlockBytes : 0);
-  while (kernel == dos::KernelCopy::kNotTaken) {
+  // The first block is read here: a file list fits in it whole, its end is
+  // found by the next read, and its checksum costs the journal nothing. A
+  // larger file goes on in the kernel from there, else by blocks.
+  static std::vector<char> block(kBlockBytes);
+  auto read = [&](size_t at) {
     size_t got = 0;
-    if (int code = dos::Read(source, block.data(), block.size(), &got); code != dos::kOk)
+    if (int code = dos::Read(source, block.data() + at, block.size() - at, &got);
+        code != dos::kOk)
       platform::RuntimeError(code, dos::PlaceOf("Read", source));
-    if (got == 0) break;
+    return got;
+  };
+  auto write = [&](size_t bytes) {
     size_t put = 0;
-    if (int code = dos::Write(target, block.data(), got, &put); code != dos::kOk)
+    if (int code = dos::Write(target, block.data(), bytes, &put); code != dos::kOk)
       platform::RuntimeError(code, dos::PlaceOf("Write", target));
-    if (put < got) return StopAtFullTarget(source, target);
+    return put == bytes;
+  };
+  size_t first = read(0);
+  size_t more = first > 0 && first < block.size() ? read(first) : 0;
+  CopiedBytes copied;
+  if (first < block.size() && more == 0)
+    copied = CopiedBytes{true, first, Checksum(std::string_view(block.data(), first))};
+  if (!write(first + more)) return StopAtFullTarget(source, target);
+  if (!copied.known) {
+    const dos::KernelCopy kernel = dos::CopyInKernel(source, target);
+    if (kernel == dos::KernelCopy::kTargetFull) return StopAtFullTarget(source, target);
+    while (kernel == dos::KernelCopy::kNotTaken) {
+      const size_t got = read(0);
+      if (got == 0) break;
+      if (!write(got)) return StopAtFullTarget(source, target);
+    }
   }
   const int source_closed = dos::Close(source);
   if (int code = dos::CommitReplacement(target); code != dos::kOk)
@@ -108,6 +143,7 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
   // same, as every unhandled failure is.
   if (source_closed != dos::kOk)
     platform::RuntimeError(source_closed, dos::PlaceOf("Close", source));
+  last_copy = copied;
   copy_failed = false;
 }
 

@@ -52,5 +52,10 @@ void AddFileListEntry(std::string_view list_path, std::string_view file_name,
 std::string ExtractDescription(std::string_view line);
 
 void CopyFile(std::string_view source, std::string_view target);
+// What the last copy wrote, when all its bytes passed through the program
+// (a file of at most one block, as a FILES.BBS is): true with its size and
+// checksum (FNV-1a, 64 bits), so that the import's journal need not read
+// the list back. False after a larger copy, one the kernel made, or none.
+bool LastCopyChecksum(uint64_t* size, uint64_t* checksum);
 
 }  // namespace fileareas

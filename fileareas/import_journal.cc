@@ -21,7 +21,8 @@ struct Pending {
   std::string control_file;
   std::string before;
   std::vector<std::string> directories;
-  std::vector<std::string> lists;
+  std::vector<CopiedList> lists;
+  std::vector<bool> list_known;  // size and checksum given by the copy
 };
 std::optional<Pending> pending;
 
@@ -189,7 +190,7 @@ std::string FormatImportRecord(const ImportRecord& record) {
 }
 
 void BeginImportJournal(const std::string& control_file) {
-  pending = Pending{control_file, "", {}, {}};
+  pending = Pending{control_file, "", {}, {}, {}};
   // A file that cannot be read now fails the import's own open right
   // after; its record then has nothing to compare with and is not kept.
   if (ReadWholeFile(control_file, &pending->before) != dos::kOk) pending.reset();
@@ -200,7 +201,15 @@ void JournalDirectory(const std::string& dos_path) {
 }
 
 void JournalList(const std::string& dos_path) {
-  if (pending) pending->lists.push_back(dos_path);
+  if (!pending) return;
+  pending->lists.push_back({dos_path, 0, 0});
+  pending->list_known.push_back(false);
+}
+
+void JournalCopiedList(const std::string& dos_path, uint64_t size, uint64_t checksum) {
+  if (!pending) return;
+  pending->lists.push_back({dos_path, size, checksum});
+  pending->list_known.push_back(true);
 }
 
 int EndImportJournal() {
@@ -224,10 +233,15 @@ int EndImportJournal() {
   record.replaced = done.before.substr(kept);
   record.appended = after.substr(kept);
   record.directories = done.directories;
-  for (const std::string& path : done.lists) {
-    std::string bytes;
-    if (int error = ReadWholeFile(path, &bytes); error != dos::kOk) return error;
-    record.lists.push_back({path, bytes.size(), Checksum(bytes)});
+  for (size_t i = 0; i < done.lists.size(); ++i) {
+    CopiedList list = done.lists[i];
+    if (!done.list_known[i]) {
+      std::string bytes;
+      if (int error = ReadWholeFile(list.path, &bytes); error != dos::kOk) return error;
+      list.size = bytes.size();
+      list.checksum = Checksum(bytes);
+    }
+    record.lists.push_back(std::move(list));
   }
 
   std::vector<ImportRecord> records;

@@ -52,7 +52,10 @@ std::string ImportJournalPath();
 // and appends the record). An import that ends before End leaves no record.
 void BeginImportJournal(const std::string& control_file);
 void JournalDirectory(const std::string& dos_path);
+// A list copied: read back at the end for its size and checksum, unless
+// the copy gave them (its bytes passed through the program).
 void JournalList(const std::string& dos_path);
+void JournalCopiedList(const std::string& dos_path, uint64_t size, uint64_t checksum);
 // 0, or the DOS error of reading what the import wrote or of writing the
 // journal. An import that added no area leaves no record.
 int EndImportJournal();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/import_journal.h"
 #include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 
@@ -659,6 +660,37 @@ TEST_F(CdImportTest, UnixPortJournalNamesTheFileAppendedTo) {
   EXPECT_NE(C("!MAXFILE/IMPORT.JNL").find("Datei C:\\MAX\\etc\\filearea.ctl\r\n"),
             std::string::npos)
       << C("!MAXFILE/IMPORT.JNL");
+}
+
+// The journal proves each list by its size and checksum: a list small
+// enough for the copy's first block, one that fills it exactly and one
+// beyond it (read back at the end).
+TEST_F(CdImportTest, JournalRecordsEachListsSizeAndChecksum) {
+  auto lines = [](size_t bytes) {
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i)
+      text += "FILE" + std::to_string(i) + ".ZIP  Datei\r\n";
+    return text.substr(0, bytes);
+  };
+  const std::string lists[] = {"DOOM.ZIP  Spiel\r\n", lines(128 << 10), lines(200 << 10)};
+  drives_.WriteFile('F', "A/FILES.BBS", lists[0]);
+  drives_.WriteFile('F', "B/FILES.BBS", lists[1]);
+  drives_.WriteFile('F', "C/FILES.BBS", lists[2]);
+  Answers("F", "20");
+  ImportCdRom();
+  std::vector<ImportRecord> records;
+  std::string message;
+  ASSERT_TRUE(ReadImportJournal(&records, &message)) << message;
+  ASSERT_EQ(records.size(), 1u);
+  ASSERT_EQ(records[0].lists.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const CopiedList& list = records[0].lists[i];
+    EXPECT_EQ(list.path, "C:\\!MAXFILE\\" + std::to_string(20 + i) + "\\FILES.BBS");
+    EXPECT_EQ(list.size, lists[i].size());
+    EXPECT_EQ(list.checksum, Checksum(lists[i]));
+    EXPECT_EQ(C("!MAXFILE/" + std::to_string(20 + i) + "/FILES.BBS"), lists[i]);
+  }
 }
 
 TEST_F(CdImportTest, MissingFilesEndWithTheRuntimeError) {
