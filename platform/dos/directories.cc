@@ -11,8 +11,6 @@ int RemoveDirectory(std::string_view path) {
   struct stat info;
   if (int code = internal::ResolveDirectory(path, &host_path, &info); code != kOk)
     return code;
-  // The directory made last is no longer there to be taken as known.
-  if (host::JustMade(host_path)) host::ForgetJustMade();
   if (host::RemoveDirectory(host_path) != 0) return DosErrorOf(Operation::kDelete, errno);
   return kOk;
 }

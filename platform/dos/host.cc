@@ -237,6 +237,8 @@ int MakeTemporaryDirectory(std::string* pattern) {
 }
 
 int RemoveDirectory(const std::string& path) {
+  // The directory made last, once gone, is no longer known to be there.
+  if (path == just_made) just_made.clear();
   if (Fails(Operation::kDelete)) return -1;
   return ::rmdir(path.c_str());
 }
