@@ -385,12 +385,13 @@ void RemoveHostTree(const std::string& host_path);
 // Which host calls each operation covers: kOpen the opening of an existing
 // file, kCreate the creation of a file (ReplaceFile's temporary one too),
 // kRead and kWrite the data calls, kClose close and the flush before a
-// rename, kStat every look at a name, a descriptor or a drive's free space
-// (Resolve, FileExists, FreeBytes, the start directory), kChangeDirectory the
-// looks at the target of ChangeDirectory, kSearch the reading of a directory
-// and the looks at its entries (FindEntries, and a case-insensitive match
-// while resolving), kTruncate the cutting back of a file, kChangeMode
-// SetExecutable, kLock the taking of a lock (flock).
+// rename (not a File closing what it still holds as it goes), kStat every
+// look at a name, a descriptor or a drive's free space (Resolve, FileExists,
+// FreeBytes, the start directory), kChangeDirectory the looks at the target
+// of ChangeDirectory, kSearch the reading of a directory and the looks at
+// its entries (FindEntries, and a case-insensitive match while resolving),
+// kTruncate the cutting back of a file, kChangeMode SetExecutable, kLock the
+// taking of a lock (flock).
 enum class Operation {
   kOpen,
   kCreate,
