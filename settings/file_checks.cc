@@ -6,7 +6,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
-#include "toolkit/windows.h"
+#include "toolkit/text_utilities.h"
 
 namespace settings {
 namespace {

@@ -1,5 +1,7 @@
 // The default colour pair and the colour switches built on it, the colour
 // check of windows, and the start-up step InitColours.
+#include "toolkit/colours.h"
+
 #include "platform/console/console.h"
 #include "toolkit/text_output.h"
 

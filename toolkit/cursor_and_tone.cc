@@ -1,8 +1,9 @@
 // The text cursor's visibility over the BIOS cursor shape, the beep, and the
 // wait for one key code.
+#include "toolkit/cursor_and_tone.h"
+
 #include "platform/console/console.h"
 #include "toolkit/key_codes.h"
-#include "toolkit/text_output.h"
 
 namespace toolkit {
 namespace {
@@ -57,7 +58,7 @@ void InitCursor() {
   ShowCursor();
 }
 
-void ResetTextOutput() {
+void ResetCursor() {
   // The default pair needs no reset: only InitColours sets it, always to
   // white on black.
   cursor_visible = true;

@@ -3,6 +3,8 @@
 #include "toolkit/error_box.h"
 
 #include "platform/console/console.h"
+#include "toolkit/colours.h"
+#include "toolkit/cursor_and_tone.h"
 #include "toolkit/key_codes.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/text_output.h"

@@ -11,6 +11,7 @@
 #include "platform/console/cp437.h"
 #include "platform/exec/program_end.h"
 #include "toolkit/error_box.h"
+#include "toolkit/text_utilities.h"
 #include "toolkit/windows.h"
 
 namespace toolkit {

@@ -2,8 +2,9 @@
 // and the cursor shape is read once the screen stands.
 #include "toolkit/start.h"
 
+#include "toolkit/colours.h"
+#include "toolkit/cursor_and_tone.h"
 #include "toolkit/screen_stack.h"
-#include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
 namespace toolkit {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console/console.h"
+#include "toolkit/colours.h"
 
 namespace toolkit {
 namespace {

@@ -1,12 +1,13 @@
 // The toolkit's two text helpers: FormatReal, the old runtime's Str(value :
 // width : decimals), and StripBlanks.
+#include "toolkit/text_utilities.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "toolkit/text_output.h"
-#include "toolkit/windows.h"
 
 namespace toolkit {
 namespace {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/console/console.h"
+#include "toolkit/colours.h"
 #include "toolkit/text_output.h"
 
 namespace toolkit {

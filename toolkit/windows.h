@@ -1,5 +1,5 @@
-// The active text window, the 25 numbered window slots with their frames and
-// titles, and the toolkit's small utilities.
+// The active text window and the 25 numbered window slots with their frames
+// and titles.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,7 @@ struct WindowSlot {
 // Back to the state before the start-up steps (for tests).
 void ResetWindows();
 
+// low <= value <= high.
 bool InRange(int low, int high, int value);
 
 // Makes the rectangle the active window (cursor to its top-left) when
@@ -47,11 +48,5 @@ void OpenWindow(int slot, int left, int top, int right, int bottom, int frame_st
 
 // Start-up step: full-screen window, every slot free.
 void InitWindows();
-
-// The value in fixed-point notation, rounded to `decimals`, padded with
-// leading blanks to `width`; at most 79 characters.
-std::string FormatReal(double value, int width, int decimals);
-// The text cut to 79 characters with every blank removed.
-std::string StripBlanks(std::string_view text);
 
 }  // namespace toolkit

@@ -20,7 +20,6 @@
 #include "tests/support/drive_tree.h"
 #include "tests/support/module_resets.h"
 #include "tests/support/program_end_capture.h"
-#include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
 namespace fileareas {

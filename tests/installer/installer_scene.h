@@ -22,8 +22,6 @@
 #include "tests/support/module_resets.h"
 #include "tests/support/program_end_capture.h"
 #include "toolkit/screen_stack.h"
-#include "toolkit/text_output.h"
-#include "toolkit/windows.h"
 
 namespace installer_test {
 

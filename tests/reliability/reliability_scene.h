@@ -36,8 +36,6 @@
 #include "tests/support/drive_tree.h"
 #include "tests/support/module_resets.h"
 #include "toolkit/screen_stack.h"
-#include "toolkit/text_output.h"
-#include "toolkit/windows.h"
 
 namespace reliability {
 namespace fs = std::filesystem;

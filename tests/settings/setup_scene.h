@@ -14,8 +14,6 @@
 #include "tests/support/program_end_capture.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
-#include "toolkit/text_output.h"
-#include "toolkit/windows.h"
 
 namespace setup_test {
 

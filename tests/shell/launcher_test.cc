@@ -1,8 +1,8 @@
 // The launcher: the command tails per platform, and the starts themselves on
 // the headless console, against a stand-in command interpreter that records
 // its arguments and its working directory (tests/shell/recorder).
-#include "platform/dos/dos.h"
 #include "shell/launcher.h"
+#include "platform/dos/dos.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -24,7 +24,6 @@
 #include "tests/support/module_resets.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
-#include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
 namespace {

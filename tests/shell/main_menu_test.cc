@@ -26,8 +26,6 @@
 #include "toolkit/key_codes.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
-#include "toolkit/text_output.h"
-#include "toolkit/windows.h"
 
 namespace {
 

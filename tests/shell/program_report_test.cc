@@ -21,8 +21,6 @@
 #include "tests/support/module_resets.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
-#include "toolkit/text_output.h"
-#include "toolkit/windows.h"
 
 namespace {
 

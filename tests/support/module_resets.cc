@@ -4,15 +4,15 @@
 #include "fileareas/file_area_files.h"
 #include "settings/tool_parameters.h"
 #include "shell/program_report.h"
+#include "toolkit/cursor_and_tone.h"
 #include "toolkit/mouse/mouse.h"
-#include "toolkit/text_output.h"
 #include "toolkit/windows.h"
 
 namespace test_support {
 
 void ResetAllModules(size_t heap_bytes) {
   toolkit::ResetWindows();
-  toolkit::ResetTextOutput();
+  toolkit::ResetCursor();
   toolkit::ResetMouseRegisters();
   toolkit::ResetScreenStack(heap_bytes);
   settings::ResetToolParameters();

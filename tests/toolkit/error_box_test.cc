@@ -8,8 +8,11 @@
 #include "platform/console/cp437.h"
 #include "platform/console/headless.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/cursor_and_tone.h"
 #include "toolkit/error_box.h"
 #include "toolkit/screen_stack.h"
+#include "toolkit/text_output.h"
+#include "toolkit/windows.h"
 
 namespace toolkit_test {
 namespace {

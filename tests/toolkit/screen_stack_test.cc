@@ -11,6 +11,8 @@
 #include "tests/support/program_end_capture.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/screen_stack.h"
+#include "toolkit/text_output.h"
+#include "toolkit/windows.h"
 
 namespace toolkit_test {
 namespace {

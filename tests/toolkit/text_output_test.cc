@@ -7,7 +7,10 @@
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/colours.h"
+#include "toolkit/cursor_and_tone.h"
 #include "toolkit/text_output.h"
+#include "toolkit/windows.h"
 
 namespace toolkit_test {
 namespace {

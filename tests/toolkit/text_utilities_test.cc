@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "toolkit/windows.h"
+#include "toolkit/text_utilities.h"
 
 namespace {
 

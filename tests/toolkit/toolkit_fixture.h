@@ -20,8 +20,6 @@
 #include "toolkit/mouse/mouse.h"
 #include "toolkit/screen_stack.h"
 #include "toolkit/start.h"
-#include "toolkit/text_output.h"
-#include "toolkit/windows.h"
 
 namespace toolkit_test {
 
