@@ -29,6 +29,7 @@
 
 #include "bench/pty_menu.h"
 #include "bench/reference_tools.h"
+#include "tests/support/caldern_session.h"
 #include "tests/support/drive_tree.h"
 #include "tests/support/pty_session.h"
 
@@ -69,15 +70,10 @@ PtyOptions Options(const DriveTree& tree) {
   return options;
 }
 
-// Waits for a prompt, then types the answer and ENTER.
-bool Answer(PtySession& session, const char* prompt, const std::string& answer) {
-  if (!session.WaitForText(prompt)) {
-    std::fprintf(stderr, "e2e_figures: no \"%s\":\n%s\n", prompt,
-                 session.ScreenText().c_str());
-    return false;
-  }
-  session.SendKeys(answer + "\r");
-  return true;
+// The answers go through the end-to-end tests' own helpers, whose missing
+// prompt is a failure with the screen printed; here it ends the run.
+bool AnswersTaken() {
+  return !::testing::Test::HasFatalFailure();
 }
 
 // Takes in output until none has come for `quiet_ms`: the menu has drawn
@@ -102,14 +98,9 @@ std::optional<double> ImportOnce(const DriveTree& disc) {
   PtySession session(options);
   if (!session.WaitUntil([&] { return bench::CaldernComplete(session); })) return {};
   session.SendKeys("a");
-  if (!Answer(session, "Auf welchem Laufwerk soll ich suchen", "f") ||
-      !Answer(session, "Ab welcher AREA -Nr. soll die CD-Liste beginnen?:", "1") ||
-      !Answer(session, "Was soll der FileInfo vorangestellt werden", "cd1") ||
-      !Answer(session, "Wer soll Zugriff haben (ENTER=NORMAL)", ""))
-    return {};
-  if (!session.WaitForText("Wie lautet der Upload-Pfad")) return {};
-  session.SendKeys("C:\\MAX\\UPLOAD\\\r");
-  const Clock::time_point answered = Clock::now();
+  test_support::AnswerImport(session, "f", "1");
+  const Clock::time_point answered = Clock::now();  // the upload path's ENTER
+  if (!AnswersTaken()) return {};
   if (!session.WaitForText("<ENTER> für weiter...", 22, std::chrono::seconds(300))) {
     std::fprintf(stderr, "e2e_figures: no summary after the import:\n%s\n",
                  session.ScreenText().c_str());
@@ -158,9 +149,9 @@ struct DownloadScene {
 bool AskDownload(PtySession& session) {
   if (!session.WaitUntil([&] { return bench::CaldernComplete(session); })) return false;
   session.SendKeys("b");
-  return Answer(session, "Welche AREA", "C:\\MAX\\FILE\\TOOLS") &&
-         Answer(session, "Welches File", "BIG.ZIP") &&
-         session.WaitForText("Wohin kopieren");
+  test_support::Answer(session, "Welche AREA", "C:\\MAX\\FILE\\TOOLS");
+  test_support::Answer(session, "Welches File", "BIG.ZIP");
+  return AnswersTaken() && session.WaitForText("Wohin kopieren");
 }
 
 struct Download {

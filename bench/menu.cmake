@@ -23,4 +23,7 @@ if(CALDERN_TESTS)
                                MENU_KEY_PROBE="$<TARGET_FILE:menu_key_probe>")
     add_dependencies(bench_${figures} caldern menu_key_probe)
   endforeach()
+  # The end-to-end tests' session header names the build's programs.
+  target_compile_definitions(bench_e2e_figures PRIVATE
+                             CALDERN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 endif()
