@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "bench/reference_tools.h"
+#include "fileareas/area_block.h"
 #include "fileareas/area_lookup.h"
-#include "fileareas/file_area_files.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"

@@ -3,9 +3,10 @@
 // ... End FileArea), every value beginning in column 26 behind a keyword
 // padded to 25 columns, as Maximus's SILT reads them. Each value is cut to its field's
 // limit and holds no control character, so a block always has its nine lines.
+#include "fileareas/area_block.h"
+
 #include <string>
 
-#include "fileareas/file_area_files.h"
 #include "fileareas/text_fields.h"
 #include "platform/exec/program_end.h"
 

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/area_block.h"
 #include "fileareas/bbs_layout.h"
 #include "fileareas/cd_descriptions.h"
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_import.h"
 #include "fileareas/cd_summary.h"
-#include "fileareas/file_area_files.h"
+#include "fileareas/copy_file.h"
 #include "fileareas/import_journal.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"

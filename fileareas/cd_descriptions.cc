@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "fileareas/file_area_files.h"
+#include "fileareas/description.h"
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"

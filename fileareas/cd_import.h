@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fileareas/area_block.h"
 #include "fileareas/area_blocks.h"
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_summary.h"
-#include "fileareas/file_area_files.h"
 
 namespace fileareas {
 

@@ -11,15 +11,17 @@
 // once whole, so a copy that stops short (disk full), fails or is ended by
 // a signal leaves the old file (or none) and Maximus never sees half a file
 // list or half an upload.
+#include "fileareas/copy_file.h"
+
 #include <string>
 #include <vector>
 
-#include "fileareas/file_area_files.h"
 #include "fileareas/import_journal.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
+#include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
 
 namespace fileareas {

@@ -1,8 +1,9 @@
 // ExtractDescription: the directory description in a line of a CD's
 // flsearch.ctl, which names a directory, a "0" and the description.
+#include "fileareas/description.h"
+
 #include <string>
 
-#include "fileareas/file_area_files.h"
 #include "fileareas/text_fields.h"
 
 namespace fileareas {

@@ -1,9 +1,11 @@
 // AddFileListEntry: one line for an uploaded file in its area's FILES.BBS.
+#include "fileareas/file_list.h"
+
 #include <string>
 
 #include "fileareas/bbs_layout.h"
-#include "fileareas/file_area_files.h"
 #include "fileareas/text_fields.h"
+#include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
 
 namespace fileareas {

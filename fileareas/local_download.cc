@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "fileareas/file_area_files.h"
+#include "fileareas/copy_file.h"
 #include "fileareas/path_answers.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"

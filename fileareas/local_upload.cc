@@ -7,7 +7,8 @@
 
 #include "fileareas/area_lookup.h"
 #include "fileareas/bbs_layout.h"
-#include "fileareas/file_area_files.h"
+#include "fileareas/copy_file.h"
+#include "fileareas/file_list.h"
 #include "fileareas/path_answers.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
@@ -22,16 +23,6 @@ namespace fileareas {
 namespace console = platform::console;
 namespace dos = platform::dos;
 using namespace platform::literals;
-
-std::string UploadFileName(std::string_view source_path) {
-  const size_t separator = source_path.find_last_of("\\:");
-  const std::string_view name = separator == std::string_view::npos
-                                    ? source_path
-                                    : source_path.substr(separator + 1);
-  const size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return Cut(name, 8);
-  return Cut(name.substr(0, dot), 8) + Cut(name.substr(dot), 4);
-}
 
 namespace {
 

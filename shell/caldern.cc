@@ -1,6 +1,6 @@
 // CALDERN's run once the platform is up: the toolkit's start-up steps, the
 // start directory, the parameters, the menu, and the way back.
-#include "fileareas/file_area_files.h"
+#include "fileareas/copy_file.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
 #include "settings/tool_parameters.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fileareas/cd_import.h"
-#include "fileareas/file_area_files.h"
+#include "fileareas/copy_file.h"
 #include "fileareas/tools.h"
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"

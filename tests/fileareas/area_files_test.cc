@@ -4,8 +4,9 @@
 
 #include <string>
 
+#include "fileareas/area_block.h"
 #include "fileareas/area_lookup.h"
-#include "fileareas/file_area_files.h"
+#include "fileareas/description.h"
 #include "fileareas/upload_name.h"
 
 namespace fileareas {

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "fileareas/cd_import.h"
-#include "fileareas/file_area_files.h"
 #include "fileareas/tools.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"

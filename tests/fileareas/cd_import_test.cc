@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/copy_file.h"
 #include "fileareas/import_journal.h"
 #include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "fileareas/copy_file.h"
 #include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 

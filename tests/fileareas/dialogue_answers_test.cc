@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/copy_file.h"
 #include "fileareas/tools.h"
 #include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "fileareas/copy_file.h"
 #include "fileareas/tools.h"
 #include "tests/fileareas/area_scenario.h"
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fileareas/copy_file.h"
 #include "fileareas/tools.h"
 #include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fileareas/cd_import.h"
+#include "fileareas/copy_file.h"
 #include "fileareas/tools.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fileareas/area_lookup.h"
+#include "fileareas/copy_file.h"
 #include "platform/console/cp437.h"
 #include "shell/main_menu.h"
 #include "tests/docs/child_process.h"

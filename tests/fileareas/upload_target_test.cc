@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fileareas/area_lookup.h"
+#include "fileareas/copy_file.h"
 #include "fileareas/tools.h"
 #include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/area_block.h"
 #include "fileareas/area_blocks.h"
 #include "fileareas/area_lookup.h"
-#include "fileareas/file_area_files.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fileareas/file_area_files.h"
+#include "fileareas/description.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

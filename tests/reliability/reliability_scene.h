@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "fileareas/cd_import.h"
-#include "fileareas/file_area_files.h"
 #include "installer/caldinst.h"
 #include "platform/console/backend.h"
 #include "platform/console/headless.h"

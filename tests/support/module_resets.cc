@@ -1,7 +1,7 @@
 #include "tests/support/module_resets.h"
 
 #include "fileareas/cd_import.h"
-#include "fileareas/file_area_files.h"
+#include "fileareas/copy_file.h"
 #include "settings/tool_parameters.h"
 #include "shell/program_report.h"
 #include "toolkit/cursor_and_tone.h"

@@ -1,11 +1,10 @@
-// Maximus's file-area files as the tools write and read them: the area
-// blocks of filearea.ctl, the areas' FILES.BBS lists, the descriptions of a
-// CD's flsearch.ctl, and the one file copy with its failure flag.
+// The area block that the CD-ROM import appends to filearea.ctl, in either
+// of Maximus's syntaxes, each value cut to its field's limit and free of
+// control characters, so that a block always has its lines.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "fileareas/area_blocks.h"
 #include "platform/dos/dos.h"
@@ -21,11 +20,6 @@ struct AreaBlock {
   std::string UploadPath;    // at most 255
 };
 
-// The flag of the last file copy: true when its source could not be opened
-// (or, here, when it stopped short and was removed).
-bool CopyFailed();
-void SetCopyFailed(bool failed);
-
 // The nine lines of an area block in the older syntax, each ended by CR LF:
 // Area N, FileAccess, an empty line, FileInfo, FileList, Download, Upload,
 // End Area, an empty line.
@@ -39,23 +33,8 @@ std::string FormatFileAreaBlock(const AreaBlock& block);
 // when the value lost any.
 bool RemoveCommentMarks(std::string* value);
 // Appends the block in the syntax given to the open filearea.ctl in one
-// write, with the file's own line end.
+// write, with the file's own line end; a failed write is a run-time error.
 void WriteAreaBlock(platform::dos::File& file_area_ctl, const AreaBlock& block,
                     AreaSyntax syntax = AreaSyntax::kArea);
-
-// Appends "name   description" to an area's file list (its FileList, or
-// FILES.BBS in its directory), creating the list when there is none.
-void AddFileListEntry(std::string_view list_path, std::string_view file_name,
-                      std::string_view description);
-
-// The directory description of one flsearch.ctl line.
-std::string ExtractDescription(std::string_view line);
-
-void CopyFile(std::string_view source, std::string_view target);
-// What the last copy wrote, when all its bytes passed through the program
-// (a file of at most one block, as a FILES.BBS is): true with its size and
-// checksum (FNV-1a, 64 bits), so that the import's journal need not read
-// the list back. False after a larger copy, one the kernel made, or none.
-bool LastCopyChecksum(uint64_t* size, uint64_t* checksum);
 
 }  // namespace fileareas
