@@ -31,6 +31,7 @@ struct Tree {
   std::string top;
   std::vector<std::string> exact_paths;  // as the host spells them
   std::vector<std::string> upper_paths;  // the same in capitals
+  std::vector<std::string> upper_last;   // only the file's name in capitals
   std::vector<std::string> host_paths;   // the same files on the host
 
   Tree() {
@@ -53,13 +54,16 @@ struct Tree {
       for (char& c : dos_path)
         if (c == '/') c = '\\';
       upper_paths.push_back(platform::cp437::UpperAscii(dos_path));
+      const size_t last = dos_path.rfind('\\') + 1;
+      upper_last.push_back(dos_path.substr(0, last) +
+                           platform::cp437::UpperAscii(dos_path.substr(last)));
       exact_paths.push_back(dos_path);
       host_paths.push_back(top + "/" + relative);
     }
     // A sysop's directories were not changed a moment ago: a listing may be
-    // kept only once the directory has stood still for a clock tick, so the
-    // tree is given a little more than one second before it is used.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    // kept only once the directory has stood still for two seconds (FAT's
+    // clock tick), so the tree is given a little more before it is used.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   }
   ~Tree() {
     std::error_code ignored;
@@ -129,6 +133,17 @@ void BM_ResolveWrongCaseReferenceStat(benchmark::State& state) {
   Stat(state);
 }
 BENCHMARK(BM_ResolveWrongCaseReferenceStat)->Iterations(kPaths)->UseRealTime();
+
+// The commonest wrong case: the directories as the host spells them, the
+// file's name typed in capitals (FILES.BBS for files.bbs).
+void BM_ResolveWrongLastName(benchmark::State& state) {
+  Resolve(state, TheTree().upper_last);
+}
+BENCHMARK(BM_ResolveWrongLastName)->Iterations(kPaths)->UseRealTime();
+void BM_ResolveWrongLastNameReferenceStat(benchmark::State& state) {
+  Stat(state);
+}
+BENCHMARK(BM_ResolveWrongLastNameReferenceStat)->Iterations(kPaths)->UseRealTime();
 
 }  // namespace
 

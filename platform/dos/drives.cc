@@ -13,6 +13,7 @@
 #include "platform/console/cp437.h"
 #include "platform/dos/host.h"
 #include "platform/dos/internal.h"
+#include "platform/dos/listings.h"
 #include "platform/exec/environment.h"
 
 namespace platform::dos {
@@ -197,6 +198,7 @@ void Reset() {
   for (auto& drive : drives) drive.reset();
   current_drive = 0;
   host::ForgetJustMade();
+  listings::Reset();
 }
 
 void TrustDrive(char letter) {

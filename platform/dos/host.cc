@@ -5,12 +5,17 @@
 // Faults of one kind fire in the order they were injected, so two injected
 // faults make the next two calls fail.
 #include "platform/dos/host.h"
+#include "platform/dos/listings.h"
 #include "platform/exec/signals.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
+#include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,7 +83,10 @@ namespace platform::dos::host {
 
 int Open(Operation operation, const std::string& path, int flags, mode_t mode) {
   if (Fails(operation)) return -1;
-  if ((flags & O_CREAT) != 0) just_made.clear();
+  if ((flags & O_CREAT) != 0) {
+    just_made.clear();
+    listings::Forget(path);
+  }
   int fd;
   while ((fd = ::open(path.c_str(), flags | O_CLOEXEC, mode)) < 0 && errno == EINTR)
     signals::EndIfPending();
@@ -167,6 +175,7 @@ void Release(int fd) {
 }
 
 void RemoveQuietly(const std::string& path) {
+  listings::Forget(path);
   const int saved = errno;
   ::unlink(path.c_str());
   errno = saved;
@@ -207,6 +216,20 @@ int StatDescriptor(int fd, struct stat* info) {
   return ::fstat(fd, info);
 }
 
+int LinkFree(Operation operation, const std::string& path) {
+  if (Fails(operation)) return -1;
+  struct open_how how {};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  long fd;
+  while ((fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how)) < 0 &&
+         errno == EINTR)
+    signals::EndIfPending();
+  if (fd < 0) return errno == ELOOP ? 0 : -1;
+  ::close(static_cast<int>(fd));
+  return 1;
+}
+
 int StatFileSystem(const std::string& path, struct statvfs* info) {
   if (Fails(Operation::kStat)) return -1;
   return ::statvfs(path.c_str(), info);
@@ -218,12 +241,14 @@ int Lock(int fd, int operation) {
 }
 
 int Unlink(const std::string& path) {
+  listings::Forget(path);
   if (Fails(Operation::kDelete)) return -1;
   return ::unlink(path.c_str());
 }
 
 int MakeDirectory(const std::string& path) {
   just_made.clear();
+  listings::Forget(path);
   if (Fails(Operation::kMakeDirectory)) return -1;
   if (::mkdir(path.c_str(), 0777) != 0) return -1;
   just_made = path;
@@ -233,18 +258,23 @@ int MakeDirectory(const std::string& path) {
 int MakeTemporaryDirectory(std::string* pattern) {
   just_made.clear();
   if (Fails(Operation::kMakeDirectory)) return -1;
-  return ::mkdtemp(pattern->data()) == nullptr ? -1 : 0;
+  if (::mkdtemp(pattern->data()) == nullptr) return -1;
+  listings::Forget(*pattern);
+  return 0;
 }
 
 int RemoveDirectory(const std::string& path) {
   // The directory made last, once gone, is no longer known to be there.
   if (path == just_made) just_made.clear();
+  listings::Forget(path);
   if (Fails(Operation::kDelete)) return -1;
   return ::rmdir(path.c_str());
 }
 
 int Rename(const std::string& from, const std::string& to) {
   just_made.clear();
+  listings::Forget(from);
+  listings::Forget(to);
   if (Fails(Operation::kRename)) return -1;
   return ::rename(from.c_str(), to.c_str());
 }
@@ -322,6 +352,32 @@ int ListDirectory(const std::string& path, std::vector<HostName>* names, int* ke
     ::close(fd);
   errno = read_errno;
   return read;
+}
+
+int ListDirectoryStamped(const std::string& path, std::vector<HostName>* names,
+                         struct stat* stamp, struct timespec* started) {
+  names->clear();
+  if (Fails(Operation::kSearch)) return -1;
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  // The clock first, then the stat, then the names: a change after the
+  // stat has a change time after the clock's reading.
+  ::clock_gettime(CLOCK_REALTIME, started);
+  int read = ::fstat(fd, stamp);
+  if (read == 0) read = ReadDirectoryNames(fd, names);
+  const int read_errno = errno;
+  ::close(fd);
+  errno = read_errno;
+  return read;
+}
+
+bool FileSystemType(const std::string& path, long* type) {
+  struct statfs info;
+  if (::statfs(path.c_str(), &info) != 0) return false;
+  *type = static_cast<long>(info.f_type);
+  return true;
 }
 
 int ReadDirectoryNames(int fd, std::vector<HostName>* names) {

@@ -47,10 +47,17 @@ int Stat(Operation operation, const std::string& path, struct stat* info);
 // lstat: the name itself, a link not followed.
 int LinkStat(Operation operation, const std::string& path, struct stat* info);
 int StatDescriptor(int fd, struct stat* info);
+// Whether no name along an absolute path (its directories' included) is a
+// symbolic link, asked in one look (openat2 with RESOLVE_NO_SYMLINKS): 1, 0
+// when one is, -1 with errno set when the host cannot tell (no openat2, a
+// name missing).
+int LinkFree(Operation operation, const std::string& path);
 int StatFileSystem(const std::string& path, struct statvfs* info);
 // flock, waiting when `operation` asks for it (LOCK_EX, LOCK_SH) and not
 // told LOCK_NB; a signal that interrupts the wait gives EINTR.
 int Lock(int fd, int operation);
+// What this program creates, renames or removes also forgets the kept
+// listings of the directories it writes into (listings::Forget).
 int Unlink(const std::string& path);
 int MakeDirectory(const std::string& path);
 // mkdtemp on a pattern ending in XXXXXX, which it fills in; counted as
@@ -87,6 +94,14 @@ struct HostName {
 // once for every entry.
 int ListDirectory(const std::string& path, std::vector<HostName>* names,
                   int* kept = nullptr);
+// ListDirectory with the directory's stat as its descriptor gave it just
+// before the names were read, and the wall-clock time (CLOCK_REALTIME)
+// taken before that stat: what a kept listing is proved by.
+int ListDirectoryStamped(const std::string& path, std::vector<HostName>* names,
+                         struct stat* stamp, struct timespec* started);
+// The file system type (statfs's f_type) that holds a path; false with errno
+// set. Not a DOS operation: the fault seam is not asked.
+bool FileSystemType(const std::string& path, long* type);
 // The names of an open directory (what ListDirectory reads), for a walk
 // that opened it itself; 0, or -1 with errno set.
 int ReadDirectoryNames(int fd, std::vector<HostName>* names);

@@ -70,15 +70,17 @@ int ResolveDirectory(std::string_view path, std::string* host, struct stat* info
 int ResolveParent(const DosPath& path, std::string* directory, std::string* name);
 // The host path of a name in a host directory.
 std::string Child(const std::string& directory, const std::string& host_name);
-// The host name in a directory that is a case variant of a CP437 name, the
-// byte-wise smallest of several: 0, 2 when there is none, or the error of
-// reading the directory.
+// The host name in a directory that is a case variant of a CP437 name (the
+// caller's look at its exact spelling has missed): the exact one if it has
+// come since, else the byte-wise smallest of several: 0, 2 when there is
+// none, or the error of reading the directory. `directory_info` is the
+// directory's stat when the caller has just made one (listings.h).
 using HostEntry = host::HostName;
 // Whether a name has no spelling but its own: ASCII digits and signs alone,
 // no letter of any case.
 bool Caseless(std::string_view name);
-int FindCaseVariant(const std::string& directory, std::string_view name,
-                    HostEntry* found);
+int FindCaseVariant(const std::string& directory, std::string_view name, HostEntry* found,
+                    const struct stat* directory_info = nullptr);
 // Whether DOS would create a name: no control characters, wildcards or
 // characters of its own syntax ("*:<>?|).
 bool CreatableName(std::string_view name);

@@ -13,6 +13,7 @@
 #include "platform/console/cp437.h"
 #include "platform/dos/host.h"
 #include "platform/dos/internal.h"
+#include "platform/dos/listings.h"
 
 namespace platform::dos {
 namespace internal {
@@ -20,17 +21,6 @@ namespace {
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
-}
-
-// CP437 names equal when letters (ASCII and the code page's own) are
-// compared without case.
-bool SameFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (cp437::FoldCase(static_cast<uint8_t>(a[i])) !=
-        cp437::FoldCase(static_cast<uint8_t>(b[i])))
-      return false;
-  return true;
 }
 
 std::string HostSpelling(std::string_view name) {
@@ -50,8 +40,8 @@ bool Caseless(std::string_view name) {
   });
 }
 
-int FindCaseVariant(const std::string& directory, std::string_view name,
-                    HostEntry* found) {
+int FindCaseVariant(const std::string& directory, std::string_view name, HostEntry* found,
+                    const struct stat* directory_info) {
   // A name of ASCII digits and signs alone (an area's list directory "1234")
   // has no other case: its only spelling is the exact one the caller's stat
   // has just missed, so the directory is not read. Reading it made each new
@@ -60,20 +50,9 @@ int FindCaseVariant(const std::string& directory, std::string_view name,
   // Nothing but this program has written into a directory it made a moment
   // ago: it holds no variant of any name.
   if (host::JustMade(directory)) return kFileNotFound;
-  std::vector<host::HostName> names;
-  if (host::ListDirectory(directory, &names) != 0)
-    return DosErrorOf(Operation::kSearch, errno);
-  bool any = false;
-  for (const host::HostName& entry : names) {
-    std::string cp;
-    if (!cp437::FromUtf8(entry.name, &cp) || !SameFolded(cp, name)) continue;
-    if (!any || entry.name < found->name) *found = entry;
-    any = true;
-  }
-  return any ? kOk : kFileNotFound;
+  return listings::Find(directory, directory_info, name, found);
 }
 
-// Besides what the host refuses, DOS's own syntax and the wildcards.
 bool CreatableName(std::string_view name) {
   for (unsigned char c : name)
     if (c < 0x20 ||
@@ -127,6 +106,32 @@ std::string HostPathOf(const Drive& drive, const std::vector<std::string>& names
   return host;
 }
 
+// The last name in the directory that holds it as spelled (the common wrong
+// case: FILES.BBS for files.bbs): the parent's stat, the look-up, the
+// name's own stat. kParentNotAsSpelled when the parent cannot be looked at
+// as spelled: the walk name by name then finds which name it is.
+constexpr int kParentNotAsSpelled = -1;
+
+int ResolveLastName(const Drive& drive, const DosPath& path, Operation look,
+                    std::string* host, DosPath* spelled, struct stat* info) {
+  const std::vector<std::string> above(path.names.begin(), path.names.end() - 1);
+  const std::string parent = HostPathOf(drive, above);
+  struct stat parent_info;
+  if (host::Stat(look, parent, &parent_info) != 0) return kParentNotAsSpelled;
+  if (!S_ISDIR(parent_info.st_mode)) return kPathNotFound;
+  HostEntry variant;
+  if (int error = FindCaseVariant(parent, path.names.back(), &variant, &parent_info);
+      error != kOk)
+    return error;
+  const std::string candidate = Child(parent, variant.name);
+  if (host::Stat(look, candidate, info) != 0)
+    return errno == ENOENT ? kFileNotFound : DosErrorOf(look, errno);
+  *host = candidate;
+  *spelled = path;
+  cp437::FromUtf8(variant.name, &spelled->names.back());
+  return kOk;
+}
+
 // Resolving without the look at where links lead.
 int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
                    DosPath* spelled, struct stat* info) {
@@ -143,9 +148,18 @@ int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
   }
   if (nameable && errno != ENOENT && errno != ENOTDIR) return DosErrorOf(look, errno);
   if (path.names.empty()) return kPathNotFound;  // the root itself is gone
+  if (nameable) {
+    const int error = ResolveLastName(*drive, path, look, host, spelled, info);
+    if (error != kParentNotAsSpelled) return error;
+  }
 
-  // Name by name: a missing directory is 3, a missing last name 2.
+  // Name by name: a missing directory is 3, a missing last name 2. A
+  // directory whose listing is kept is looked up in it, proved current by
+  // the directory's own stat, which is the stat of the name before; any
+  // other one is tried as spelled and read only when that misses.
   std::string prefix = drive->root;
+  struct stat prefix_info;
+  bool prefix_known = false;
   DosPath result{path.drive, {}};
   for (size_t i = 0; i < path.names.size(); ++i) {
     const std::string& name = path.names[i];
@@ -154,28 +168,41 @@ int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
     if (name.find('\0') != std::string::npos) return missing;
     std::string candidate = Child(prefix, HostSpelling(name));
     std::string spelling = name;
-    bool directory;
-    if (host::Stat(look, candidate, info) == 0) {
-      directory = S_ISDIR(info->st_mode);
+    HostEntry entry{{}, DT_UNKNOWN};
+    bool looked = false;
+    int error;
+    if (listings::Holds(prefix)) {
+      if (!prefix_known) prefix_known = host::Stat(look, prefix, &prefix_info) == 0;
+      error = listings::Find(prefix, prefix_known ? &prefix_info : nullptr, name, &entry);
+    } else if (host::Stat(look, candidate, info) == 0) {
+      looked = true;
+      error = kOk;
     } else {
       if (errno == ENOTDIR) return kPathNotFound;
       if (errno != ENOENT) return DosErrorOf(look, errno);
-      HostEntry variant;
-      int error = FindCaseVariant(prefix, name, &variant);
-      if (error == kFileNotFound) return missing;
-      if (error != kOk) return error;
-      candidate = Child(prefix, variant.name);
-      cp437::FromUtf8(variant.name, &spelling);
-      // A directory on the way needs no stat of its own: readdir said so.
-      directory = variant.type == DT_DIR;
-      if (last || !directory) {
-        if (host::Stat(look, candidate, info) != 0)
-          return errno == ENOENT ? missing : DosErrorOf(look, errno);
-        directory = S_ISDIR(info->st_mode);
-      }
+      error =
+          FindCaseVariant(prefix, name, &entry, prefix_known ? &prefix_info : nullptr);
     }
-    if (!last && !directory) return kPathNotFound;
+    if (error == kFileNotFound) return missing;
+    if (error != kOk) return error;
+    if (!looked) {
+      candidate = Child(prefix, entry.name);
+      cp437::FromUtf8(entry.name, &spelling);
+    }
+    // A directory on the way needs no stat of its own when the listing said
+    // so, unless its own listing is kept and wants the stat as its proof.
+    prefix_known = looked;
+    if (!looked && (last || entry.type != DT_DIR || listings::Holds(candidate))) {
+      if (host::Stat(look, candidate, info) != 0) {
+        if (errno == ENOTDIR) return kPathNotFound;
+        return errno == ENOENT ? missing : DosErrorOf(look, errno);
+      }
+      prefix_known = true;
+    }
+    if (!last && prefix_known && !S_ISDIR(info->st_mode)) return kPathNotFound;
+    if (!last && !prefix_known && entry.type != DT_DIR) return kPathNotFound;
     prefix = candidate;
+    if (prefix_known) prefix_info = *info;
     result.names.push_back(spelling);
   }
   *host = prefix;
@@ -183,11 +210,23 @@ int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
   return kOk;
 }
 
-// The names below the root are looked at without following them (one look
-// each), and only a path with a link among them is resolved whole and its
-// place compared with the root: most paths have none.
+// Most paths have no link at all, which one look tells. Otherwise the names
+// below the root are looked at without following them (one look each), and
+// only a path with a link among them is resolved whole and its place
+// compared with the root.
 int StaysOnDrive(const Drive& drive, const std::string& host) {
   if (drive.trusted || host.size() <= drive.root.size()) return kOk;
+  switch (host::LinkFree(Operation::kStat, host)) {
+    case 1:
+      return kOk;
+    case 0:
+      break;  // a link somewhere: which one, below
+    default:
+      // A host without openat2 (or a sandbox refusing it) is asked name by
+      // name; any other failure is the look's own.
+      if (errno != ENOSYS && errno != EPERM && errno != EINVAL && errno != E2BIG)
+        return errno == ENOENT ? kFileNotFound : DosErrorOf(Operation::kStat, errno);
+  }
   size_t at = drive.root == "/" ? 1 : drive.root.size() + 1;
   for (;;) {
     const size_t end = host.find('/', at);
