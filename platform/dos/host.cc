@@ -93,6 +93,15 @@ int Open(Operation operation, const std::string& path, int flags, mode_t mode) {
   return fd;
 }
 
+int OpenAt(Operation operation, int directory, const std::string& name, int flags) {
+  if (Fails(operation)) return -1;
+  int fd;
+  while ((fd = ::openat(directory, name.c_str(), flags | O_CLOEXEC)) < 0 &&
+         errno == EINTR)
+    signals::EndIfPending();
+  return fd;
+}
+
 ssize_t Read(int fd, void* buffer, size_t size) {
   if (Fails(Operation::kRead)) return -1;
   ssize_t got;

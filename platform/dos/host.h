@@ -19,6 +19,8 @@
 namespace platform::dos::host {
 
 int Open(Operation operation, const std::string& path, int flags, mode_t mode = 0);
+// open relative to a directory's descriptor (or AT_FDCWD), for reading.
+int OpenAt(Operation operation, int directory, const std::string& name, int flags);
 ssize_t Read(int fd, void* buffer, size_t size);
 // A write fault with ENOSPC and short bytes writes only that many bytes.
 ssize_t Write(int fd, const void* data, size_t size);

@@ -75,15 +75,33 @@ Name DosNameOf(const std::string& host) {
 }
 
 // The order of a CD-ROM's directory: the name upper-cased (a to z only),
-// byte by byte, exact bytes breaking ties.
-bool CdOrder(const std::string& a, const std::string& b) {
-  const std::string upper_a = cp437::UpperAscii(a), upper_b = cp437::UpperAscii(b);
-  auto bytes = [](const std::string& s) {
+// byte by byte, exact bytes breaking ties. The upper-cased names are made
+// once each, not at every comparison.
+template <typename T, typename Key>
+void SortAsCdRom(std::vector<T>* items, Key key) {
+  auto bytes = [](std::string_view s) {
     return std::basic_string_view<unsigned char>(
         reinterpret_cast<const unsigned char*>(s.data()), s.size());
   };
-  if (int c = bytes(upper_a).compare(bytes(upper_b)); c != 0) return c < 0;
-  return bytes(a) < bytes(b);
+  if (items->size() < 2) return;
+  std::vector<std::pair<std::string, uint32_t>> order;
+  order.reserve(items->size());
+  for (uint32_t i = 0; i < items->size(); ++i)
+    order.emplace_back(cp437::UpperAscii(key((*items)[i])), i);
+  std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+    if (int c = bytes(a.first).compare(bytes(b.first)); c != 0) return c < 0;
+    return bytes(key((*items)[a.second])) < bytes(key((*items)[b.second]));
+  });
+  std::vector<T> sorted;
+  sorted.reserve(items->size());
+  for (const auto& [upper, i] : order) sorted.push_back(std::move((*items)[i]));
+  *items = std::move(sorted);
+}
+
+bool Ascii(std::string_view name) {
+  for (char c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
 // The kind of an entry as the listing gave it; a file system that does not
@@ -99,6 +117,9 @@ unsigned char KindOf(int directory, const host::HostName& entry) {
   return DT_REG;
 }
 
+// The levels whose descriptors stay open while the walk is below them.
+constexpr int kKeptLevels = 64;
+
 struct Walk {
   const internal::Drive& drive;
   std::string_view pattern;
@@ -106,13 +127,16 @@ struct Walk {
   uint64_t device;  // of the drive's root
   std::set<std::pair<uint64_t, uint64_t>> visited;
 
-  void Enter(const std::string& host_path, const std::string& dos_path,
-             NameTrouble trouble, bool top) {
+  // `parent` is the descriptor of the directory above (AT_FDCWD for the
+  // top), `name` this one's host name in it: opened relative to its parent,
+  // the host walks one name instead of the whole path again.
+  void Enter(int parent, const std::string& name, const std::string& host_path,
+             const std::string& dos_path, NameTrouble trouble, bool top, int depth) {
     // O_NOFOLLOW: a directory that became a link since it was listed is
     // not followed either. The top may be reached through the drive root's
     // own link (F=/media/cdrom).
-    const int fd = host::Open(Operation::kSearch, host_path,
-                              O_RDONLY | O_DIRECTORY | (top ? 0 : O_NOFOLLOW));
+    const int fd = host::OpenAt(Operation::kSearch, parent, name,
+                                O_RDONLY | O_DIRECTORY | (top ? 0 : O_NOFOLLOW));
     if (fd < 0) {
       if (errno != ELOOP && errno != ENOTDIR)
         Skip(dos_path, trouble, TreeSkip::kUnreadable);
@@ -142,25 +166,46 @@ struct Walk {
 
     TreeDirectory here{dos_path, trouble, {}};
     std::vector<Name> below;
-    for (const host::HostName& entry : entries) {
+    for (host::HostName& entry : entries) {
       const unsigned char kind = KindOf(fd, entry);
-      Name name = DosNameOf(entry.name);
+      const bool directory = kind == DT_DIR && entry.name[0] != '.';
+      // An ASCII name is its own DOS name: it is matched as the host gave
+      // it, and only a match or a directory is copied.
+      if (Ascii(entry.name)) {
+        const bool syntax = entry.name.find_first_of("\\/:*?\"<>|") != std::string::npos;
+        const bool match = !syntax && WildcardMatch(pattern, entry.name) &&
+                           (kind != DT_LNK || CountsAsFile(host_path, fd, entry.name));
+        if (match) here.matches.push_back(entry.name);
+        if (directory)
+          below.push_back({entry.name, entry.name,
+                           syntax ? NameTrouble::kDosSyntax : NameTrouble::kNone});
+        continue;
+      }
+      Name dos_name = DosNameOf(entry.name);
       const bool match =
-          name.trouble == NameTrouble::kNone && WildcardMatch(pattern, name.dos);
-      if (kind == DT_DIR && entry.name[0] != '.') below.push_back(name);
+          dos_name.trouble == NameTrouble::kNone && WildcardMatch(pattern, dos_name.dos);
+      if (directory) below.push_back(dos_name);
       if (!match) continue;
       if (kind == DT_LNK && !CountsAsFile(host_path, fd, entry.name)) continue;
-      here.matches.push_back(std::move(name.dos));
+      here.matches.push_back(std::move(dos_name.dos));
     }
-    host::CloseDirectory(fd);
 
-    std::sort(here.matches.begin(), here.matches.end(), CdOrder);
+    SortAsCdRom(&here.matches,
+                [](const std::string& s) -> std::string_view { return s; });
     if (!here.matches.empty() && visitor.listed) visitor.listed(here);
-    std::sort(below.begin(), below.end(),
-              [](const Name& a, const Name& b) { return CdOrder(a.dos, b.dos); });
-    for (const Name& name : below)
-      Enter(internal::Child(host_path, name.host), dos_path + name.dos + "\\",
-            trouble != NameTrouble::kNone ? trouble : name.trouble, false);
+    SortAsCdRom(&below, [](const Name& n) -> std::string_view { return n.dos; });
+    // Each level keeps its descriptor open for the levels below; past a
+    // depth no disc has, they are opened by their whole path instead, so
+    // that a pathological tree cannot use up the descriptors.
+    const bool keep = depth < kKeptLevels;
+    if (!keep) host::CloseDirectory(fd);
+    for (const Name& sub : below) {
+      const std::string child = internal::Child(host_path, sub.host);
+      Enter(keep ? fd : AT_FDCWD, keep ? sub.host : child, child,
+            dos_path + sub.dos + "\\",
+            trouble != NameTrouble::kNone ? trouble : sub.trouble, false, depth + 1);
+    }
+    if (keep) host::CloseDirectory(fd);
   }
 
   // A link to a file counts as that file, as a directory search of the
@@ -203,7 +248,7 @@ int WalkTree(std::string_view directory, std::string_view pattern,
   std::string top = internal::JoinPath(spelled);
   if (top.back() != '\\') top += '\\';
   Walk walk{drive, pattern, visitor, static_cast<uint64_t>(root.st_dev), {}};
-  walk.Enter(host, top, NameTrouble::kNone, true);
+  walk.Enter(AT_FDCWD, host, host, top, NameTrouble::kNone, true, 0);
   return kOk;
 }
 
