@@ -3,11 +3,18 @@
 //   - the time per area on 10,000 beside that on 1,000 (linear: ratio 1.3);
 //   - the time per area on 10,000 (at most 100 us);
 //   - the system calls per area, counted by strace -f -c over an import of
-//     2,000 areas less one of 1,000 (at most 15), when strace is there.
+//     2,000 areas less one of 1,000 (at most 15), when strace is there;
+//   - beside the time per area, the kernel's own share: a lean loop of the
+//     calls no import can do without (mkdir, the block's write, the list's
+//     open, read and write, the temporary's create, two closes, the rename)
+//     on the same 10,000 areas, so that a machine whose file system alone
+//     takes more than the aim shows it.
 // Each time is the median of five runs, each into a fresh list directory
 // and an empty filearea.ctl. Output: one line per figure, tab-separated:
 // name, value, unit, reference, aim, what the reference is.
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,6 +91,43 @@ double SecondsPerArea(Scene& scene, int areas) {
   return bench::Median(times) / areas;
 }
 
+// The kernel's part of an area, without any of the program's checks: the
+// same files, the same sizes, each area's list directory new.
+double LeanSecondsPerArea(int areas) {
+  std::vector<double> times;
+  for (int run = 0; run < kRuns; ++run) {
+    const std::string top = bench::MadeTemporaryDirectory("import-lean");
+    const std::string list = top + "/FILES.BBS";
+    std::ofstream(list, std::ios::binary)
+        << "DOOM.ZIP  Spiel\r\nPAC.ZIP   Noch ein Spiel\r\n";
+    const int ctl = ::open((top + "/filearea.ctl").c_str(), O_WRONLY | O_CREAT, 0666);
+    const std::string block(219, 'x');
+    char bytes[4096];
+    const auto start = std::chrono::steady_clock::now();
+    for (int number = 1; number <= areas; ++number) {
+      const std::string directory = top + "/" + std::to_string(number);
+      const std::string temporary = directory + "/.FILES.BBS.~1";
+      if (::mkdir(directory.c_str(), 0777) != 0 ||
+          ::write(ctl, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
+        std::abort();
+      const int in = ::open(list.c_str(), O_RDONLY);
+      const int out = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+      const ssize_t got = ::read(in, bytes, sizeof bytes);
+      if (in < 0 || out < 0 || got <= 0 || ::write(out, bytes, got) != got) std::abort();
+      ::close(in);
+      ::close(out);
+      if (::rename(temporary.c_str(), (directory + "/FILES.BBS").c_str()) != 0)
+        std::abort();
+    }
+    times.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    ::close(ctl);
+    std::error_code ignored;
+    fs::remove_all(top, ignored);
+  }
+  return bench::Median(times) / areas;
+}
+
 // The calls strace counts over this program run as `--import AREAS TOP`;
 // -1 when strace cannot be run. The tree is removed here, outside the
 // count.
@@ -128,8 +172,10 @@ int main(int argc, char** argv) {
   }
   bench::Figure("import per area (10,000 areas)", large * 1e6, "us", small * 1e6,
                 "ratio <= 1.3", "the same per area on 1,000 areas");
-  bench::Figure("import per area (10,000 areas) alone", large * 1e6, "us", std::nullopt,
-                "<= 100", "");
+  const double lean = LeanSecondsPerArea(10000);
+  bench::Figure("import per area (10,000 areas) alone", large * 1e6, "us", lean * 1e6,
+                "<= 100",
+                "the kernel's part alone: a lean loop of the calls each area needs");
   const std::string self = fs::canonical("/proc/self/exe").string();
   const long one = SystemCalls(self, 1000), two = SystemCalls(self, 2000);
   const bool counted = one >= 0 && two >= 0;
