@@ -47,7 +47,7 @@ int OpenRegular(Operation operation, const std::string& host, int flags, mode_t 
     error = DosErrorOf(Operation::kStat, errno);
   else if (!S_ISREG(info->st_mode))
     error = kAccessDenied;
-  else if (host::SetBlocking(fd) != 0)
+  else if (host::SetBlocking(fd, flags | O_NOCTTY) != 0)
     error = DosErrorOf(operation, errno);
   if (error != kOk) {
     host::Close(fd);

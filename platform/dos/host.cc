@@ -200,10 +200,8 @@ int Truncate(int fd, off_t length, Operation operation) {
   return ::ftruncate(fd, length);
 }
 
-int SetBlocking(int fd) {
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0) return -1;
-  return (flags & O_NONBLOCK) == 0 ? 0 : ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+int SetBlocking(int fd, int flags) {
+  return ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 off_t Seek(int fd, off_t offset, int whence) {

@@ -42,8 +42,11 @@ int Sync(int fd);  // counted as a close: the data leaves us there
 // Counted as `operation` (kTruncate, or kCreate where a creation empties
 // the file it opened).
 int Truncate(int fd, off_t length, Operation operation = Operation::kTruncate);
-// Clears O_NONBLOCK again on a descriptor opened with it.
-int SetBlocking(int fd);
+// Clears O_NONBLOCK again on a descriptor opened with it and `flags`: its
+// status flags are the open's own, so they are set without asking for them
+// (F_SETFL changes the status flags alone; the access mode and the
+// creation flags in `flags` are ignored by it).
+int SetBlocking(int fd, int flags);
 off_t Seek(int fd, off_t offset, int whence);
 int Stat(Operation operation, const std::string& path, struct stat* info);
 // lstat: the name itself, a link not followed.

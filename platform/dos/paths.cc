@@ -293,7 +293,14 @@ int ResolveCreatable(const DosPath& path, std::string* host, struct stat* named)
   if (!CreatableName(name)) return kPathNotFound;
   // The name itself is looked at, not where a link there leads: a file is
   // never created through a link (it would write wherever the link points).
+  // A directory made a moment ago holds no name yet, and the creating open
+  // refuses a link that another program put there since (O_NOFOLLOW, or
+  // O_EXCL and a rename over it): nothing to look at.
   std::string exact = Child(directory, HostSpelling(name));
+  if (host::JustMade(directory)) {
+    *host = exact;
+    return kOk;
+  }
   if (host::LinkStat(Operation::kStat, exact, &info) == 0) {
     *host = exact;
     return S_ISLNK(info.st_mode) ? kAccessDenied : kOk;

@@ -184,6 +184,21 @@ TEST_F(DosLinksTest, LinksLeavingADriveAreRefusedAndLeftOut) {
   EXPECT_EQ(Names("C:\\MAX\\FILE\\EXTERN\\*.*"), std::vector<std::string>{"TOOL.ZIP"});
 }
 
+// A directory just made holds nothing to look at before a file is written
+// into it; a link another program puts there in that moment is still never
+// written through: a replacement renames over it, a creation refuses it.
+TEST_F(DosLinksTest, ALinkPutIntoADirectoryJustMadeIsNotWrittenThrough) {
+  ASSERT_EQ(dos::MakeDirectory("C:\\MAX\\7"), dos::kOk);
+  Link(host_file_, 'C', "MAX/7/FILES.BBS");
+  EXPECT_EQ(Replace("C:\\MAX\\7\\FILES.BBS"), dos::kOk);
+  EXPECT_EQ(ReadHost(host_file_), "root:x:0:0");
+  ASSERT_EQ(dos::MakeDirectory("C:\\MAX\\8"), dos::kOk);
+  Link(host_file_, 'C', "MAX/8/FILES.BBS");
+  dos::File file;
+  EXPECT_EQ(dos::Create("C:\\MAX\\8\\FILES.BBS", &file), dos::kAccessDenied);
+  EXPECT_EQ(ReadHost(host_file_), "root:x:0:0");
+}
+
 TEST_F(DosLinksTest, OnlyTheTrustedDriveFollowsLinksOut) {
   // Without trust the BBS's own link is refused as any other; a new drive
   // table trusts no drive.
