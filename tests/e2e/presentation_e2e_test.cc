@@ -23,16 +23,21 @@ using test_support::VtermScreen;
 
 constexpr int kPromptRow = 22;
 
+// The BBS's files are laid out before CALDERN starts: the session starts
+// as its member is made, so the tree is a member made before it.
+struct BbsWithOneFileArea {
+  BbsWithOneFileArea() {
+    tree.WriteFile('C', "MAX/CALDERN.PAR",
+                   "DOS\r\nC:\\TOOLS\\EDIT\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+    tree.MakeDirectory('C', "!MAXFILE");
+    tree.WriteFile('C', "MAX/FILE/TOOLS/FILES.BBS", "TOOL.ZIP   Ein Werkzeug\r\n");
+    tree.WriteFile('C', "MAX/FILE/TOOLS/TOOL.ZIP", std::string(5000, 'z'));
+  }
+  test_support::DriveTree tree{"CF"};
+};
+
 class PresentationE2e : public ::testing::Test {
  protected:
-  PresentationE2e() {
-    tree_.WriteFile('C', "MAX/CALDERN.PAR",
-                    "DOS\r\nC:\\TOOLS\\EDIT\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
-    tree_.MakeDirectory('C', "!MAXFILE");
-    tree_.WriteFile('C', "MAX/FILE/TOOLS/FILES.BBS", "TOOL.ZIP   Ein Werkzeug\r\n");
-    tree_.WriteFile('C', "MAX/FILE/TOOLS/TOOL.ZIP", std::string(5000, 'z'));
-  }
-
   // The menu is whole when its prompt is on the prompt row with the
   // cursor behind it: the cursor is placed last.
   bool MenuShown() const {
@@ -46,7 +51,8 @@ class PresentationE2e : public ::testing::Test {
     return rows;
   }
 
-  test_support::DriveTree tree_{"CF"};
+  BbsWithOneFileArea bbs_;
+  test_support::DriveTree& tree_ = bbs_.tree;
   PtySession session_{test_support::CaldernInMaxDir(tree_)};
 };
 
