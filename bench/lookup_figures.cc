@@ -5,9 +5,10 @@
 // Its count goes into a file: with the output on /dev/null GNU grep may stop
 // at the first match of anything, which would flatter it. Both stop at the
 // area's own line, so the key in the middle costs both the same half.
-// grep's start (an empty run) is measured apart; each ratio is given with
-// grep's start in the reference and without it. The series shows whether
-// the look-up stays linear where grep does. Then the four syntaxes of
+// grep's start (an empty run right after each run) is measured apart; each
+// ratio is given with grep's start in the reference and without it (none
+// where grep's work is lost in the noise of its start). The series shows
+// whether the look-up stays linear where grep does. Then the four syntaxes of
 // filearea.ctl (Area or FileArea, CR LF or LF) on 30,000 areas, key at the
 // end.
 //
@@ -81,17 +82,24 @@ void WriteFileAreaCtl(const std::string& dir, int areas, int key_at,
 
 struct Times {
   double ours = 0, grep = 0;
+  // grep's run less its start, run by run (an empty run right after each):
+  // a busy moment weighs on both alike.
+  double grep_work = 0;
   bool grep_ran = true;
 };
 
+// A process start varies by some tens of microseconds: a difference below
+// this tells nothing.
+constexpr double kStartNoiseSeconds = 50e-6;
+
 Times Measure(const std::string& top, const std::string& max_dir, const Syntax& syntax,
-              int runs) {
+              int runs, const std::vector<std::string>& empty_grep) {
   settings::ToolParameters().MaxDir = "C:\\" + max_dir;
   const std::string line = (syntax.file_area ? "FileArea " : "Area ") +
                            std::to_string(kKey) + (syntax.crlf ? "\r" : "");
   const std::vector<std::string> grep = {
       "grep", "-c", "-m", "1", "-x", "-F", line, top + "/c/" + max_dir + "/filearea.ctl"};
-  std::vector<double> ours, theirs;
+  std::vector<double> ours, theirs, work;
   Times times;
   for (int i = 0; i < runs; ++i) {
     fileareas::AreaPlace place;
@@ -101,18 +109,21 @@ Times Measure(const std::string& top, const std::string& max_dir, const Syntax& 
     ours.push_back(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     const std::optional<double> time = bench::TimeTool(grep, top + "/grep-count");
-    if (!time) times.grep_ran = false;
-    if (time) theirs.push_back(*time);
+    const std::optional<double> empty = bench::TimeTool(empty_grep, top + "/grep-count");
+    if (!time || !empty) times.grep_ran = false;
+    if (!times.grep_ran) break;
+    theirs.push_back(*time);
+    work.push_back(*time - *empty);
   }
   times.ours = bench::Median(ours);
   times.grep = bench::Median(theirs);
+  times.grep_work = bench::Median(work);
   return times;
 }
 
 // Three lines per case: our time (beside grep's whole run), the same beside
 // grep less its start, and grep's start is one figure of its own.
-void Report(const std::string& name, const Times& times, double start,
-            const std::string& what) {
+void Report(const std::string& name, const Times& times, const std::string& what) {
   if (!times.grep_ran) {
     bench::Figure(name, times.ours * 1e3, "ms", std::nullopt, "ratio <= 1.5",
                   "grep not installed");
@@ -120,9 +131,12 @@ void Report(const std::string& name, const Times& times, double start,
   }
   bench::Figure(name, times.ours * 1e3, "ms", times.grep * 1e3, "ratio <= 1.5",
                 what + ", its start included");
+  const bool work_seen = times.grep_work >= kStartNoiseSeconds;
   bench::Figure(name + " start apart", times.ours * 1e3, "ms",
-                std::max(times.grep - start, 1e-6) * 1e3, "ratio <= 1.5",
-                what + ", less its start");
+                work_seen ? std::optional(times.grep_work * 1e3) : std::nullopt,
+                "ratio <= 1.5",
+                work_seen ? what + ", less its start"
+                          : "none: grep's work is within the noise of its start");
 }
 
 }  // namespace
@@ -136,9 +150,10 @@ int main() {
   platform::headless::Start();
 
   std::ofstream(top + "/empty");
+  const std::vector<std::string> empty_grep = {"grep", "-c", "-m",     "1",
+                                               "-x",   "-F", "Area 1", top + "/empty"};
   const std::optional<double> start =
-      bench::StartSeconds({"grep", "-c", "-m", "1", "-x", "-F", "Area 1", top + "/empty"},
-                          top + "/grep-count");
+      bench::StartSeconds(empty_grep, top + "/grep-count");
   bench::Figure("process start: grep", start ? std::optional(*start * 1e3) : std::nullopt,
                 "ms", std::nullopt, "report",
                 start ? "grep -c on an empty file > FILE, median" : "grep not installed");
@@ -151,10 +166,10 @@ int main() {
       const std::string dir = "S" + std::to_string(areas) + (middle ? "M" : "E");
       WriteFileAreaCtl(top + "/c/" + dir, areas, middle ? areas / 2 : areas - 1,
                        kAreaCrLf);
-      const Times times = Measure(top, dir, kAreaCrLf, runs);
+      const Times times = Measure(top, dir, kAreaCrLf, runs, empty_grep);
       const std::string name = "lookup " + WithCommas(areas) + " areas, key " +
                                (middle ? "in the middle" : "at the end");
-      Report(name, times, start.value_or(0), what);
+      Report(name, times, what);
       if (!middle) per_area.push_back(times.ours / areas);
       fs::remove_all(top + "/c/" + dir);
     }
@@ -166,9 +181,8 @@ int main() {
   for (const Syntax& syntax : kSyntaxes) {
     const std::string dir = "SYN";
     WriteFileAreaCtl(top + "/c/" + dir, 30000, 29999, syntax);
-    const Times times = Measure(top, dir, syntax, 21);
-    Report(std::string("lookup 30,000 areas (") + syntax.name + ")", times,
-           start.value_or(0), what);
+    const Times times = Measure(top, dir, syntax, 21, empty_grep);
+    Report(std::string("lookup 30,000 areas (") + syntax.name + ")", times, what);
     fs::remove_all(top + "/c/" + dir);
   }
   std::error_code ignored;
