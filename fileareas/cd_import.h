@@ -74,8 +74,9 @@ void ScanTree(std::string_view directory, std::string_view pattern);
 void ScanDirectory(std::string_view directory, std::string_view pattern);
 // A directory that holds a list: when the BBS can use its path, shows it
 // and the name as one screen line and writes the directory as a line of
-// cdfiles.dat (when StartScanList opened it: a dry run writes nothing);
-// else lists it as skipped, with the reason.
+// cdfiles.dat (when StartScanList opened it: a dry run writes nothing),
+// the lines going out in blocks and the last of them when ScanTree or
+// ScanDirectory ends; else lists it as skipped, with the reason.
 void RecordMatch(std::string_view directory, std::string_view name);
 // The directories the last scan recorded, in the order of cdfiles.dat.
 const std::vector<std::string>& ListedDirectories();

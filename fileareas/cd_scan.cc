@@ -29,6 +29,20 @@ constexpr size_t kRecordedLimit = 67;   // a directory written to cdfiles.dat
 
 char search_drive = 0;
 dos::File scan_list;
+// The lines found and not yet written: a scan appends them in blocks of
+// this size, and the rest once it is done, since one append per line
+// (stat, write, the file system's journal) cost the scan of a disc more
+// than its walk.
+std::string pending_lines;
+constexpr size_t kPendingBytes = 64 * 1024;
+
+void WritePendingLines() {
+  if (pending_lines.empty() || scan_list.fd < 0) return;
+  if (int code = dos::AppendBlock(scan_list, pending_lines); code != dos::kOk)
+    platform::RuntimeError(
+        code, platform::dos::PlaceOf("Write", BbsControlFile("cdfiles.dat")));
+  pending_lines.clear();
+}
 std::vector<std::string> listed;  // the directories the last scan recorded
 std::vector<SkippedDirectory> skipped;
 
@@ -145,6 +159,7 @@ void ScanTree(std::string_view directory, std::string_view pattern) {
   console::Flush();  // what the sysop was told stands before the walk begins
   // A top that names no directory gives no list, as an empty drive does.
   dos::WalkTree(Cut(directory, kDirectoryLimit), pattern, {Listed, PassedOver});
+  WritePendingLines();
 }
 
 void ScanDirectory(std::string_view directory, std::string_view pattern) {
@@ -154,6 +169,7 @@ void ScanDirectory(std::string_view directory, std::string_view pattern) {
           dos::kOk &&
       !entries.empty())
     RecordMatch(path, entries.front().name);
+  WritePendingLines();
 }
 
 void RecordMatch(std::string_view directory, std::string_view name) {
@@ -167,16 +183,16 @@ void RecordMatch(std::string_view directory, std::string_view name) {
   listed.emplace_back(directory);
   // Without StartScanList (a dry run) nothing is written.
   if (scan_list.fd < 0) return;
-  if (int code = dos::AppendBlock(scan_list, std::string(directory) + "\r\n");
-      code != dos::kOk)
-    platform::RuntimeError(
-        code, platform::dos::PlaceOf("Write", BbsControlFile("cdfiles.dat")));
+  pending_lines += directory;
+  pending_lines += "\r\n";
+  if (pending_lines.size() >= kPendingBytes) WritePendingLines();
 }
 
 void ResetCdScan() {
   search_drive = 0;
   skipped.clear();
   listed.clear();
+  pending_lines.clear();
   if (scan_list.fd >= 0) dos::Close(scan_list);
   scan_list = dos::File{};
 }

@@ -622,6 +622,23 @@ TEST_F(CdImportTest, LargeDiscWithThousandsSkipped) {
   EXPECT_EQ(WindowRow(19, 39), "   ... und 4987 weitere Verzeichnisse  ");
 }
 
+// cdfiles.dat is written in blocks while the scan goes on: a disc whose
+// lines fill more than one block gets every line once, in the scan's order.
+TEST_F(CdImportTest, ListLongerThanABlockIsWrittenWhole) {
+  std::string expected;
+  for (int n = 0; n < 2500; ++n) {
+    std::string dir = "directory-number-";
+    dir += std::to_string(10000 + n);
+    drives_.WriteFile('F', dir + "/FILES.BBS", "");
+    expected += "F:\\";
+    expected += dir;
+    expected += "\\\r\n";
+  }
+  Scan();
+  ASSERT_GT(expected.size(), 64u * 1024);
+  EXPECT_EQ(C("MAX/cdfiles.dat"), expected);
+}
+
 // Names from the host are never written to the screen raw: a CR or an ESC
 // would act on the terminal's line instead of showing.
 TEST_F(CdImportTest, SummaryShowsControlCharactersAsQuestionMarks) {
