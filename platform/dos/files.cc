@@ -21,12 +21,23 @@ namespace {
 // pipes and sockets are no files to DOS: 5 (a pipe would also hang the
 // open).
 // *absolute (when asked for) is its absolute DOS form, from the same parse.
+// With `links`, the look at the links along the path is left to the open
+// that follows: *links is then the drive whose links the open must keep to
+// it, or nullptr when there are none to look at (a trusted drive).
 int ResolveFile(std::string_view path, std::string* host, struct stat* info,
-                std::string* absolute = nullptr) {
+                std::string* absolute = nullptr,
+                const internal::Drive** links = nullptr) {
   internal::DosPath parsed, spelled;
   if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
-  int error = internal::ResolvePath(parsed, Operation::kStat, host, &spelled, info);
+  int error =
+      links != nullptr
+          ? internal::ResolveInDrive(parsed, Operation::kStat, host, &spelled, info)
+          : internal::ResolvePath(parsed, Operation::kStat, host, &spelled, info);
   if (error != kOk) return error;
+  if (links != nullptr) {
+    const internal::Drive* drive = internal::DriveOf(parsed.drive);
+    *links = internal::LinksToCheck(*drive, *host) ? drive : nullptr;
+  }
   if (absolute != nullptr) *absolute = internal::JoinPath(parsed);
   return S_ISREG(info->st_mode) ? kOk : kAccessDenied;
 }
@@ -36,9 +47,26 @@ int ResolveFile(std::string_view path, std::string* host, struct stat* info,
 // finds (a name swapped for a pipe meanwhile). The open does not block, so
 // a pipe with no writer, or a device, never hangs it; the descriptor blocks
 // again once it is known to be a file.
+//
+// With `links` (a drive whose links may not lead off it), the open itself
+// allows no link along the path, so that the look and the open are one
+// call and no link can be put in between; a path with a link on the way
+// (or a host that cannot open so) is looked at name by name (StaysOnDrive)
+// and then opened as any other.
 int OpenRegular(Operation operation, const std::string& host, int flags, mode_t mode,
-                File* file, struct stat* info) {
-  int fd = host::Open(operation, host, flags | O_NONBLOCK | O_NOCTTY, mode);
+                File* file, struct stat* info, const internal::Drive* links = nullptr) {
+  const int open_flags = flags | O_NONBLOCK | O_NOCTTY;
+  int fd = -1;
+  if (links != nullptr) {
+    fd = host::OpenLinkFree(operation, host, open_flags);
+    if (fd < 0 && (errno == ELOOP || errno == ENOSYS || errno == EPERM ||
+                   errno == EINVAL || errno == E2BIG)) {
+      if (int error = internal::StaysOnDrive(*links, host); error != kOk) return error;
+      fd = host::Open(operation, host, open_flags, mode);
+    }
+  } else {
+    fd = host::Open(operation, host, open_flags, mode);
+  }
   // A last name that is a link, opened without following it: access denied.
   if (fd < 0 && errno == ELOOP && (flags & O_NOFOLLOW) != 0) return kAccessDenied;
   if (fd < 0) return DosErrorOf(operation, errno);
@@ -62,13 +90,14 @@ int OpenRegular(Operation operation, const std::string& host, int flags, mode_t 
 int OpenExisting(std::string_view path, int flags, File* file) {
   std::string host, absolute;
   struct stat info;
-  int error = ResolveFile(path, &host, &info, &absolute);
+  const internal::Drive* links = nullptr;
+  int error = ResolveFile(path, &host, &info, &absolute, &links);
   if (error != kOk) return error;
   // A file without its owner's write bit carries DOS's read-only attribute:
   // opening it for writing is refused, for root as well, as DOS refused it.
   const bool writing = (flags & O_ACCMODE) != O_RDONLY;
   if (writing && (info.st_mode & S_IWUSR) == 0) return kAccessDenied;
-  error = OpenRegular(Operation::kOpen, host, flags, 0, file, &info);
+  error = OpenRegular(Operation::kOpen, host, flags, 0, file, &info, links);
   if (error != kOk) return error;
   if (writing && (info.st_mode & S_IWUSR) == 0) {
     host::Close(file->fd);

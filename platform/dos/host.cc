@@ -237,6 +237,18 @@ int LinkFree(Operation operation, const std::string& path) {
   return 1;
 }
 
+int OpenLinkFree(Operation operation, const std::string& path, int flags) {
+  if (Fails(operation)) return -1;
+  struct open_how how {};
+  how.flags = static_cast<uint64_t>(flags | O_CLOEXEC);
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  long fd;
+  while ((fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how)) < 0 &&
+         errno == EINTR)
+    signals::EndIfPending();
+  return static_cast<int>(fd);
+}
+
 int StatFileSystem(const std::string& path, struct statvfs* info) {
   if (Fails(Operation::kStat)) return -1;
   return ::statvfs(path.c_str(), info);

@@ -57,6 +57,10 @@ int StatDescriptor(int fd, struct stat* info);
 // when one is, -1 with errno set when the host cannot tell (no openat2, a
 // name missing).
 int LinkFree(Operation operation, const std::string& path);
+// Open, with no symbolic link allowed anywhere along the path (openat2,
+// RESOLVE_NO_SYMLINKS): a link on the way fails with ELOOP; a host without
+// openat2 fails with ENOSYS (or EPERM, EINVAL, E2BIG in a sandbox).
+int OpenLinkFree(Operation operation, const std::string& path, int flags);
 int StatFileSystem(const std::string& path, struct statvfs* info);
 // flock, waiting when `operation` asks for it (LOCK_EX, LOCK_SH) and not
 // told LOCK_NB; a signal that interrupts the wait gives EINTR.

@@ -40,6 +40,9 @@ bool OnDrive(const Drive& drive, const std::string& canonical_path);
 // Whether a host path below a drive's root stays in the drive when its
 // links are followed: 0, else 5 (access denied), or the error of looking.
 int StaysOnDrive(const Drive& drive, const std::string& host);
+// Whether StaysOnDrive has anything to look at for a host path of the drive
+// (an untrusted drive, a path below its root).
+bool LinksToCheck(const Drive& drive, const std::string& host);
 
 // An absolute DOS path: a drive letter 'A'..'Z' and the names below its
 // root (CP437, never empty, "." or "..").
@@ -55,6 +58,10 @@ std::string JoinPath(const DosPath& path);  // "X:\A\B", the root "X:\"
 // Host path of a drive root and CP437 names below it.
 std::string HostPathOf(const Drive& drive, const std::vector<std::string>& names);
 
+// ResolvePath without the look at where links lead (StaysOnDrive): for a
+// caller whose open itself refuses links on the way.
+int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
+                   DosPath* spelled, struct stat* info);
 // Resolves every name of the path (see Resolve). On success *host is the
 // host path, *spelled the names as the host spells them and *info the
 // stat of the last one; the looks at names count as `look` for the fault

@@ -214,8 +214,12 @@ int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
 // below the root are looked at without following them (one look each), and
 // only a path with a link among them is resolved whole and its place
 // compared with the root.
+bool LinksToCheck(const Drive& drive, const std::string& host) {
+  return !drive.trusted && host.size() > drive.root.size();
+}
+
 int StaysOnDrive(const Drive& drive, const std::string& host) {
-  if (drive.trusted || host.size() <= drive.root.size()) return kOk;
+  if (!LinksToCheck(drive, host)) return kOk;
   switch (host::LinkFree(Operation::kStat, host)) {
     case 1:
       return kOk;
