@@ -1,9 +1,11 @@
 // caldern-areas check: filearea.ctl and every list it names, read as the
 // BBS reads them; one finding a line as FILE:LINE: text, in file order.
+#include "areas/check_command.h"
+
 #include <set>
 
 #include "areas/area_survey.h"
-#include "areas/commands.h"
+#include "areas/control_file_load.h"
 #include "settings/tool_parameters.h"
 
 namespace areas {

@@ -1,5 +1,6 @@
 // The one reading of filearea.ctl that every command starts from.
-#include "areas/commands.h"
+#include "areas/control_file_load.h"
+
 #include "areas/text_lines.h"
 #include "fileareas/bbs_layout.h"
 #include "platform/dos/dos.h"

@@ -5,9 +5,11 @@
 // --dry-run nothing at all is written: the blocks are shown as a unified
 // diff of filearea.ctl, with the directories and lists the import would
 // make and copy.
+#include "areas/import_command.h"
+
 #include <optional>
 
-#include "areas/commands.h"
+#include "areas/control_file_load.h"
 #include "areas/file_diff.h"
 #include "fileareas/bbs_layout.h"
 #include "fileareas/cd_descriptions.h"

@@ -1,9 +1,11 @@
 // caldern-areas list: one row per area in file order, aligned for a
 // person or tab-separated for a script.
+#include "areas/list_command.h"
+
 #include <algorithm>
 
 #include "areas/area_survey.h"
-#include "areas/commands.h"
+#include "areas/control_file_load.h"
 #include "platform/console/cp437.h"
 #include "settings/tool_parameters.h"
 

@@ -1,8 +1,11 @@
 #include "areas/run.h"
 
-#include "areas/commands.h"
+#include "areas/check_command.h"
+#include "areas/import_command.h"
 #include "areas/invocation.h"
+#include "areas/list_command.h"
 #include "areas/settings.h"
+#include "areas/undo_command.h"
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_options.h"

@@ -3,9 +3,10 @@
 // before (written to a temporary and renamed over it), the lists and the
 // directories it made removed. Otherwise it refuses, names what changed,
 // and touches nothing.
+#include "areas/undo_command.h"
+
 #include <set>
 
-#include "areas/commands.h"
 #include "fileareas/import_journal.h"
 #include "fileareas/whole_file.h"
 #include "platform/console/cp437.h"

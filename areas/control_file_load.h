@@ -1,11 +1,11 @@
-// The commands of caldern-areas, each run once the settings are loaded.
+// The one reading of filearea.ctl that every command starts from: where it
+// lies for the BBS's platform, read under the import's lock.
 #pragma once
 
 #include <string>
 
 #include "areas/control_file.h"
 #include "areas/host_kind.h"
-#include "areas/invocation.h"
 #include "areas/run.h"
 
 namespace areas {
@@ -21,10 +21,5 @@ int ReadUnderImportLock(const std::string& path, std::string* bytes);
 // Reads filearea.ctl under that lock; false with the message in the output when it
 // cannot be read (status 2).
 bool LoadControlFile(Output* output, ControlFile* file);
-
-int RunCheck(const Invocation& invocation, Output* output);
-int RunList(const Invocation& invocation, Output* output);
-int RunUndo(const Invocation& invocation, Output* output);
-int RunImport(const Invocation& invocation, Output* output);
 
 }  // namespace areas
