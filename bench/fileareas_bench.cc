@@ -18,6 +18,7 @@
 #include "bench/tool_benchmarks.h"
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_import.h"
+#include "fileareas/copy_file.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"
