@@ -30,7 +30,8 @@ struct Listing {
 };
 
 // The change time of a directory must lie this far before the reading
-// began: FAT keeps its times in two-second steps, every other disc finer.
+// began: a tick of a file system's clock is at most a second, and a second
+// more allows for this machine's clock being slewed.
 constexpr time_t kSettledSeconds = 2;
 // Names kept in all, a few megabytes; beyond it everything is forgotten
 // and kept anew, which costs one reading of each directory used again.
@@ -65,16 +66,17 @@ bool Settled(const struct timespec& changed, const struct timespec& started) {
 }
 
 // Local discs whose directories' change times come from this machine's
-// clock as they change.
+// clock as they change, the root's too (FAT's root has none; NTFS, UDF
+// and the rarer ones are not known here well enough: read each time).
 bool LocalFileSystem(const std::string& directory, dev_t device) {
   if (auto it = local_devices.find(device); it != local_devices.end()) return it->second;
   long type = 0;
   if (!host::FileSystemType(directory, &type)) return false;  // asked again next time
-  static constexpr long kLocal[] = {
-      EXT4_SUPER_MAGIC,  XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC,     TMPFS_MAGIC,
-      ISOFS_SUPER_MAGIC, UDF_SUPER_MAGIC, MSDOS_SUPER_MAGIC,     EXFAT_SUPER_MAGIC,
-      F2FS_SUPER_MAGIC,  SQUASHFS_MAGIC,  OVERLAYFS_SUPER_MAGIC, REISERFS_SUPER_MAGIC,
-      NILFS_SUPER_MAGIC, 0x5346544e /* NTFS */};
+  // Not ISO 9660 either: two discs of a set, changed in the same drive,
+  // may give their root the same device, inode and second.
+  static constexpr long kLocal[] = {EXT4_SUPER_MAGIC,  XFS_SUPER_MAGIC,
+                                    BTRFS_SUPER_MAGIC, TMPFS_MAGIC,
+                                    F2FS_SUPER_MAGIC,  OVERLAYFS_SUPER_MAGIC};
   const bool local =
       std::find(std::begin(kLocal), std::end(kLocal), type) != std::end(kLocal);
   local_devices[device] = local;

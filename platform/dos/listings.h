@@ -8,11 +8,14 @@
 // in a directory sets its change time to the moment of the change, which no
 // program can set back. A listing is kept only when that change time lies at
 // least two seconds before the moment the reading began: within one tick of
-// the file system's clock (two seconds on a FAT disk) a second change would
-// leave the change time as it was. Only file systems of local discs keep
-// their listings (a network file system's times come from another clock and
-// may be cached). Whatever this program itself creates, renames or removes
-// forgets the listing of the directory it wrote into at once.
+// the file system's clock (a whole second on ext4 with small inodes) a
+// second change would leave the change time as it was. Only the
+// file systems named in listings.cc keep their listings, those whose every
+// directory's change time follows each change by this machine's clock: not
+// a network file system (another machine's clock, cached times), nor FAT,
+// whose root directory keeps no times at all. Whatever this program itself
+// creates, renames or removes forgets the listing of the directory it wrote
+// into at once.
 #pragma once
 
 #include <sys/stat.h>
