@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "bench/tool_benchmarks.h"
+#include "fileareas/cd_areas.h"
 #include "fileareas/cd_dialogue.h"
-#include "fileareas/cd_import.h"
+#include "fileareas/cd_scan.h"
 #include "fileareas/copy_file.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"

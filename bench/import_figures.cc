@@ -29,8 +29,9 @@
 
 #include "bench/reference_tools.h"
 #include "fileareas/bbs_layout.h"
+#include "fileareas/cd_areas.h"
 #include "fileareas/cd_dialogue.h"
-#include "fileareas/cd_import.h"
+#include "fileareas/cd_scan.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"

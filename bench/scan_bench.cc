@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench/tool_benchmarks.h"
-#include "fileareas/cd_import.h"
+#include "fileareas/cd_scan.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"

@@ -1,5 +1,7 @@
 // The second half of the CD-ROM import: after the dialogue, one area per
 // line of cdfiles.dat, then the summary.
+#include "fileareas/cd_areas.h"
+
 #include <string>
 #include <vector>
 
@@ -7,13 +9,12 @@
 #include "fileareas/bbs_layout.h"
 #include "fileareas/cd_descriptions.h"
 #include "fileareas/cd_dialogue.h"
-#include "fileareas/cd_import.h"
+#include "fileareas/cd_scan.h"
 #include "fileareas/cd_summary.h"
 #include "fileareas/copy_file.h"
 #include "fileareas/import_journal.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
-#include "fileareas/tools.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"

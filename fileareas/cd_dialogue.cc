@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "fileareas/cd_import.h"
 #include "fileareas/cd_range.h"
+#include "fileareas/cd_scan.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "platform/console/console.h"

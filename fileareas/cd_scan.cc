@@ -1,12 +1,13 @@
 // The scan of the CD-ROM import: the drive asked for, and the walk over its
 // tree that writes every directory holding a file list to cdfiles.dat.
+#include "fileareas/cd_scan.h"
+
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fileareas/bbs_layout.h"
-#include "fileareas/cd_import.h"
 #include "fileareas/file_lock.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"

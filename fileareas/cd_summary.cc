@@ -11,7 +11,7 @@
 
 #include "fileareas/bbs_layout.h"
 #include "fileareas/cd_dialogue.h"
-#include "fileareas/cd_import.h"
+#include "fileareas/cd_scan.h"
 #include "fileareas/prompt_row.h"
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"

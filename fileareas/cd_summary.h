@@ -8,7 +8,7 @@
 
 namespace fileareas {
 
-enum class SkipReason;  // cd_import.h
+enum class SkipReason;  // cd_scan.h
 
 struct ImportSummary {
   char drive = 0;

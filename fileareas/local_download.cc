@@ -1,6 +1,8 @@
 // The local download of menu choice B: one file copied out of a file area
 // (any directory) to another place, typically a floppy disk. It touches no
 // Maximus file.
+#include "fileareas/local_download.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,7 +11,6 @@
 #include "fileareas/path_answers.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
-#include "fileareas/tools.h"
 #include "platform/console/console.h"
 
 namespace fileareas {

@@ -2,6 +2,8 @@
 // by its number and recorded in the list the BBS reads for that area (its
 // FileList, else FILES.BBS in its directory). Its result is CopyFailed,
 // which tells the menu whether FB runs.
+#include "fileareas/local_upload.h"
+
 #include <optional>
 #include <string>
 
@@ -12,7 +14,6 @@
 #include "fileareas/path_answers.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
-#include "fileareas/tools.h"
 #include "fileareas/upload_name.h"
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"

@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "fileareas/cd_import.h"
+#include "fileareas/cd_areas.h"
 #include "fileareas/copy_file.h"
-#include "fileareas/tools.h"
+#include "fileareas/local_download.h"
+#include "fileareas/local_upload.h"
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
 #include "settings/tool_parameters.h"

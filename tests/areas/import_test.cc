@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "fileareas/cd_import.h"
 #include "tests/areas/areas_scene.h"
 
 namespace areas_test {

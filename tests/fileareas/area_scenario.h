@@ -9,8 +9,6 @@
 #include <functional>
 #include <string>
 
-#include "fileareas/cd_import.h"
-#include "fileareas/tools.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/cd_areas.h"
+#include "fileareas/cd_scan.h"
 #include "fileareas/copy_file.h"
 #include "fileareas/import_journal.h"
 #include "platform/console/cp437.h"

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "fileareas/copy_file.h"
-#include "fileareas/tools.h"
+#include "fileareas/local_download.h"
+#include "fileareas/local_upload.h"
 #include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "fileareas/bbs_layout.h"
+#include "fileareas/cd_areas.h"
+#include "fileareas/cd_scan.h"
 #include "platform/console/backend.h"
 #include "platform/console/cp437.h"
 #include "tests/fileareas/area_scenario.h"

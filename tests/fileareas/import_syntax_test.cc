@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/cd_areas.h"
 #include "tests/fileareas/area_scenario.h"
 #include "tests/fileareas/line_ends.h"
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "fileareas/cd_import.h"
+#include "fileareas/cd_areas.h"
 #include "fileareas/copy_file.h"
-#include "fileareas/tools.h"
+#include "fileareas/local_upload.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"

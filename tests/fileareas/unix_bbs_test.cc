@@ -14,7 +14,9 @@
 #include <string>
 
 #include "fileareas/area_lookup.h"
+#include "fileareas/cd_areas.h"
 #include "fileareas/copy_file.h"
+#include "fileareas/local_upload.h"
 #include "platform/console/cp437.h"
 #include "shell/main_menu.h"
 #include "tests/docs/child_process.h"

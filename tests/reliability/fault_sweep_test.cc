@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/local_download.h"
+#include "fileareas/local_upload.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "tests/reliability/reliability_scene.h"

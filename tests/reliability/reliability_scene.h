@@ -24,7 +24,6 @@
 #include <utility>
 #include <vector>
 
-#include "fileareas/cd_import.h"
 #include "installer/caldinst.h"
 #include "platform/console/backend.h"
 #include "platform/console/headless.h"

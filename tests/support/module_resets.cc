@@ -1,6 +1,6 @@
 #include "tests/support/module_resets.h"
 
-#include "fileareas/cd_import.h"
+#include "fileareas/cd_areas.h"
 #include "fileareas/copy_file.h"
 #include "settings/tool_parameters.h"
 #include "shell/program_report.h"
