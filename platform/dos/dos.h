@@ -145,6 +145,9 @@ struct FileState {
   std::string host;
   std::string absolute;
   bool locked = false;  // LockFile holds its lock
+  // A replacement written as an unnamed file (no temporary): it takes the
+  // target's name only when committed.
+  bool unnamed = false;
   // The open file's identity (device, inode) from the open's fstat: what
   // the path must still name for AppendBlock to write here (0, 0: unknown).
   uint64_t device = 0, inode = 0;

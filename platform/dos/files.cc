@@ -219,6 +219,7 @@ void Disown(File& moved) noexcept {
   moved.fd = -1;
   moved.temporary.clear();
   moved.locked = false;
+  moved.unnamed = false;
   moved.known_end = -1;
 }
 

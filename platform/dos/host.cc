@@ -290,6 +290,30 @@ int RemoveDirectory(const std::string& path) {
   return ::rmdir(path.c_str());
 }
 
+int OpenUnnamed(const std::string& directory) {
+  if (Fails(Operation::kCreate)) return -1;
+  // Whether the file can be named later, asked once: without /proc a
+  // replacement takes a named temporary.
+  static const bool nameable = ::access("/proc/self/fd", X_OK) == 0;
+  if (!nameable) {
+    errno = ENOENT;
+    return -1;
+  }
+  int fd;
+  while ((fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666)) < 0 &&
+         errno == EINTR)
+    signals::EndIfPending();
+  return fd;
+}
+
+int LinkUnnamed(int fd, const std::string& path) {
+  just_made.clear();
+  listings::Forget(path);
+  if (Fails(Operation::kRename)) return -1;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
 int Rename(const std::string& from, const std::string& to) {
   just_made.clear();
   listings::Forget(from);

@@ -75,6 +75,14 @@ int MakeTemporaryDirectory(std::string* pattern);
 // rmdir, counted as kDelete.
 int RemoveDirectory(const std::string& path);
 int Rename(const std::string& from, const std::string& to);
+// An unnamed regular file in a directory (O_TMPFILE), gone with its last
+// descriptor unless LinkUnnamed names it; counted as kCreate. -1 with errno
+// where the file system has none (EOPNOTSUPP, EISDIR) or the host cannot
+// name such a file later (no /proc/self/fd: ENOENT).
+int OpenUnnamed(const std::string& directory);
+// Names the unnamed file of `fd` (linkat through /proc/self/fd); counted as
+// kRename, as the name it takes is the rename's. EEXIST: the name is taken.
+int LinkUnnamed(int fd, const std::string& path);
 // Whether `path` is the directory MakeDirectory made last, with nothing
 // created or renamed by this program anywhere since (an Open with O_CREAT,
 // a Rename or another MakeDirectory forgets it). Such a directory is empty

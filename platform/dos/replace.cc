@@ -95,6 +95,23 @@ int CreateReplacement(std::string_view target, File* file, const File* source) {
   const std::string stem =
       target_host.substr(0, slash + 1) + TemporaryStem(target_host.substr(slash + 1));
   RemoveStaleTemporaries(directory, target_host.substr(slash + 1));
+  file->path = target;
+  file->absolute = internal::JoinPath(parsed);
+  file->target = target_host;
+  // Where no file is replaced, the new one is written unnamed: nobody sees
+  // it, no lock has to tell that it is alive, and a run killed meanwhile
+  // leaves nothing behind. It takes its name once whole.
+  if (!old_there) {
+    if (const int unnamed = host::OpenUnnamed(directory); unnamed >= 0) {
+      file->fd = unnamed;
+      file->unnamed = true;
+      return kOk;
+    }
+    // A file system (or host) without unnamed files takes a named
+    // temporary; any other failure is the creation's own.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT && errno != EINVAL)
+      return DosErrorOf(Operation::kCreate, errno);
+  }
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
@@ -126,14 +143,51 @@ int CreateReplacement(std::string_view target, File* file, const File* source) {
   // above saw them.
   if (old_there) host::ChangeDescriptorMode(fd, old_info.st_mode & 07777);
   file->fd = fd;
-  file->path = target;
-  file->absolute = internal::JoinPath(parsed);
   file->temporary = temporary;
-  file->target = target_host;
   return kOk;
 }
 
+namespace {
+
+// An unnamed replacement takes its name: at once where the name is still
+// free, else (a file came meanwhile) under a temporary name renamed over
+// it, as a named replacement is. On any failure the name is as it was.
+int CommitUnnamed(File& file) {
+  file.unnamed = false;
+  int failed_errno = 0;
+  Operation failed = Operation::kRename;
+  std::string named;  // the name the file took
+  if (host::LinkUnnamed(file.fd, file.target) == 0) {
+    named = file.target;
+  } else if (errno != EEXIST) {
+    failed_errno = errno;
+  } else {
+    const size_t slash = file.target.rfind('/');
+    std::string temporary = file.target.substr(0, slash + 1) +
+                            TemporaryStem(file.target.substr(slash + 1)) +
+                            std::to_string(host::ProcessId()) + "-n";
+    if (host::LinkUnnamed(file.fd, temporary) != 0 ||
+        host::Rename(temporary, file.target) != 0) {
+      failed_errno = errno;
+      host::Unlink(temporary);
+    } else {
+      named = file.target;
+    }
+  }
+  // A close that fails may have lost data on the way: the name goes again.
+  if (host::Close(file.fd) != 0 && failed_errno == 0) {
+    failed = Operation::kClose;
+    failed_errno = errno;
+    if (!named.empty()) host::Unlink(named);
+  }
+  file.fd = -1;
+  return failed_errno == 0 ? kOk : DosErrorOf(failed, failed_errno);
+}
+
+}  // namespace
+
 int CommitReplacement(File& file) {
+  if (file.fd >= 0 && file.unnamed) return CommitUnnamed(file);
   if (file.fd < 0 || file.temporary.empty()) return kInvalidHandle;
   Operation failed = Operation::kClose;
   int failed_errno = 0;
@@ -152,6 +206,7 @@ int CommitReplacement(File& file) {
 void DiscardReplacement(File& file) {
   if (file.fd >= 0) host::Close(file.fd);
   file.fd = -1;
+  file.unnamed = false;  // gone with its descriptor
   if (file.temporary.empty()) return;
   host::Unlink(file.temporary);
   Forget(file.temporary);

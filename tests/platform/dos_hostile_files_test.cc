@@ -211,6 +211,45 @@ TEST_F(DosLinksTest, OnlyTheTrustedDriveFollowsLinksOut) {
   EXPECT_EQ(OpenToRead("F:\\OUT\\TOOL.ZIP"), dos::kAccessDenied);
 }
 
+// A new file is written unnamed: nothing stands in its directory until it
+// is whole, a file given up leaves nothing, and one that another program
+// put under the name meanwhile is replaced as a replacement replaces.
+TEST(DosReplacement, ANewFileHasNoNameUntilItIsWhole) {
+  DriveTree tree("C");
+  tree.MakeDirectory('C', "AREA");
+  auto names = [&] {
+    return std::distance(std::filesystem::directory_iterator(tree.HostPath('C', "AREA")),
+                         {});
+  };
+  size_t put;
+  struct Case {
+    const char* what;
+    bool commit;
+    const char* meanwhile;  // what another program writes under the name
+    const char* expected;   // the file afterwards, nullptr: none
+  } cases[] = {
+      {"committed", true, nullptr, "new list"},
+      {"given up", false, nullptr, nullptr},
+      {"a file came meanwhile", true, "theirs", "new list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(tree.HostPath('C', "AREA/LISTE.TXT"));
+    dos::File file;
+    ASSERT_EQ(dos::CreateReplacement("C:\\AREA\\LISTE.TXT", &file), dos::kOk);
+    ASSERT_EQ(dos::Write(file, "new list", 8, &put), dos::kOk);
+    if (c.meanwhile != nullptr) tree.WriteFile('C', "AREA/LISTE.TXT", c.meanwhile);
+    EXPECT_EQ(names(), c.meanwhile != nullptr ? 1 : 0) << "no temporary";
+    if (c.commit)
+      EXPECT_EQ(dos::CommitReplacement(file), dos::kOk);
+    else
+      dos::DiscardReplacement(file);
+    if (c.expected != nullptr)
+      EXPECT_EQ(tree.ReadFile('C', "AREA/LISTE.TXT"), c.expected);
+    EXPECT_EQ(names(), c.expected != nullptr ? 1 : 0);
+  }
+}
+
 TEST(DosReplacement, StaleTemporariesGoLiveOnesStay) {
   DriveTree tree("C");
   tree.WriteFile('C', "AREA/BBSLISTE.TXT", "old list");
