@@ -240,12 +240,14 @@ TEST(DosReplacement, ANewFileHasNoNameUntilItIsWhole) {
     ASSERT_EQ(dos::Write(file, "new list", 8, &put), dos::kOk);
     if (c.meanwhile != nullptr) tree.WriteFile('C', "AREA/LISTE.TXT", c.meanwhile);
     EXPECT_EQ(names(), c.meanwhile != nullptr ? 1 : 0) << "no temporary";
-    if (c.commit)
+    if (c.commit) {
       EXPECT_EQ(dos::CommitReplacement(file), dos::kOk);
-    else
+    } else {
       dos::DiscardReplacement(file);
-    if (c.expected != nullptr)
+    }
+    if (c.expected != nullptr) {
       EXPECT_EQ(tree.ReadFile('C', "AREA/LISTE.TXT"), c.expected);
+    }
     EXPECT_EQ(names(), c.expected != nullptr ? 1 : 0);
   }
 }
