@@ -1,12 +1,15 @@
 // The installer's one pass: the question about a kept parameter file, the
 // set-up screen, the parameter file in MaxDir, the copy list, the directory
 // steps and the closing lines.
+#include "installer/caldinst.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "installer/caldinst.h"
+#include "installer/copy_install_file.h"
+#include "installer/copy_list.h"
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"

@@ -1,9 +1,10 @@
 // CopyInstallFile: one delivered file into MaxDir.
+#include "installer/copy_install_file.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "installer/caldinst.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
 

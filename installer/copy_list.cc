@@ -1,9 +1,10 @@
 // Which delivered files go into MaxDir for which platform, and where each
 // stands in the delivery directory.
+#include "installer/copy_list.h"
+
 #include <array>
 #include <vector>
 
-#include "installer/caldinst.h"
 #include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "installer/copy_install_file.h"
 #include "tests/installer/installer_scene.h"
 
 namespace installer_test {

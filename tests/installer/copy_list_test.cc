@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/copy_list.h"
 #include "tests/installer/installer_scene.h"
 
 namespace installer_test {
