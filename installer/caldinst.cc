@@ -17,6 +17,7 @@
 #include "settings/file_checks.h"
 #include "settings/setup_screen.h"
 #include "settings/tool_parameters.h"
+#include "settings/tool_parameters_read.h"
 #include "toolkit/start.h"
 #include "toolkit/text_output.h"
 

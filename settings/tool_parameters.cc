@@ -13,6 +13,7 @@
 #include "platform/exec/program_end.h"
 #include "settings/file_checks.h"
 #include "settings/setup_screen.h"
+#include "settings/tool_parameters_read.h"
 #include "toolkit/text_output.h"
 
 namespace settings {

@@ -1,5 +1,5 @@
 // CALDERN's four settings and the parameter file "CALDERN.PAR" that keeps
-// them: its loading at start-up, its reader (tool_parameters_read.cc) and
+// them: its loading at start-up, its reader (tool_parameters_read.h) and
 // writer, and the directory steps after the set-up. The writer and the
 // directory steps are shared with the installer; the set-up screen that asks
 // for the settings is setup_screen.h.
@@ -27,12 +27,6 @@ void LoadToolParameters();
 // The set-up of a first start; ESC at any of its questions ends the program
 // with status 0 and nothing written.
 void RunSetupDialog();
-// Reads the four settings from the named parameter file as they stand
-// there: the first three characters of line 1, lines 2 to 4 up to 255
-// characters each. Settings whose lines are missing are empty; lines after
-// the fourth are ignored. A failure, the open included, ends the program
-// with a run-time error report. The installer's way to a kept "CALDERN.PAR".
-void ReadParameterFile(std::string_view file_name);
 // ReadParameterFile for a file that may be missing or unreadable: when the
 // file opens it is read (its read errors still end the program) and kOk is
 // returned; otherwise the DOS error of the open (kFileNotFound or

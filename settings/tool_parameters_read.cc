@@ -2,6 +2,8 @@
 // reader (a line ends at CR LF, CR or LF, so a file written with printf or a
 // Linux editor loads too; 1Ah ends the file; a field keeps its leading
 // characters and skips the rest of the line).
+#include "settings/tool_parameters_read.h"
+
 #include <array>
 
 #include "platform/dos/dos.h"

@@ -20,6 +20,7 @@
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
 #include "settings/tool_parameters.h"
+#include "settings/tool_parameters_read.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/console/whole_number.h"
 #include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"
+#include "settings/tool_parameters_read.h"
 #include "tests/reliability/reliability_scene.h"
 
 namespace reliability {
