@@ -25,7 +25,7 @@
 #include "platform/console/terminal.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
-#include "shell/main_menu.h"
+#include "shell/caldern.h"
 #include "toolkit/screen_stack.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // CALDERN's run once the platform is up: the toolkit's start-up steps, the
 // start directory, the parameters, the menu, and the way back.
+#include "shell/caldern.h"
+
 #include "fileareas/copy_file.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"

@@ -5,7 +5,7 @@
 #include "platform/exec/program_end.h"
 #include "platform/exec/program_options.h"
 #include "platform/exec/program_start.h"
-#include "shell/main_menu.h"
+#include "shell/caldern.h"
 #include "toolkit/screen_stack.h"
 
 namespace {

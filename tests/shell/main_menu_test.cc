@@ -19,6 +19,7 @@
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
 #include "settings/tool_parameters.h"
+#include "shell/caldern.h"
 #include "shell/main_menu.h"
 #include "tests/support/drive_tree.h"
 #include "tests/support/module_resets.h"
