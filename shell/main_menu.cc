@@ -156,11 +156,12 @@ void SetTitleColours() {
 }
 
 void WriteMenuTexts() {
+  // Decoded into CP437 once: the texts are written again after every key
+  // that is no choice.
+  static const std::string introduction =
+      "  Ermöglicht das komfortable ändern einiger Features von MAXIMUS für "_cp;
   toolkit::WriteAt(3, 2, TitleLine());
-  toolkit::WriteAt(
-      3, 3,
-      "  Ermöglicht das komfortable ändern einiger Features von MAXIMUS für "_cp +
-          settings::ToolParameters().Platform + "  ");
+  toolkit::WriteAt(3, 3, introduction + settings::ToolParameters().Platform + "  ");
   toolkit::SetBackgroundColour(kBlue);
   toolkit::SetTextColour(kWhite);
   for (const MenuText& line : ChoiceTexts())
