@@ -59,8 +59,7 @@ int OpenRegular(Operation operation, const std::string& host, int flags, mode_t 
   int fd = -1;
   if (links != nullptr) {
     fd = host::OpenLinkFree(operation, host, open_flags);
-    if (fd < 0 && (errno == ELOOP || errno == ENOSYS || errno == EPERM ||
-                   errno == EINVAL || errno == E2BIG)) {
+    if (fd < 0 && (errno == ELOOP || host::LinkFreeUnavailable(errno))) {
       if (int error = internal::StaysOnDrive(*links, host); error != kOk) return error;
       fd = host::Open(operation, host, open_flags, mode);
     }

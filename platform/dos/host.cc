@@ -223,20 +223,6 @@ int StatDescriptor(int fd, struct stat* info) {
   return ::fstat(fd, info);
 }
 
-int LinkFree(Operation operation, const std::string& path) {
-  if (Fails(operation)) return -1;
-  struct open_how how {};
-  how.flags = O_PATH | O_CLOEXEC;
-  how.resolve = RESOLVE_NO_SYMLINKS;
-  long fd;
-  while ((fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how)) < 0 &&
-         errno == EINTR)
-    signals::EndIfPending();
-  if (fd < 0) return errno == ELOOP ? 0 : -1;
-  ::close(static_cast<int>(fd));
-  return 1;
-}
-
 int OpenLinkFree(Operation operation, const std::string& path, int flags) {
   if (Fails(operation)) return -1;
   struct open_how how {};
@@ -247,6 +233,19 @@ int OpenLinkFree(Operation operation, const std::string& path, int flags) {
          errno == EINTR)
     signals::EndIfPending();
   return static_cast<int>(fd);
+}
+
+// The look is an O_PATH open of the same kind, closed at once.
+int LinkFree(Operation operation, const std::string& path) {
+  const int fd = OpenLinkFree(operation, path, O_PATH);
+  if (fd < 0) return errno == ELOOP ? 0 : -1;
+  ::close(fd);
+  return 1;
+}
+
+bool LinkFreeUnavailable(int host_errno) {
+  return host_errno == ENOSYS || host_errno == EPERM || host_errno == EINVAL ||
+         host_errno == E2BIG;
 }
 
 int StatFileSystem(const std::string& path, struct statvfs* info) {

@@ -61,6 +61,10 @@ int LinkFree(Operation operation, const std::string& path);
 // RESOLVE_NO_SYMLINKS): a link on the way fails with ELOOP; a host without
 // openat2 fails with ENOSYS (or EPERM, EINVAL, E2BIG in a sandbox).
 int OpenLinkFree(Operation operation, const std::string& path, int flags);
+// Whether a failure of LinkFree or OpenLinkFree says only that this host
+// cannot open so (ENOSYS, EPERM, EINVAL, E2BIG): the caller then looks at
+// the path name by name instead.
+bool LinkFreeUnavailable(int host_errno);
 int StatFileSystem(const std::string& path, struct statvfs* info);
 // flock, waiting when `operation` asks for it (LOCK_EX, LOCK_SH) and not
 // told LOCK_NB; a signal that interrupts the wait gives EINTR.

@@ -228,7 +228,7 @@ int StaysOnDrive(const Drive& drive, const std::string& host) {
     default:
       // A host without openat2 (or a sandbox refusing it) is asked name by
       // name; any other failure is the look's own.
-      if (errno != ENOSYS && errno != EPERM && errno != EINVAL && errno != E2BIG)
+      if (!host::LinkFreeUnavailable(errno))
         return errno == ENOENT ? kFileNotFound : DosErrorOf(Operation::kStat, errno);
   }
   size_t at = drive.root == "/" ? 1 : drive.root.size() + 1;
