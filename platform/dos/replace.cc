@@ -163,9 +163,13 @@ int CommitUnnamed(File& file) {
     failed_errno = errno;
   } else {
     const size_t slash = file.target.rfind('/');
-    std::string temporary = file.target.substr(0, slash + 1) +
-                            TemporaryStem(file.target.substr(slash + 1)) +
-                            std::to_string(host::ProcessId()) + "-n";
+    std::string temporary = file.target.substr(0, slash + 1);
+    temporary += TemporaryStem(file.target.substr(slash + 1));
+    temporary += std::to_string(host::ProcessId());
+    temporary += "-n";
+    // Known before the link, as every named temporary: a termination
+    // signal between the link and the rename removes it on the way out.
+    open_temporaries.push_back(temporary);
     if (host::LinkUnnamed(file.fd, temporary) != 0 ||
         host::Rename(temporary, file.target) != 0) {
       failed_errno = errno;
@@ -173,6 +177,7 @@ int CommitUnnamed(File& file) {
     } else {
       named = file.target;
     }
+    Forget(temporary);
   }
   // A close that fails may have lost data on the way: the name goes again.
   if (host::Close(file.fd) != 0 && failed_errno == 0) {
@@ -191,7 +196,7 @@ int CommitReplacement(File& file) {
   if (file.fd < 0 || file.temporary.empty()) return kInvalidHandle;
   Operation failed = Operation::kClose;
   int failed_errno = 0;
-  if (host::Close(file.fd) != 0 && failed_errno == 0) failed_errno = errno;
+  if (host::Close(file.fd) != 0) failed_errno = errno;
   file.fd = -1;
   if (failed_errno == 0 && host::Rename(file.temporary, file.target) != 0) {
     failed = Operation::kRename;
