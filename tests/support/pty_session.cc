@@ -234,7 +234,10 @@ bool PtySession::WaitUntil(const std::function<bool()>& predicate,
     if (predicate()) return true;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
     if (left.count() <= 0) return false;
-    Pump(static_cast<int>(left.count()));
+    // A predicate on more than the screen (the tty's input queue, a file)
+    // may come true with no output: it is asked again every few
+    // milliseconds, not only when output arrives.
+    Pump(static_cast<int>(std::min<long>(left.count(), 10)));
   }
 }
 
