@@ -8,11 +8,9 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/console/cp437.h"
@@ -60,10 +58,6 @@ struct Tree {
       exact_paths.push_back(dos_path);
       host_paths.push_back(top + "/" + relative);
     }
-    // A sysop's directories were not changed a moment ago: a listing may be
-    // kept only once the directory has stood still for two seconds (FAT's
-    // clock tick), so the tree is given a little more before it is used.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   }
   ~Tree() {
     std::error_code ignored;

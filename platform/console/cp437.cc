@@ -1,5 +1,6 @@
 #include "platform/console/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -80,12 +81,30 @@ int FromUnicode(char32_t cp) {
 
 std::string ToUtf8(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) AppendUtf8(ToUnicode(c), &out);
+  AppendUtf8(text, &out);
   return out;
 }
 
+void AppendUtf8(std::string_view cp437, std::string* out) {
+  // Names are mostly printable ASCII, which is its own UTF-8 (the control
+  // bytes are CP437's graphics).
+  if (std::all_of(cp437.begin(), cp437.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 &&
+               static_cast<unsigned char>(c) < 0x7F;
+      })) {
+    out->append(cp437);
+    return;
+  }
+  out->reserve(out->size() + cp437.size() * 2);
+  for (unsigned char c : cp437) AppendUtf8(ToUnicode(c), out);
+}
+
 bool FromUtf8(std::string_view utf8, std::string* result) {
+  if (std::all_of(utf8.begin(), utf8.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    result->assign(utf8);
+    return true;
+  }
   std::string out;
   out.reserve(utf8.size());
   Utf8Decoder decoder;
@@ -111,7 +130,8 @@ bool FromUtf8(std::string_view utf8, std::string* result) {
 }
 
 uint8_t FoldCase(uint8_t byte) {
-  if (byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 'a' + 'A');
+  if (byte < 0x80)
+    return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 'a' + 'A') : byte;
   for (const auto& pair : kCasePairs)
     if (pair[0] == byte) return pair[1];
   return byte;

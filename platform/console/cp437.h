@@ -72,6 +72,7 @@ class Utf8Decoder {
 };
 
 std::string ToUtf8(std::string_view cp437);
+void AppendUtf8(std::string_view cp437, std::string* out);  // ToUtf8 appended to *out
 // False when the text is not valid UTF-8 or holds a character CP437 lacks.
 // ASCII, control characters included, passes as itself.
 bool FromUtf8(std::string_view utf8, std::string* cp437);

@@ -5,6 +5,7 @@
 // Faults of one kind fire in the order they were injected, so two injected
 // faults make the next two calls fail.
 #include "platform/dos/host.h"
+#include "platform/dos/change_watch.h"
 #include "platform/dos/listings.h"
 #include "platform/exec/signals.h"
 
@@ -396,19 +397,20 @@ int ListDirectory(const std::string& path, std::vector<HostName>* names, int* ke
   return read;
 }
 
-int ListDirectoryStamped(const std::string& path, std::vector<HostName>* names,
-                         struct stat* stamp, struct timespec* started) {
+int ListDirectoryWatched(const std::string& path, std::vector<HostName>* names,
+                         struct stat* stamp, int* watch) {
   names->clear();
+  *watch = -1;
   if (Fails(Operation::kSearch)) return -1;
   int fd;
   do fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
-  // The clock first, then the stat, then the names: a change after the
-  // stat has a change time after the clock's reading.
-  ::clock_gettime(CLOCK_REALTIME, started);
   int read = ::fstat(fd, stamp);
-  if (read == 0) read = ReadDirectoryNames(fd, names);
+  if (read == 0) {
+    *watch = change_watch::Watch(fd);
+    read = ReadDirectoryNames(fd, names);
+  }
   const int read_errno = errno;
   ::close(fd);
   errno = read_errno;
@@ -438,7 +440,7 @@ int ReadDirectoryNames(int fd, std::vector<HostName>* names) {
       const char* name = entry->d_name;
       if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
         continue;
-      names->push_back({name, entry->d_type});
+      names->push_back({name, entry->d_type, entry->d_ino});
     }
   }
   errno = read_errno;

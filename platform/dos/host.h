@@ -107,6 +107,7 @@ bool WorkingDirectory(std::string* path);
 struct HostName {
   std::string name;
   unsigned char type;  // d_type: DT_DIR, DT_REG, DT_LNK, DT_UNKNOWN ...
+  ino_t inode;         // d_ino: the entry's inode on most file systems; 0 unknown
 };
 // The names of a directory without "." and "..", in the host's order. With
 // `kept` the directory stays open after a good listing (its descriptor in
@@ -115,11 +116,11 @@ struct HostName {
 // once for every entry.
 int ListDirectory(const std::string& path, std::vector<HostName>* names,
                   int* kept = nullptr);
-// ListDirectory with the directory's stat as its descriptor gave it just
-// before the names were read, and the wall-clock time (CLOCK_REALTIME)
-// taken before that stat: what a kept listing is proved by.
-int ListDirectoryStamped(const std::string& path, std::vector<HostName>* names,
-                         struct stat* stamp, struct timespec* started);
+// ListDirectory with the directory's stat as its descriptor gave it, and a
+// change watch put on that directory before its names were read (its
+// number in *watch, -1 when none could be had): what keeps a listing.
+int ListDirectoryWatched(const std::string& path, std::vector<HostName>* names,
+                         struct stat* stamp, int* watch);
 // The file system type (statfs's f_type) that holds a path; false with errno
 // set. Not a DOS operation: the fault seam is not asked.
 bool FileSystemType(const std::string& path, long* type);

@@ -59,15 +59,20 @@ std::string JoinPath(const DosPath& path);  // "X:\A\B", the root "X:\"
 std::string HostPathOf(const Drive& drive, const std::vector<std::string>& names);
 
 // ResolvePath without the look at where links lead (StaysOnDrive): for a
-// caller whose open itself refuses links on the way.
+// caller whose open itself refuses links on the way. *link_free (when
+// asked) tells that every name below the root was found in listings and
+// none is a symbolic link. With `kind_only` the caller wants no more of
+// *info than the file type in st_mode: a listing that tells it spares the
+// last name's own stat (the rest of *info is then zero).
 int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
-                   DosPath* spelled, struct stat* info);
+                   DosPath* spelled, struct stat* info, bool* link_free = nullptr,
+                   bool kind_only = false);
 // Resolves every name of the path (see Resolve). On success *host is the
 // host path, *spelled the names as the host spells them and *info the
 // stat of the last one; the looks at names count as `look` for the fault
 // seam.
 int ResolvePath(const DosPath& path, Operation look, std::string* host, DosPath* spelled,
-                struct stat* info);
+                struct stat* info, bool kind_only = false);
 // Resolves a DOS path that must name an existing directory: *host and
 // *info as ResolvePath gives them; a file or nothing there is error 3, an
 // unknown drive 15.

@@ -30,7 +30,12 @@ std::string HostSpelling(std::string_view name) {
 }  // namespace
 
 std::string Child(const std::string& directory, const std::string& host_name) {
-  return directory == "/" ? "/" + host_name : directory + "/" + host_name;
+  std::string child;
+  child.reserve(directory.size() + 1 + host_name.size());
+  child.append(directory);
+  if (directory != "/") child.push_back('/');
+  child.append(host_name);
+  return child;
 }
 
 bool Caseless(std::string_view name) {
@@ -50,7 +55,7 @@ int FindCaseVariant(const std::string& directory, std::string_view name, HostEnt
   // Nothing but this program has written into a directory it made a moment
   // ago: it holds no variant of any name.
   if (host::JustMade(directory)) return kFileNotFound;
-  return listings::Find(directory, directory_info, name, found);
+  return listings::Find(directory, listings::Proof{directory_info}, name, found);
 }
 
 bool CreatableName(std::string_view name) {
@@ -102,7 +107,13 @@ std::string JoinPath(const DosPath& path) {
 
 std::string HostPathOf(const Drive& drive, const std::vector<std::string>& names) {
   std::string host = drive.root;
-  for (const std::string& name : names) host = Child(host, HostSpelling(name));
+  size_t size = host.size();
+  for (const std::string& name : names) size += 1 + name.size();
+  host.reserve(size);
+  for (const std::string& name : names) {
+    if (host != "/") host.push_back('/');
+    cp437::AppendUtf8(name, &host);
+  }
   return host;
 }
 
@@ -132,9 +143,19 @@ int ResolveLastName(const Drive& drive, const DosPath& path, Operation look,
   return kOk;
 }
 
+// Whether the walk name by name reads a directory even where the name as
+// spelled may be there: one that stood still since its listing was first
+// read, whose kept listing then answers the look-ups below it without a
+// stat of each directory. A name without letters is looked at as spelled:
+// a list directory of many areas is read for no case variant.
+bool ReadOnTheWay(const std::string& directory, std::string_view name) {
+  return !listings::Restless(directory) && !Caseless(name) && !host::JustMade(directory);
+}
+
 // Resolving without the look at where links lead.
 int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
-                   DosPath* spelled, struct stat* info) {
+                   DosPath* spelled, struct stat* info, bool* link_free, bool kind_only) {
+  if (link_free != nullptr) *link_free = false;
   const Drive* drive = DriveOf(path.drive);
   if (drive == nullptr) return kInvalidDrive;
   bool nameable = std::none_of(path.names.begin(), path.names.end(), [](auto& name) {
@@ -148,38 +169,52 @@ int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
   }
   if (nameable && errno != ENOENT && errno != ENOTDIR) return DosErrorOf(look, errno);
   if (path.names.empty()) return kPathNotFound;  // the root itself is gone
-  if (nameable) {
+  if (nameable && listings::Restless(drive->root)) {
     const int error = ResolveLastName(*drive, path, look, host, spelled, info);
     if (error != kParentNotAsSpelled) return error;
   }
 
   // Name by name: a missing directory is 3, a missing last name 2. A
   // directory whose listing is kept is looked up in it, proved current by
-  // the directory's own stat, which is the stat of the name before; any
-  // other one is tried as spelled and read only when that misses.
+  // the entry that named it in its parent's kept listing, else by its own
+  // stat; one that stood still is read; any other one is tried as spelled
+  // and read only when that misses.
   std::string prefix = drive->root;
   struct stat prefix_info;
   bool prefix_known = false;
+  listings::Proof reached;  // how the directory at prefix was named, if by a kept listing
+  bool no_links = true;     // every name so far found in a listing, none a link
   DosPath result{path.drive, {}};
+  result.names.reserve(path.names.size());
   for (size_t i = 0; i < path.names.size(); ++i) {
     const std::string& name = path.names[i];
     bool last = i + 1 == path.names.size();
     int missing = last ? kFileNotFound : kPathNotFound;
     if (name.find('\0') != std::string::npos) return missing;
-    std::string candidate = Child(prefix, HostSpelling(name));
+    std::string candidate;
     std::string spelling = name;
-    HostEntry entry{{}, DT_UNKNOWN};
+    HostEntry entry{{}, DT_UNKNOWN, 0};
+    listings::Proof next;
     bool looked = false;
     int error;
-    if (listings::Holds(prefix)) {
-      if (!prefix_known) prefix_known = host::Stat(look, prefix, &prefix_info) == 0;
-      error = listings::Find(prefix, prefix_known ? &prefix_info : nullptr, name, &entry);
-    } else if (host::Stat(look, candidate, info) == 0) {
+    if (const bool held = listings::Holds(prefix); held || ReadOnTheWay(prefix, name)) {
+      listings::Proof proof = reached;
+      proof.drive_root = i == 0;
+      if (held && i > 0 && proof.inode == 0) {
+        if (!prefix_known) prefix_known = host::Stat(look, prefix, &prefix_info) == 0;
+        if (prefix_known) proof.known = &prefix_info;
+      }
+      error = listings::Find(prefix, proof, name, &entry, &next);
+      no_links = no_links && entry.type != DT_LNK && entry.type != DT_UNKNOWN;
+    } else if (candidate = Child(prefix, HostSpelling(name));
+               host::Stat(look, candidate, info) == 0) {
       looked = true;
+      no_links = false;
       error = kOk;
     } else {
       if (errno == ENOTDIR) return kPathNotFound;
       if (errno != ENOENT) return DosErrorOf(look, errno);
+      no_links = false;
       error =
           FindCaseVariant(prefix, name, &entry, prefix_known ? &prefix_info : nullptr);
     }
@@ -190,9 +225,16 @@ int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
       cp437::FromUtf8(entry.name, &spelling);
     }
     // A directory on the way needs no stat of its own when the listing said
-    // so, unless its own listing is kept and wants the stat as its proof.
+    // so, unless its own listing is kept and wants the stat as its proof;
+    // nor does the last name when only its kind is asked and the listing
+    // told it.
     prefix_known = looked;
-    if (!looked && (last || entry.type != DT_DIR || listings::Holds(candidate))) {
+    const bool kind_told = kind_only && entry.type != DT_LNK && entry.type != DT_UNKNOWN;
+    if (last && !looked && kind_told) {
+      *info = {};
+      info->st_mode = DTTOIF(entry.type);
+    } else if (!looked && (last || entry.type != DT_DIR ||
+                           (next.inode == 0 && listings::Holds(candidate)))) {
       if (host::Stat(look, candidate, info) != 0) {
         if (errno == ENOTDIR) return kPathNotFound;
         return errno == ENOENT ? missing : DosErrorOf(look, errno);
@@ -201,12 +243,14 @@ int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
     }
     if (!last && prefix_known && !S_ISDIR(info->st_mode)) return kPathNotFound;
     if (!last && !prefix_known && entry.type != DT_DIR) return kPathNotFound;
-    prefix = candidate;
+    prefix = std::move(candidate);
     if (prefix_known) prefix_info = *info;
-    result.names.push_back(spelling);
+    reached = looked ? listings::Proof{} : next;
+    result.names.push_back(std::move(spelling));
   }
-  *host = prefix;
-  *spelled = result;
+  *host = std::move(prefix);
+  *spelled = std::move(result);
+  if (link_free != nullptr) *link_free = no_links;
   return kOk;
 }
 
@@ -249,9 +293,10 @@ int StaysOnDrive(const Drive& drive, const std::string& host) {
 }
 
 int ResolvePath(const DosPath& path, Operation look, std::string* host, DosPath* spelled,
-                struct stat* info) {
-  int error = ResolveInDrive(path, look, host, spelled, info);
-  if (error != kOk) return error;
+                struct stat* info, bool kind_only) {
+  bool link_free = false;
+  int error = ResolveInDrive(path, look, host, spelled, info, &link_free, kind_only);
+  if (error != kOk || link_free) return error;
   return StaysOnDrive(*DriveOf(path.drive), *host);
 }
 
@@ -281,7 +326,7 @@ int ResolveParent(const DosPath& path, std::string* directory, std::string* name
   }
   DosPath spelled;
   struct stat info;
-  int error = ResolvePath(parent, Operation::kStat, directory, &spelled, &info);
+  int error = ResolvePath(parent, Operation::kStat, directory, &spelled, &info, true);
   if (error == kFileNotFound) return kPathNotFound;
   if (error != kOk) return error;
   return S_ISDIR(info.st_mode) ? kOk : kPathNotFound;
@@ -348,7 +393,8 @@ int Resolve(std::string_view path, std::string* host_path) {
   internal::DosPath parsed, spelled;
   if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
   struct stat info;
-  return internal::ResolvePath(parsed, Operation::kStat, host_path, &spelled, &info);
+  return internal::ResolvePath(parsed, Operation::kStat, host_path, &spelled, &info,
+                               true);
 }
 
 int ResolveForCreate(std::string_view path, std::string* host_path) {

@@ -6,9 +6,11 @@
 // not see them.
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/dos/directories.h"
@@ -22,17 +24,15 @@ namespace dos = platform::dos;
 namespace fs = std::filesystem;
 using test_support::DriveTree;
 
-// A tree whose directories count as settled (changed long enough ago to be
-// kept), and changed by nobody for a few clock ticks before the first look,
-// so that any later change gives them a later change time.
+// A tree just made: a change another program makes right after a look
+// must be seen, within the same tick of any file system clock.
 struct SettledTree {
   DriveTree tree;
-  explicit SettledTree(double clock_ahead = 10) {
+  SettledTree() {
     tree.WriteFile('C', "Dir/file.txt", "x");
     tree.WriteFile('C', "Dir/other.txt", "x");
     tree.MakeDirectory('C', "Dir/Empty");
-    dos::listings::SetClockAheadForTests(clock_ahead);
-    usleep(30000);
+    tree.WriteFile('C', "Dir/Sub/deep.txt", "x");
   }
   std::string Host(const char* relative) const { return tree.HostPath('C', relative); }
 };
@@ -80,6 +80,33 @@ TEST(DosKeptListings, ChangesByAnotherProgramAreSeen) {
        2, ""},
       {"C:\\DIR\\EMPTY", [](const SettledTree& t) { fs::remove(t.Host("Dir/Empty")); }, 2,
        ""},
+      // Two levels down: the lower directory, or the one above it, renamed
+      // and another made in its place, spelled otherwise.
+      {"C:\\DIR\\SUB\\DEEP.TXT",
+       [](const SettledTree& t) {
+         fs::rename(t.Host("Dir/Sub"), t.Host("Dir/Old"));
+         t.tree.WriteFile('C', "Dir/sub/Deep.txt", "y");
+       },
+       0, "Dir/sub/Deep.txt"},
+      {"C:\\DIR\\SUB\\DEEP.TXT",
+       [](const SettledTree& t) {
+         fs::rename(t.Host("Dir/Sub"), t.Host("Dir/Old"));
+         t.tree.WriteFile('C', "Dir/Sub/DEEP.txt", "y");
+       },
+       0, "Dir/Sub/DEEP.txt"},
+      {"C:\\DIR\\SUB\\DEEP.TXT",
+       [](const SettledTree& t) {
+         fs::rename(t.Host("Dir"), t.Host("Old"));
+         t.tree.WriteFile('C', "dir/SUB/deep.TXT", "y");
+       },
+       0, "dir/SUB/deep.TXT"},
+      // The drive's root itself renamed and another made at its path.
+      {"C:\\DIR\\FILE.TXT",
+       [](const SettledTree& t) {
+         fs::rename(t.tree.Root('C'), t.tree.Top() + "/old-root");
+         t.tree.WriteFile('C', "dIR/File.TXT", "y");
+       },
+       0, "dIR/File.TXT"},
   };
   for (const Row& row : rows) {
     SettledTree settled;
@@ -126,17 +153,69 @@ TEST(DosKeptListings, NoneIsUsedAfterThisProgramWroteIntoTheDirectory) {
   }
 }
 
-TEST(DosKeptListings, ADirectoryChangedWithinTwoSecondsIsNotKept) {
-  struct Row {
-    double changed_seconds_ago;
-    bool kept;
-  } rows[] = {{0, false}, {1, false}, {1.9, false}, {2.1, true}, {30, true}};
-  for (const Row& row : rows) {
-    SettledTree settled(row.changed_seconds_ago);
-    std::string host;
-    ASSERT_EQ(dos::Resolve("C:\\DIR\\FILE.TXT", &host), dos::kOk);
-    EXPECT_EQ(AnsweredFromKept("C:\\DIR\\FILE.TXT"), row.kept) << row.changed_seconds_ago;
+// A drive root's path comes to name another directory when a directory
+// above the root is renamed and another tree made in its place.
+TEST(DosKeptListings, ADriveRootUnderARenamedDirectoryIsReadAgain) {
+  DriveTree tree;
+  const std::string base = tree.Top() + "/bbs";
+  fs::create_directories(base + "/disc/Dir");
+  std::ofstream(base + "/disc/Dir/file.txt") << "x";
+  std::string error;
+  ASSERT_TRUE(dos::ConfigureDrives("C=" + base + "/disc", &error)) << error;
+  std::string host;
+  ASSERT_EQ(dos::Resolve("C:\\DIR\\FILE.TXT", &host), dos::kOk);
+  ASSERT_TRUE(AnsweredFromKept("C:\\DIR\\FILE.TXT"));
+  fs::rename(base, tree.Top() + "/old");
+  fs::create_directories(base + "/disc/dir");
+  std::ofstream(base + "/disc/dir/File.TXT") << "y";
+  ASSERT_EQ(dos::Resolve("C:\\DIR\\FILE.TXT", &host), dos::kOk);
+  EXPECT_EQ(host, base + "/disc/dir/File.TXT");
+}
+
+// Names found in kept listings alone skip the look at links on the way; a
+// directory replaced since by a link leading off the drive is still
+// refused, and so is one that was a link from the start.
+TEST(DosKeptListings, ALinkOnTheWayIsRefusedWhateverWasKept) {
+  SettledTree settled;
+  const std::string outside = settled.tree.Top() + "/storage";
+  fs::create_directories(outside + "/Sub");
+  std::ofstream(outside + "/Sub/deep.txt") << "host";
+  fs::create_directory_symlink(outside, settled.Host("Link"));
+  std::string host;
+  for (int round = 0; round < 2; ++round)
+    EXPECT_EQ(dos::Resolve("C:\\LINK\\SUB\\DEEP.TXT", &host), dos::kAccessDenied)
+        << round;
+  ASSERT_EQ(dos::Resolve("C:\\DIR\\SUB\\DEEP.TXT", &host), dos::kOk);
+  ASSERT_TRUE(AnsweredFromKept("C:\\DIR\\SUB\\DEEP.TXT"));
+  fs::rename(settled.Host("Dir"), settled.Host("Gone"));
+  fs::create_directory_symlink(outside, settled.Host("Dir"));
+  EXPECT_EQ(dos::Resolve("C:\\DIR\\SUB\\DEEP.TXT", &host), dos::kAccessDenied);
+  dos::File file;
+  EXPECT_EQ(dos::OpenForReading("C:\\DIR\\SUB\\DEEP.TXT", &file), dos::kAccessDenied);
+}
+
+// A child of fork shares the parent's queue of change reports: what the
+// child reads there the parent would never hear of. The child forgets its
+// listings instead of reading, and the parent still sees the change.
+TEST(DosKeptListings, AChildOfForkLeavesTheParentsReportsAlone) {
+  SettledTree settled;
+  std::string host;
+  ASSERT_EQ(dos::Resolve("C:\\DIR\\FILE.TXT", &host), dos::kOk);
+  ASSERT_TRUE(AnsweredFromKept("C:\\DIR\\FILE.TXT"));
+  settled.tree.WriteFile('C', "Dir/File.txt", "y");
+  const std::string expected = settled.Host("Dir/File.txt");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string seen;
+    _exit(dos::Resolve("C:\\DIR\\FILE.TXT", &seen) == dos::kOk && seen == expected ? 0
+                                                                                   : 1);
   }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(dos::Resolve("C:\\DIR\\FILE.TXT", &host), dos::kOk);
+  EXPECT_EQ(host, expected);
 }
 
 }  // namespace
