@@ -248,8 +248,11 @@ int Find(const std::string& directory, const Proof& proof, std::string_view name
     std::vector<host::HostName> names;
     struct stat stamp;
     int watch = -1;
-    if (host::ListDirectoryWatched(directory, &names, &stamp, &watch) != 0)
-      return DosErrorOf(Operation::kSearch, errno);
+    if (host::ListDirectoryWatched(directory, &names, &stamp, &watch) != 0) {
+      const int error = DosErrorOf(Operation::kSearch, errno);
+      MarkRestless(directory);
+      return error;
+    }
     const Keeping keeping =
         watch >= 0 ? KeepingOf(directory, stamp.st_dev) : Keeping::kNot;
     if (keeping != Keeping::kNot) listing = Keep(directory, stamp, watch, keeping, names);
@@ -275,12 +278,16 @@ bool Restless(const std::string& directory) {
 }
 
 void Forget(const std::string& path) {
-  if (kept.empty()) return;
-  if (auto it = kept.find(path); it != kept.end()) Drop(it);
+  // Restless even when not kept: a directory this program writes into is
+  // not read on the way while it is being filled (an import's list
+  // directory gets a new entry per area).
   const size_t slash = path.find_last_of('/');
   const std::string parent = slash == std::string::npos ? "."
                              : slash == 0               ? "/"
                                                         : path.substr(0, slash);
+  MarkRestless(parent);
+  if (kept.empty()) return;
+  if (auto it = kept.find(path); it != kept.end()) Drop(it);
   if (auto it = kept.find(parent); it != kept.end()) Drop(it);
 }
 

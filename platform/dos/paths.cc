@@ -196,7 +196,8 @@ int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
     HostEntry entry{{}, DT_UNKNOWN, 0};
     listings::Proof next;
     bool looked = false;
-    int error;
+    bool answered = false;
+    int error = kOk;
     if (const bool held = listings::Holds(prefix); held || ReadOnTheWay(prefix, name)) {
       listings::Proof proof = reached;
       proof.drive_root = i == 0;
@@ -206,17 +207,22 @@ int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
       }
       error = listings::Find(prefix, proof, name, &entry, &next);
       no_links = no_links && entry.type != DT_LNK && entry.type != DT_UNKNOWN;
-    } else if (candidate = Child(prefix, HostSpelling(name));
-               host::Stat(look, candidate, info) == 0) {
-      looked = true;
+      // A directory that may be passed but not read (--x) still lets a name
+      // as spelled through, as it did before it was read on the way.
+      answered = held || error == kOk || error == kFileNotFound;
+    }
+    if (!answered) {
+      candidate = Child(prefix, HostSpelling(name));
+      if (host::Stat(look, candidate, info) == 0) {
+        looked = true;
+        error = kOk;
+      } else {
+        if (errno == ENOTDIR) return kPathNotFound;
+        if (errno != ENOENT) return DosErrorOf(look, errno);
+        error =
+            FindCaseVariant(prefix, name, &entry, prefix_known ? &prefix_info : nullptr);
+      }
       no_links = false;
-      error = kOk;
-    } else {
-      if (errno == ENOTDIR) return kPathNotFound;
-      if (errno != ENOENT) return DosErrorOf(look, errno);
-      no_links = false;
-      error =
-          FindCaseVariant(prefix, name, &entry, prefix_known ? &prefix_info : nullptr);
     }
     if (error == kFileNotFound) return missing;
     if (error != kOk) return error;

@@ -194,6 +194,22 @@ TEST(DosKeptListings, ALinkOnTheWayIsRefusedWhateverWasKept) {
   EXPECT_EQ(dos::OpenForReading("C:\\DIR\\SUB\\DEEP.TXT", &file), dos::kAccessDenied);
 }
 
+// A directory on the way is read even where the name as spelled is there;
+// one that may be passed but not read (--x) is passed as spelled, as
+// before, and not read on the way again.
+TEST(DosKeptListings, ADirectoryThatCannotBeReadIsPassedAsSpelled) {
+  SettledTree settled;
+  std::string host;
+  dos::InjectFault(dos::Operation::kSearch, EACCES);
+  EXPECT_EQ(dos::Resolve("C:\\Dir\\Sub\\DEEP.TXT", &host), dos::kOk);
+  EXPECT_FALSE(dos::FaultsPending()) << "the drive's root was not read";
+  EXPECT_EQ(host, settled.Host("Dir/Sub/deep.txt"));
+  dos::InjectFault(dos::Operation::kSearch, EACCES);
+  EXPECT_EQ(dos::Resolve("C:\\Dir\\Sub\\DEEP.TXT", &host), dos::kOk);
+  EXPECT_TRUE(dos::FaultsPending()) << "a directory was read again";
+  dos::ClearFaults();
+}
+
 // A child of fork shares the parent's queue of change reports: what the
 // child reads there the parent would never hear of. The child forgets its
 // listings instead of reading, and the parent still sees the change.
