@@ -54,9 +54,9 @@ int Find(const std::string& directory, const Proof& proof, std::string_view name
 // Whether a listing of the directory is kept (it may still prove stale).
 bool Holds(const std::string& directory);
 
-// Whether the directory changed or was written by this program since its
-// listing was first read, or its listing cannot be kept: it is then read only
-// when a name as spelled misses there.
+// Whether the directory changed since its listing was read, was written by
+// this program, or could not be read or kept: it is then read only when a
+// name as spelled misses there.
 bool Restless(const std::string& directory);
 
 // This program wrote `path` (created, renamed or removed it): the listings

@@ -26,9 +26,9 @@ using test_support::DriveTree;
 
 // A tree just made: a change another program makes right after a look
 // must be seen, within the same tick of any file system clock.
-struct SettledTree {
+struct FreshTree {
   DriveTree tree;
-  SettledTree() {
+  FreshTree() {
     tree.WriteFile('C', "Dir/file.txt", "x");
     tree.WriteFile('C', "Dir/other.txt", "x");
     tree.MakeDirectory('C', "Dir/Empty");
@@ -49,74 +49,74 @@ bool AnsweredFromKept(const char* path) {
 TEST(DosKeptListings, ChangesByAnotherProgramAreSeen) {
   struct Row {
     const char* path;
-    std::function<void(const SettledTree&)> change;
+    std::function<void(const FreshTree&)> change;
     int error;
     const char* host;  // after the change, below the drive root
   } rows[] = {
       // A spelling that comes to exist exactly wins over the variant.
       {"C:\\DIR\\FILE.TXT",
-       [](const SettledTree& t) { t.tree.WriteFile('C', "Dir/FILE.TXT", "y"); }, 0,
+       [](const FreshTree& t) { t.tree.WriteFile('C', "Dir/FILE.TXT", "y"); }, 0,
        "Dir/FILE.TXT"},
       {"C:\\Dir\\FILE.TXT",
-       [](const SettledTree& t) { t.tree.WriteFile('C', "Dir/FILE.TXT", "y"); }, 0,
+       [](const FreshTree& t) { t.tree.WriteFile('C', "Dir/FILE.TXT", "y"); }, 0,
        "Dir/FILE.TXT"},
       // A smaller variant made since is taken.
       {"C:\\DIR\\FILE.TXT",
-       [](const SettledTree& t) { t.tree.WriteFile('C', "Dir/File.txt", "y"); }, 0,
+       [](const FreshTree& t) { t.tree.WriteFile('C', "Dir/File.txt", "y"); }, 0,
        "Dir/File.txt"},
       {"C:\\DIR\\FILE.TXT",
-       [](const SettledTree& t) {
+       [](const FreshTree& t) {
          fs::rename(t.Host("Dir/file.txt"), t.Host("Dir/fILE.txt"));
        },
        0, "Dir/fILE.txt"},
       {"C:\\DIR\\FILE.TXT",
-       [](const SettledTree& t) { fs::remove(t.Host("Dir/file.txt")); }, 2, ""},
+       [](const FreshTree& t) { fs::remove(t.Host("Dir/file.txt")); }, 2, ""},
       // A directory on the way renamed, another made in its place.
       {"C:\\DIR\\FILE.TXT",
-       [](const SettledTree& t) {
+       [](const FreshTree& t) {
          fs::rename(t.Host("Dir"), t.Host("Old"));
          fs::create_directory(t.Host("dir"));
        },
        2, ""},
-      {"C:\\DIR\\EMPTY", [](const SettledTree& t) { fs::remove(t.Host("Dir/Empty")); }, 2,
+      {"C:\\DIR\\EMPTY", [](const FreshTree& t) { fs::remove(t.Host("Dir/Empty")); }, 2,
        ""},
       // Two levels down: the lower directory, or the one above it, renamed
       // and another made in its place, spelled otherwise.
       {"C:\\DIR\\SUB\\DEEP.TXT",
-       [](const SettledTree& t) {
+       [](const FreshTree& t) {
          fs::rename(t.Host("Dir/Sub"), t.Host("Dir/Old"));
          t.tree.WriteFile('C', "Dir/sub/Deep.txt", "y");
        },
        0, "Dir/sub/Deep.txt"},
       {"C:\\DIR\\SUB\\DEEP.TXT",
-       [](const SettledTree& t) {
+       [](const FreshTree& t) {
          fs::rename(t.Host("Dir/Sub"), t.Host("Dir/Old"));
          t.tree.WriteFile('C', "Dir/Sub/DEEP.txt", "y");
        },
        0, "Dir/Sub/DEEP.txt"},
       {"C:\\DIR\\SUB\\DEEP.TXT",
-       [](const SettledTree& t) {
+       [](const FreshTree& t) {
          fs::rename(t.Host("Dir"), t.Host("Old"));
          t.tree.WriteFile('C', "dir/SUB/deep.TXT", "y");
        },
        0, "dir/SUB/deep.TXT"},
       // The drive's root itself renamed and another made at its path.
       {"C:\\DIR\\FILE.TXT",
-       [](const SettledTree& t) {
+       [](const FreshTree& t) {
          fs::rename(t.tree.Root('C'), t.tree.Top() + "/old-root");
          t.tree.WriteFile('C', "dIR/File.TXT", "y");
        },
        0, "dIR/File.TXT"},
   };
   for (const Row& row : rows) {
-    SettledTree settled;
+    FreshTree fresh;
     std::string host;
     ASSERT_EQ(dos::Resolve(row.path, &host), dos::kOk) << row.path;
     ASSERT_TRUE(AnsweredFromKept(row.path)) << row.path;
-    row.change(settled);
+    row.change(fresh);
     EXPECT_EQ(dos::Resolve(row.path, &host), row.error) << row.path << " " << row.host;
     if (row.error == 0) {
-      EXPECT_EQ(host, settled.Host(row.host)) << row.path;
+      EXPECT_EQ(host, fresh.Host(row.host)) << row.path;
     }
   }
 }
@@ -142,14 +142,14 @@ TEST(DosKeptListings, NoneIsUsedAfterThisProgramWroteIntoTheDirectory) {
       {"removing a directory", [] { return dos::RemoveDirectory("C:\\Dir\\Empty"); }},
   };
   for (const Row& row : rows) {
-    SettledTree settled;
+    FreshTree fresh;
     std::string host;
     ASSERT_EQ(dos::Resolve("C:\\DIR\\FILE.TXT", &host), dos::kOk) << row.what;
     ASSERT_TRUE(AnsweredFromKept("C:\\DIR\\FILE.TXT")) << row.what;
     ASSERT_EQ(row.write(), dos::kOk) << row.what;
     EXPECT_FALSE(AnsweredFromKept("C:\\DIR\\FILE.TXT")) << row.what;
     EXPECT_EQ(dos::Resolve("C:\\DIR\\FILE.TXT", &host), dos::kOk) << row.what;
-    EXPECT_EQ(host, settled.Host("Dir/file.txt")) << row.what;
+    EXPECT_EQ(host, fresh.Host("Dir/file.txt")) << row.what;
   }
 }
 
@@ -176,19 +176,19 @@ TEST(DosKeptListings, ADriveRootUnderARenamedDirectoryIsReadAgain) {
 // directory replaced since by a link leading off the drive is still
 // refused, and so is one that was a link from the start.
 TEST(DosKeptListings, ALinkOnTheWayIsRefusedWhateverWasKept) {
-  SettledTree settled;
-  const std::string outside = settled.tree.Top() + "/storage";
+  FreshTree fresh;
+  const std::string outside = fresh.tree.Top() + "/storage";
   fs::create_directories(outside + "/Sub");
   std::ofstream(outside + "/Sub/deep.txt") << "host";
-  fs::create_directory_symlink(outside, settled.Host("Link"));
+  fs::create_directory_symlink(outside, fresh.Host("Link"));
   std::string host;
   for (int round = 0; round < 2; ++round)
     EXPECT_EQ(dos::Resolve("C:\\LINK\\SUB\\DEEP.TXT", &host), dos::kAccessDenied)
         << round;
   ASSERT_EQ(dos::Resolve("C:\\DIR\\SUB\\DEEP.TXT", &host), dos::kOk);
   ASSERT_TRUE(AnsweredFromKept("C:\\DIR\\SUB\\DEEP.TXT"));
-  fs::rename(settled.Host("Dir"), settled.Host("Gone"));
-  fs::create_directory_symlink(outside, settled.Host("Dir"));
+  fs::rename(fresh.Host("Dir"), fresh.Host("Gone"));
+  fs::create_directory_symlink(outside, fresh.Host("Dir"));
   EXPECT_EQ(dos::Resolve("C:\\DIR\\SUB\\DEEP.TXT", &host), dos::kAccessDenied);
   dos::File file;
   EXPECT_EQ(dos::OpenForReading("C:\\DIR\\SUB\\DEEP.TXT", &file), dos::kAccessDenied);
@@ -198,12 +198,12 @@ TEST(DosKeptListings, ALinkOnTheWayIsRefusedWhateverWasKept) {
 // one that may be passed but not read (--x) is passed as spelled, as
 // before, and not read on the way again.
 TEST(DosKeptListings, ADirectoryThatCannotBeReadIsPassedAsSpelled) {
-  SettledTree settled;
+  FreshTree fresh;
   std::string host;
   dos::InjectFault(dos::Operation::kSearch, EACCES);
   EXPECT_EQ(dos::Resolve("C:\\Dir\\Sub\\DEEP.TXT", &host), dos::kOk);
   EXPECT_FALSE(dos::FaultsPending()) << "the drive's root was not read";
-  EXPECT_EQ(host, settled.Host("Dir/Sub/deep.txt"));
+  EXPECT_EQ(host, fresh.Host("Dir/Sub/deep.txt"));
   dos::InjectFault(dos::Operation::kSearch, EACCES);
   EXPECT_EQ(dos::Resolve("C:\\Dir\\Sub\\DEEP.TXT", &host), dos::kOk);
   EXPECT_TRUE(dos::FaultsPending()) << "a directory was read again";
@@ -214,12 +214,12 @@ TEST(DosKeptListings, ADirectoryThatCannotBeReadIsPassedAsSpelled) {
 // child reads there the parent would never hear of. The child forgets its
 // listings instead of reading, and the parent still sees the change.
 TEST(DosKeptListings, AChildOfForkLeavesTheParentsReportsAlone) {
-  SettledTree settled;
+  FreshTree fresh;
   std::string host;
   ASSERT_EQ(dos::Resolve("C:\\DIR\\FILE.TXT", &host), dos::kOk);
   ASSERT_TRUE(AnsweredFromKept("C:\\DIR\\FILE.TXT"));
-  settled.tree.WriteFile('C', "Dir/File.txt", "y");
-  const std::string expected = settled.Host("Dir/File.txt");
+  fresh.tree.WriteFile('C', "Dir/File.txt", "y");
+  const std::string expected = fresh.Host("Dir/File.txt");
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
