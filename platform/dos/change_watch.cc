@@ -62,9 +62,13 @@ int Watch(int directory) {
 
 int WatchItself(const std::string& path) {
   if (!Start()) return -1;
-  return ::inotify_add_watch(watcher, path.c_str(),
-                             IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR |
-                                 IN_DONT_FOLLOW | IN_MASK_ADD);
+  // No event that may happen to an entry (IN_ATTRIB and the like): a watch
+  // asking for one makes the kernel mark every cached entry of the
+  // directory, which for /tmp takes tens of milliseconds, and reports each
+  // touch of any file there.
+  return ::inotify_add_watch(
+      watcher, path.c_str(),
+      IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_MASK_ADD);
 }
 
 bool Active() {
@@ -100,9 +104,8 @@ bool Collect(std::vector<Change>* changed) {
       const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof *event + event->len);
       if ((event->mask & IN_Q_OVERFLOW) != 0) lost = true;
-      changed->push_back(
-          {event->wd, (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB |
-                                      IN_IGNORED | IN_UNMOUNT)) != 0});
+      // An event about the watched directory itself names no entry.
+      changed->push_back({event->wd, event->len == 0});
     }
     if (lost) break;
   }

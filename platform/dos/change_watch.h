@@ -18,12 +18,12 @@ namespace platform::dos::change_watch {
 // when this host cannot watch (no inotify, no /proc, the watch limit).
 int Watch(int directory);
 
-// Watches the directory at `path` (no link followed) for its own move,
-// removal or change of attributes only: the watch's number, or -1.
+// Watches the directory at `path` (no link followed) for its own move or
+// removal only: the watch's number, or -1.
 int WatchItself(const std::string& path);
 
 // A change a watch saw: to the directory's entries, or to the directory
-// itself (moved, removed, its attributes, its file system unmounted).
+// itself (moved, removed, its file system unmounted, the watch gone).
 struct Change {
   int watch;
   bool itself;

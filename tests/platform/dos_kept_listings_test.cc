@@ -172,6 +172,21 @@ TEST(DosKeptListings, ADriveRootUnderARenamedDirectoryIsReadAgain) {
   EXPECT_EQ(host, base + "/disc/dir/File.TXT");
 }
 
+// The directories on the way to a drive root are watched for their own
+// move only: what happens beside the way (in /tmp, say) forgets nothing.
+TEST(DosKeptListings, ChangesBesideTheWayToTheRootForgetNothing) {
+  FreshTree fresh;
+  std::string host;
+  ASSERT_EQ(dos::Resolve("C:\\DIR\\FILE.TXT", &host), dos::kOk);
+  const std::string beside = fresh.tree.Top() + "/beside.txt";
+  std::ofstream(beside) << "x";
+  fs::permissions(beside, fs::perms::owner_read);
+  fs::last_write_time(beside, fs::file_time_type::clock::now());
+  fs::create_directory(fresh.tree.Top() + "/other");
+  fs::remove(beside);
+  EXPECT_TRUE(AnsweredFromKept("C:\\DIR\\FILE.TXT"));
+}
+
 // Names found in kept listings alone skip the look at links on the way; a
 // directory replaced since by a link leading off the drive is still
 // refused, and so is one that was a link from the start.
