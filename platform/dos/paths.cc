@@ -144,10 +144,10 @@ int ResolveLastName(const Drive& drive, const DosPath& path, Operation look,
 }
 
 // Whether the walk name by name reads a directory even where the name as
-// spelled may be there: one that stood still since its listing was first
-// read, whose kept listing then answers the look-ups below it without a
-// stat of each directory. A name without letters is looked at as spelled:
-// a list directory of many areas is read for no case variant.
+// spelled may be there: one that is not restless (listings.h), whose kept
+// listing then answers the look-ups below it without a stat of each
+// directory. A name without letters is looked at as spelled: a list
+// directory of many areas is read for no case variant.
 bool ReadOnTheWay(const std::string& directory, std::string_view name) {
   return !listings::Restless(directory) && !Caseless(name) && !host::JustMade(directory);
 }
