@@ -376,16 +376,27 @@ bool WorkingDirectory(std::string* path) {
   return true;
 }
 
+namespace {
+
+// The directory opened to read its names (a search, for the fault seam);
+// -1 with errno set.
+int OpenToList(const std::string& path) {
+  if (Fails(Operation::kSearch)) return -1;
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
 // getdents64 on a descriptor of our own rather than opendir: the C
 // library's directory stream costs a stat and a 32 KB buffer per directory,
 // which a walk over a CD of twenty thousand directories feels.
 int ListDirectory(const std::string& path, std::vector<HostName>* names, int* kept) {
   names->clear();
   if (kept != nullptr) *kept = -1;
-  if (Fails(Operation::kSearch)) return -1;
-  int fd;
-  do fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
+  const int fd = OpenToList(path);
   if (fd < 0) return -1;
   const int read = ReadDirectoryNames(fd, names);
   const int read_errno = errno;
@@ -401,10 +412,7 @@ int ListDirectoryWatched(const std::string& path, std::vector<HostName>* names,
                          struct stat* stamp, int* watch) {
   names->clear();
   *watch = -1;
-  if (Fails(Operation::kSearch)) return -1;
-  int fd;
-  do fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
+  const int fd = OpenToList(path);
   if (fd < 0) return -1;
   int read = ::fstat(fd, stamp);
   if (read == 0) {

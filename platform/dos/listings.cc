@@ -88,10 +88,15 @@ void MarkRestless(const std::string& directory) {
   restless.insert(directory);
 }
 
-void Drop(std::unordered_map<std::string, Listing>::iterator it) {
+void Erase(std::unordered_map<std::string, Listing>::iterator it) {
   kept_names -= it->second.entries.size();
-  MarkRestless(it->first);
   kept.erase(it);
+}
+
+// A listing that changed: forgotten, and its directory restless.
+void Drop(std::unordered_map<std::string, Listing>::iterator it) {
+  MarkRestless(it->first);
+  Erase(it);
 }
 
 void ForgetAll() {
@@ -210,7 +215,6 @@ Listing* Keep(const std::string& directory, const struct stat& stamp, int watch,
 }
 
 bool Proves(const Proof& proof, const Listing& listing) {
-  if (proof.drive_root) return true;  // rooted, asked by the caller
   if (proof.inode != 0)
     return proof.device == listing.device && proof.inode == listing.inode;
   return proof.known != nullptr && proof.known->st_dev == listing.device &&
@@ -230,19 +234,16 @@ int Find(const std::string& directory, const Proof& proof, std::string_view name
   const bool way_watched = proof.drive_root && WayWatched(directory);
   Listing* listing = nullptr;
   if (auto it = kept.find(directory); it != kept.end()) {
+    const bool by_way = way_watched && rooted.count(directory) != 0;
     Proof given = proof;
-    given.drive_root = way_watched && rooted.count(directory) != 0;
     struct stat now;
-    if (!given.drive_root && given.inode == 0 && given.known == nullptr &&
+    if (!by_way && given.inode == 0 && given.known == nullptr &&
         host::Stat(Operation::kSearch, directory, &now) == 0)
       given.known = &now;
-    if (Proves(given, it->second)) {
+    if (by_way || Proves(given, it->second))
       listing = &it->second;
-    } else {
-      // The path names another directory by now: read what it names.
-      kept_names -= it->second.entries.size();
-      kept.erase(it);
-    }
+    else
+      Erase(it);  // the path names another directory by now: read what it names
   }
   if (listing == nullptr) {
     std::vector<host::HostName> names;

@@ -152,6 +152,12 @@ bool ReadOnTheWay(const std::string& directory, std::string_view name) {
   return !listings::Restless(directory) && !Caseless(name) && !host::JustMade(directory);
 }
 
+// Whether a listing's entry tells what the name is: no link (which a look
+// must follow) and a type the host gave.
+bool KindTold(const HostEntry& entry) {
+  return entry.type != DT_LNK && entry.type != DT_UNKNOWN;
+}
+
 // Resolving without the look at where links lead.
 int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
                    DosPath* spelled, struct stat* info, bool* link_free, bool kind_only) {
@@ -206,7 +212,7 @@ int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
         if (prefix_known) proof.known = &prefix_info;
       }
       error = listings::Find(prefix, proof, name, &entry, &next);
-      no_links = no_links && entry.type != DT_LNK && entry.type != DT_UNKNOWN;
+      no_links = no_links && KindTold(entry);
       // A directory that may be passed but not read (--x) still lets a name
       // as spelled through, as it did before it was read on the way.
       answered = held || error == kOk || error == kFileNotFound;
@@ -235,8 +241,7 @@ int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
     // nor does the last name when only its kind is asked and the listing
     // told it.
     prefix_known = looked;
-    const bool kind_told = kind_only && entry.type != DT_LNK && entry.type != DT_UNKNOWN;
-    if (last && !looked && kind_told) {
+    if (last && !looked && kind_only && KindTold(entry)) {
       *info = {};
       info->st_mode = DTTOIF(entry.type);
     } else if (!looked && (last || entry.type != DT_DIR ||
