@@ -14,13 +14,14 @@ CMAKE_ARGS ?=
 
 # What building the programs needs from Debian (`make demo`), and what the
 # tests need besides (`make check`).
-BUILD_PACKAGES = cmake g++ make
+BUILD_PACKAGES = cmake g++ make libarchive-dev zlib1g-dev libbz2-dev liblzma-dev libzstd-dev \
+                 nettle-dev
 PACKAGES = $(BUILD_PACKAGES) pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
            groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev lintian locales
 
 # What the benchmarks' references need besides, and strace for their counts of
 # system calls and writes.
-BENCH_PACKAGES = whiptail dialog strace
+BENCH_PACKAGES = whiptail dialog strace libarchive-tools
 
 .PHONY: all deps build check check-normal check-asan check-release demo bench fuzz install clean
 

@@ -322,6 +322,19 @@ void CheckListLines(const std::string& list_bytes,
   }
 }
 
+std::vector<ListedName> ListedNames(const std::string& list_bytes) {
+  std::vector<ListedName> names;
+  for (const TextLine& line : SplitLines(list_bytes)) {
+    if (!IsEntry(line.text)) continue;
+    const std::string word = FirstWord(line.text);
+    const size_t slash = word.find_last_of("\\/");
+    names.push_back({line.number,
+                     slash == std::string::npos ? word : word.substr(slash + 1),
+                     slash != std::string::npos});
+  }
+  return names;
+}
+
 void BeginSurvey() {
   directories.clear();
 }

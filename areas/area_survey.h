@@ -41,6 +41,17 @@ struct AreaSurvey {
 bool PathOfValue(const std::string& value, HostKind host, const std::string& max_dir,
                  std::string* dos_path);
 
+// The file names of a list's entries as FB reads them, with their lines:
+// the first word of each entry line, the part after its last '\' or '/'
+// (`elsewhere` when it had a directory of its own). Continuation lines and
+// the lines FB passes over name nothing.
+struct ListedName {
+  size_t line;
+  std::string name;
+  bool elsewhere;
+};
+std::vector<ListedName> ListedNames(const std::string& list_bytes);
+
 // Forgets what earlier surveys learnt of the directories: a command begins
 // with it, so that one run looks at each directory once.
 void BeginSurvey();

@@ -1,0 +1,23 @@
+// An area as add, adopt and the duplicate check use it: its Download
+// directory and the list FB reads for it, taken from the reading of
+// filearea.ctl that the other commands share.
+#pragma once
+
+#include <string>
+
+#include "areas/control_file.h"
+
+namespace areas {
+
+struct AreaTarget {
+  std::string name;       // as filearea.ctl names the area
+  std::string directory;  // the Download directory, absolute DOS path ending in '\'
+  std::string list_path;  // its FileList, else FILES.BBS in the directory
+  bool cd_area = false;   // Type CD: a disc, which takes no files
+};
+
+// False with the reason (CP437) when the area has no Download value or one
+// that names no place on a drive.
+bool TargetOf(const Area& area, AreaTarget* target, std::string* reason);
+
+}  // namespace areas
