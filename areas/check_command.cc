@@ -2,10 +2,13 @@
 // BBS reads them; one finding a line as FILE:LINE: text, in file order.
 #include "areas/check_command.h"
 
+#include <map>
 #include <set>
 
 #include "areas/area_survey.h"
 #include "areas/control_file_load.h"
+#include "areas/duplicate_names.h"
+#include "areas/text_lines.h"
 #include "settings/tool_parameters.h"
 
 namespace areas {
@@ -21,6 +24,19 @@ bool Within(const std::vector<const Area*>& areas, size_t line) {
   for (const Area* area : areas)
     if (line >= area->header_line && line <= area->last_line) return true;
   return false;
+}
+
+// The lists of every area as FB reads them, for the duplicate names.
+std::map<std::string, std::vector<Finding>> DuplicatesOf(const ControlFile& file,
+                                                         const std::string& max_dir) {
+  std::vector<AreaList> lists;
+  for (const Area& area : file.areas) {
+    const AreaSurvey survey = SurveyArea(area, Host(), max_dir);
+    std::string bytes;
+    if (!survey.list_read || ReadWholeFile(survey.list_path, &bytes) != 0) continue;
+    lists.push_back({area.name, survey.list_path, ListedNames(bytes)});
+  }
+  return DuplicateFindings(lists);
 }
 
 }  // namespace
@@ -52,12 +68,23 @@ int RunCheck(const Invocation& invocation, Output* output) {
   }
   SortByLine(&control);
 
+  // With --duplicates, the names every list shares with an earlier area's,
+  // all areas looked at, each finding at the list it stands in.
+  std::map<std::string, std::vector<Finding>> duplicates;
+  if (invocation.duplicates) duplicates = DuplicatesOf(file, max_dir);
+
   Output printed;
   Print(ControlFilePath(), control, &printed);
   size_t count = control.size();
   // A list that several areas share is reported once.
   std::set<std::string> lists_done;
-  for (const AreaSurvey& survey : surveys) {
+  for (AreaSurvey& survey : surveys) {
+    if (const auto found = duplicates.find(survey.list_path); found != duplicates.end()) {
+      survey.list_findings.insert(survey.list_findings.end(), found->second.begin(),
+                                  found->second.end());
+      SortByLine(&survey.list_findings);
+      duplicates.erase(found);
+    }
     if (survey.list_findings.empty()) continue;
     if (!lists_done.insert(survey.list_path + "|" + survey.download_path).second)
       continue;

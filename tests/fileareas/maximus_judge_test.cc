@@ -34,21 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace headless = platform::headless;
 
-// A minimal system: the sections silt needs for a max.prm, then the areas.
-std::string MaxCtl(const std::string& d) {
-  std::string text = "System Section\n  Name Test\n  SysOp Test\n";
-  for (const char* path : {"System", "Misc", "Language", "Temp", "IPC"})
-    text += std::string("  Path ") + path + " " + d + "/\n";
-  text += "  File Password " + d + "/user\n  File Access " + d + "/access\n";
-  text += "  Log File " + d + "/max.log\nEnd System Section\n";
-  text += "Equipment Section\n  Output Local\nEnd Equipment Section\n";
-  text += "Session Section\n  MessageData " + d + "/marea\n  FileData " + d + "/farea\n";
-  text += "End Session Section\nColours Section\nEnd Colours Section\n";
-  text += "Language Section\n  Language english\nEnd Language Section\n";
-  text += "Include filearea.ctl\n";
-  return text;
-}
-
 class MaximusJudge : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,18 +43,9 @@ class MaximusJudge : public ::testing::Test {
 
     top_ = scratch_.path().string();
     max_ = top_ + "/MAX";
-    fs::create_directories(max_ + "/File/NewUp");
     fs::create_directories(top_ + "/CDLISTS");
     fs::create_directories(top_ + "/cd/GAMES");
-    Write(max_ + "/max.ctl", MaxCtl(max_));
-    Write(max_ + "/english.ltf", std::string(256, '\0'));
-    // A Maximus 3 sample area, as the sysop keeps it: LF lines, its list
-    // in lower case as the BBS names it.
-    Write(max_ + "/filearea.ctl",
-          "% Dateibereiche\nFileArea 1\n    ACS         Normal\n"
-          "    Desc        Uploads\n    Download    File\\NewUp\\\nEnd FileArea\n\n");
-    Write(max_ + "/File/NewUp/files.bbs", "ALT.ZIP   Alt\n");
-    Write(max_ + "/File/NewUp/ALT.ZIP", "alt");
+    WriteSampleBbs(max_);
     Write(top_ + "/cd/FILES.BBS", "ROOT.ZIP  Alles\n");
     Write(top_ + "/cd/GAMES/FILES.BBS", "DOOM.ZIP  Spiel\n");
     Write(top_ + "/cd/flsearch.ctl", "F:\\ 0 Alles; auch Spiele\nF:\\GAMES\\ 0 Spiele\n");
