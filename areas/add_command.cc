@@ -18,8 +18,8 @@
 #include "fileareas/list_entry.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/upload_name.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 
 namespace areas {
 namespace dos = platform::dos;

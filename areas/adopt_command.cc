@@ -12,8 +12,8 @@
 #include "areas/control_file_load.h"
 #include "areas/file_diff.h"
 #include "areas/list_change.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 
 namespace areas {
 namespace dos = platform::dos;

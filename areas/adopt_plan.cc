@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace areas {
 using namespace platform::literals;

@@ -2,8 +2,8 @@
 
 #include "areas/archive_description.h"
 #include "fileareas/list_entry.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 
 namespace areas {
 using namespace platform::literals;

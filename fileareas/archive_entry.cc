@@ -4,10 +4,10 @@
 #include "fileareas/archive_entry.h"
 
 #include "fileareas/archive_names.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_location.h"
 #include "platform/exec/spawn.h"
+#include "platform/text/cp437.h"
 
 namespace fileareas {
 namespace dos = platform::dos;

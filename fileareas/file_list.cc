@@ -5,7 +5,7 @@
 
 #include "fileareas/bbs_layout.h"
 #include "fileareas/text_fields.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 
 namespace fileareas {
 namespace dos = platform::dos;

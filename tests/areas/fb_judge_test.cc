@@ -13,7 +13,7 @@
 
 #include "areas/run.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 #include "shell/fb_command.h"
 #include "tests/areas/archive_fixtures.h"
