@@ -18,11 +18,13 @@ std::string NameOf(const std::string& path) {
 }  // namespace
 
 const ArchiveDescription& EntryMaker::Described(const std::string& dos_path) {
+  // Other files carry none, and are not even remembered.
+  static const ArchiveDescription none;
+  if (!fileareas::ArchiveLikeName(NameOf(dos_path))) return none;
   auto [at, fresh] = read.try_emplace(dos_path);
   // A file that cannot be opened counts as one without a description: the
   // copy or the list's check tells what is wrong with it.
-  if (fresh && fileareas::ArchiveLikeName(NameOf(dos_path)))
-    ReadArchiveDescription(dos_path, &at->second);
+  if (fresh) ReadArchiveDescription(dos_path, &at->second);
   return at->second;
 }
 
