@@ -22,6 +22,7 @@
 #include "platform/dos/dos.h"
 #include "tests/areas/archive_fixtures.h"
 #include "tests/areas/areas_scene.h"
+#include "tests/docs/child_process.h"
 
 extern char** environ;
 
@@ -248,6 +249,31 @@ TEST_F(AddTest, AddAndAdoptBesideAMenuUploadLoseNoLine) {
       count += at == 0 || after[at - 1] == '\n';
     EXPECT_EQ(count, 1u) << name << "\n" << after;
   }
+}
+
+// What the menu's upload asks the built program: the entry of the archive
+// on standard input, nothing for a file without a description, a refusal
+// for what is no file.
+TEST_F(AddTest, DescribeGivesTheEntryOfTheArchiveOnStandardInput) {
+  const std::string program = std::string(CALDERN_BIN_DIR) + "/caldern-areas";
+  auto describe = [&](const std::string& input) {
+    return docs_test::RunChild(
+        {"sh", "-c", "\"$0\" describe PKZ204G.ZIP < \"$1\"", program, input});
+  };
+  const docs_test::ChildResult found = describe(In("pkz204g.zip"));
+  EXPECT_EQ(found.status, 0) << found.err;
+  EXPECT_EQ(found.out,
+            "Beschreibung aus FILE_ID.DIZ\n"
+            "PKZ204G.ZIP   PKZIP 2.04g\n"
+            "            | Packer fuer DOS\n");
+  const docs_test::ChildResult none = describe(In("NOTIZEN.TXT"));
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  const docs_test::ChildResult device = describe("/dev/null");
+  EXPECT_EQ(device.status, 2);
+  EXPECT_EQ(
+      device.err,
+      "caldern-areas: die Standardeingabe ist keine lesbare Datei (DOS-Fehler 5).\n");
 }
 
 }  // namespace
