@@ -113,6 +113,9 @@ TEST_F(AddTest, BadInputIsRefusedAndNothingIsWritten) {
   drives_.WriteFile('C', "SECRET.TXT", "geheim");
   fs::create_symlink(drives_.HostPath('C', "SECRET.TXT"),
                      drives_.HostPath('F', "LINK.TXT"));
+  // A device, through a link on drive C, the sysop's own drive, whose links
+  // are followed.
+  fs::create_symlink("/dev/zero", In("ZERO.ZIP"));
   drives_.WriteFile('C', "IN/README.TXT", "noch eins");
 
   struct Case {
@@ -143,6 +146,11 @@ TEST_F(AddTest, BadInputIsRefusedAndNothingIsWritten) {
        {"add", "1", In("PIPE.TXT")},
        2,
        "C:\\IN\\PIPE.TXT ist keine gewöhnliche Datei, die gelesen werden darf "
+       "(DOS-Fehler 5)."},
+      {"a device",
+       {"add", "1", In("ZERO.ZIP")},
+       2,
+       "C:\\IN\\ZERO.ZIP ist keine gewöhnliche Datei, die gelesen werden darf "
        "(DOS-Fehler 5)."},
       {"a link off an untrusted drive",
        {"add", "1", "F:\\LINK.TXT"},
