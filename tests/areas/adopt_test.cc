@@ -165,5 +165,21 @@ TEST_F(AdoptTest, AnAreaTheBbsDoesNotHaveOrACdAreaIsRefused) {
             "README.TXT   Liesmich\r\n");
 }
 
+// The Unix port: filearea.ctl in MaxDir\etc, a new list is files.bbs of LF
+// lines, and its FB looks for a name upper-cased, so a name with small
+// letters is passed over.
+TEST_F(AdoptTest, ForTheUnixPortANewListIsFilesBbsOfLfLines) {
+  SetPlatform("UNX");
+  drives_.MakeDirectory('C', "MAX/ETC");
+  WriteControlFile("FileArea 9\n\tDownload\tFile\\Neu\\\nEnd FileArea\n");
+  drives_.WriteFile('C', "MAX/FILE/NEU/DOOM.ZIP", "");
+  drives_.WriteFile('C', "MAX/FILE/NEU/quake.zip", "");
+  const RunResult run = Areas({"adopt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/NEU/files.bbs"), "DOOM.ZIP   \n");
+  EXPECT_NE(run.err.find("quake.zip übergangen: Kleinbuchstaben"), std::string::npos)
+      << run.err;
+}
+
 }  // namespace
 }  // namespace areas_test
