@@ -164,18 +164,19 @@ int RunAdd(const Invocation& invocation, Output* output) {
     output->err += "caldern-areas: " + reason + "\n";
     return status;
   };
-  ControlFile file;
-  if (!LoadControlFile(output, &file)) return 2;
+  std::vector<AreaOfBbs> areas;
+  if (!ReadAreas(output, &areas)) return 2;
   const std::string& area_name = invocation.words[0];
-  const Area* area = nullptr;
-  for (const Area& candidate : file.areas)
+  // The first area of the name, as the BBS takes it.
+  const AreaOfBbs* area = nullptr;
+  for (const AreaOfBbs& candidate : areas)
     if (area == nullptr && SameAreaName(candidate.name, area_name)) area = &candidate;
   if (area == nullptr)
     return refuse("Area " + area_name + " steht nicht in " + ControlFilePath() + ".", 2);
-  AreaTarget target;
+  if (!area->usable) return refuse(area->reason, 2);
+  const AreaTarget& target = area->target;
   std::string reason;
   int status = 2;
-  if (!TargetOf(*area, &target, &reason)) return refuse(reason, 2);
   if (!TakesFiles(target, &reason, &status)) return refuse(reason, status);
   std::optional<std::string> description;
   if (!GivenDescription(invocation, &description, &reason)) return refuse(reason, 2);

@@ -3,7 +3,6 @@
 // description each archive carries.
 #include "areas/adopt_command.h"
 
-#include <algorithm>
 #include <set>
 
 #include "areas/adopt_plan.h"
@@ -53,29 +52,26 @@ struct Adoption {
 }  // namespace
 
 int RunAdopt(const Invocation& invocation, Output* output) {
-  ControlFile file;
-  if (!LoadControlFile(output, &file)) return 2;
+  std::vector<AreaOfBbs> areas;
+  if (!ReadAreas(output, &areas)) return 2;
   std::vector<AreaTarget> targets;
-  for (const Area& area : file.areas) {
+  bool named = false;
+  for (const AreaOfBbs& area : areas) {
     if (invocation.area && !SameAreaName(area.name, *invocation.area)) continue;
-    AreaTarget target;
-    std::string reason;
-    if (!TargetOf(area, &target, &reason)) {
+    named = true;
+    if (!area.usable) {
       if (invocation.area) {
-        output->err += "caldern-areas: " + reason + "\n";
+        output->err += "caldern-areas: " + area.reason + "\n";
         return 2;
       }
       continue;
     }
     // A disc's files are its list's business; a CD area is passed over.
-    if (!target.cd_area) targets.push_back(target);
+    if (!area.target.cd_area) targets.push_back(area.target);
   }
   if (invocation.area && targets.empty()) {
-    const bool there = std::any_of(
-        file.areas.begin(), file.areas.end(),
-        [&](const Area& a) { return SameAreaName(a.name, *invocation.area); });
     output->err += "caldern-areas: Area " + *invocation.area +
-                   (there ? " ist eine CD-Area: adopt schreibt nichts in sie.\n"
+                   (named ? " ist eine CD-Area: adopt schreibt nichts in sie.\n"
                           : " steht nicht in " + ControlFilePath() + ".\n");
     return 2;
   }

@@ -57,4 +57,17 @@ bool TargetOf(const Area& area, AreaTarget* target, std::string* reason) {
   return true;
 }
 
+bool ReadAreas(Output* output, std::vector<AreaOfBbs>* areas) {
+  ControlFile file;
+  if (!LoadControlFile(output, &file)) return false;
+  areas->clear();
+  for (const Area& area : file.areas) {
+    AreaOfBbs entry;
+    entry.name = area.name;
+    entry.usable = TargetOf(area, &entry.target, &entry.reason);
+    areas->push_back(std::move(entry));
+  }
+  return true;
+}
+
 }  // namespace areas

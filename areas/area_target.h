@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "areas/control_file.h"
+#include "areas/run.h"
 
 namespace areas {
 
@@ -19,5 +21,17 @@ struct AreaTarget {
 // False with the reason (CP437) when the area has no Download value or one
 // that names no place on a drive.
 bool TargetOf(const Area& area, AreaTarget* target, std::string* reason);
+
+// Every area of filearea.ctl, in file order, with its target or the reason
+// it has none.
+struct AreaOfBbs {
+  std::string name;
+  bool usable = false;
+  AreaTarget target;
+  std::string reason;  // when not usable
+};
+// Reads filearea.ctl under the import's lock; false with the message in
+// the output (status 2) when it cannot be read.
+bool ReadAreas(Output* output, std::vector<AreaOfBbs>* areas);
 
 }  // namespace areas

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "areas/area_survey.h"
+#include "areas/area_target.h"
 #include "areas/control_file_load.h"
 #include "areas/duplicate_names.h"
 #include "areas/text_lines.h"
@@ -27,14 +28,14 @@ bool Within(const std::vector<const Area*>& areas, size_t line) {
 }
 
 // The lists of every area as FB reads them, for the duplicate names.
-std::map<std::string, std::vector<Finding>> DuplicatesOf(const ControlFile& file,
-                                                         const std::string& max_dir) {
+std::map<std::string, std::vector<Finding>> DuplicatesOf(const ControlFile& file) {
   std::vector<AreaList> lists;
   for (const Area& area : file.areas) {
-    const AreaSurvey survey = SurveyArea(area, Host(), max_dir);
-    std::string bytes;
-    if (!survey.list_read || ReadWholeFile(survey.list_path, &bytes) != 0) continue;
-    lists.push_back({area.name, survey.list_path, ListedNames(bytes)});
+    AreaTarget target;
+    std::string reason, bytes;
+    if (!TargetOf(area, &target, &reason) || ReadWholeFile(target.list_path, &bytes) != 0)
+      continue;
+    lists.push_back({area.name, target.list_path, ListedNames(bytes)});
   }
   return DuplicateFindings(lists);
 }
@@ -71,7 +72,7 @@ int RunCheck(const Invocation& invocation, Output* output) {
   // With --duplicates, the names every list shares with an earlier area's,
   // all areas looked at, each finding at the list it stands in.
   std::map<std::string, std::vector<Finding>> duplicates;
-  if (invocation.duplicates) duplicates = DuplicatesOf(file, max_dir);
+  if (invocation.duplicates) duplicates = DuplicatesOf(file);
 
   Output printed;
   Print(ControlFilePath(), control, &printed);
