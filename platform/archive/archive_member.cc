@@ -159,12 +159,14 @@ int ReadMember(Source& source, const std::vector<std::string>& names, size_t lim
                          : MemberRead::kDamaged;
       return dos::kOk;
     }
+    if (status == ARCHIVE_RETRY || entry == nullptr) continue;
     const std::string_view name = TopLevelName(archive_entry_pathname(entry));
     bool wanted = false;
     for (const std::string& candidate : names)
       wanted = wanted || SameName(name, candidate);
+    // An encrypted member has no text to read without its password.
     if (!wanted || archive_entry_filetype(entry) != AE_IFREG ||
-        archive_entry_hardlink(entry) != nullptr) {
+        archive_entry_hardlink(entry) != nullptr || archive_entry_is_encrypted(entry)) {
       if (archive_entry_size_is_set(entry)) passed += archive_entry_size(entry);
       if (PassingUnpacks(reader.get()) && passed > kPassedLimit) return dos::kOk;
       continue;

@@ -28,7 +28,8 @@ struct Member {
 // Looks for the first regular file at the archive's top level whose name is
 // one of `names` (compared without regard to the case of a to z; "./" in
 // front counts as the top level, a name with a directory does not). Links,
-// directories and devices of that name are passed over. The search stops
+// directories and devices of that name, and an encrypted member, are
+// passed over. The search stops
 // where passing over further members would cost decompressing a great deal
 // (a solid archive, a compressed tar) or after very many headers: such an
 // archive counts as having no member. 0 and *member; the DOS error when the

@@ -146,7 +146,9 @@ TEST_F(ArchiveDescriptionTest, WithoutATopLevelRegularDizThereIsNone) {
                {{"DOCS/FILE_ID.DIZ", "tief"}, {"DOCS\\DESC.SDI", "auch tief"}});
   WriteArchive(Host("LINK.TAR"), Kind::kTar, {{"FILE_ID.DIZ", "/etc/passwd", true}});
   WriteArchive(Host("EMPTY.ZIP"), Kind::kZip, {{"FILE_ID.DIZ", " \r\n\r\n"}});
-  for (const char* name : {"NONE.ZIP", "DEEP.ZIP", "LINK.TAR", "EMPTY.ZIP"}) {
+  WriteArchive(Host("LOCKED.ZIP"), Kind::kZipEncrypted, {{"FILE_ID.DIZ", "geheim"}});
+  for (const char* name :
+       {"NONE.ZIP", "DEEP.ZIP", "LINK.TAR", "EMPTY.ZIP", "LOCKED.ZIP"}) {
     const areas::ArchiveDescription description = Read(name);
     EXPECT_EQ(description.found, DescriptionFound::kNone) << name;
     EXPECT_TRUE(description.lines.empty()) << name;

@@ -24,7 +24,7 @@ struct Member {
   size_t repeated = 0;
 };
 
-enum class Kind { kZip, kSevenZip, kTar, kTarGz };
+enum class Kind { kZip, kZipEncrypted, kSevenZip, kTar, kTarGz };
 
 inline void WriteArchive(const std::string& host_path, Kind kind,
                          const std::vector<Member>& members) {
@@ -32,6 +32,11 @@ inline void WriteArchive(const std::string& host_path, Kind kind,
   switch (kind) {
     case Kind::kZip:
       archive_write_set_format_zip(writer);
+      break;
+    case Kind::kZipEncrypted:
+      archive_write_set_format_zip(writer);
+      archive_write_set_options(writer, "zip:encryption=zipcrypt");
+      archive_write_set_passphrase(writer, "geheim");
       break;
     case Kind::kSevenZip:
       archive_write_set_format_7zip(writer);
