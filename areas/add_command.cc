@@ -146,7 +146,23 @@ bool TakesFiles(const AreaTarget& target, std::string* reason, int* status) {
     *status = 1;
     return false;
   }
-  return true;
+  // The list must take the line, or its directory a new list: else a copy
+  // would stand in the area that no line names.
+  dos::File list;
+  int code = dos::OpenReadWrite(target.list_path, &list);
+  if (code == dos::kOk) return dos::Close(list), true;
+  if (code == dos::kFileNotFound) {
+    const std::string directory =
+        target.list_path.substr(0, target.list_path.rfind('\\') + 1);
+    code = dos::IsWritableDirectory(directory, &writable);
+    if (code == dos::kOk && writable) return true;
+  }
+  *reason = "in die Liste " + target.list_path + " der Area " + target.name +
+            " kann nicht geschrieben werden" +
+            (code == dos::kOk ? std::string(".")
+                              : " (DOS-Fehler " + std::to_string(code) + ").");
+  *status = code == dos::kOk || code == dos::kAccessDenied ? 1 : 2;
+  return false;
 }
 
 // The entry, unless a line of the list names the file already.

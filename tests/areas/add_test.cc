@@ -169,11 +169,20 @@ TEST_F(AddTest, BadInputIsRefusedAndNothingIsWritten) {
        {"add", "7", In("NOTIZEN.TXT")},
        2,
        "Area 7 steht nicht in C:\\MAX\\filearea.ctl."},
+      {"a list that cannot be written",
+       {"add", "3", In("NOTIZEN.TXT")},
+       2,
+       "in die Liste C:\\NIRGENDS\\FILES.BBS der Area 3 kann nicht geschrieben werden "
+       "(DOS-Fehler 3)."},
       {"a CD area",
        {"add", "20", In("NOTIZEN.TXT")},
        1,
        "Area 20 ist eine CD-Area: sie nimmt keine Dateien."},
   };
+  // An area whose list lies where nothing can be written.
+  WriteControlFile(kAreas +
+                   "FileArea 3\n\tDownload\tFile\\Upload\\\n"
+                   "\tFileList\tC:\\NIRGENDS\\FILES.BBS\nEnd FileArea\n");
   const auto before = Snapshot(drives_.Top());
   for (const Case& c : cases) {
     const RunResult run = Areas(c.arguments);
