@@ -20,6 +20,7 @@
 #include "fileareas/whole_file.h"
 #include "platform/dos/dos.h"
 #include "platform/text/cp437.h"
+#include "platform/text/whole_number.h"
 #include "shell/launcher.h"
 
 namespace areas {
@@ -28,23 +29,16 @@ using namespace platform::literals;
 
 namespace {
 
-std::optional<int> WholeNumber(const std::string& text) {
-  size_t at = text.size() > 1 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-  if (at == text.size() || text.size() > 7) return std::nullopt;
-  for (size_t i = at; i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-  const int number = std::stoi(text);
-  if (number < -32768 || number > 32767) return std::nullopt;
-  return number;
-}
-
 // The answers as the dialogue keeps them: the prefix at most 15 characters
 // and upper-cased, the access at most 20 (NORMAL when empty), the upload
 // path at most 255.
 bool Answers(const Invocation& invocation, fileareas::SharedAnswers* answers,
              std::string* message) {
-  const std::optional<int> first = WholeNumber(*invocation.first);
-  if (!first) {
+  // The whole argument is the number: blanks around it are no part of one.
+  int first = 0;
+  if (invocation.first->find_first_of(" \t") != std::string::npos ||
+      platform::ParseWholeNumber(*invocation.first, &first) !=
+          platform::WholeNumber::kNumber) {
     *message =
         "--first " + *invocation.first + " ist keine Area-Nummer von -32768 bis 32767.";
     return false;
@@ -56,7 +50,7 @@ bool Answers(const Invocation& invocation, fileareas::SharedAnswers* answers,
     *message = "Ein Wert enthält Zeichen, die es in Codepage 437 nicht gibt."_cp;
     return false;
   }
-  answers->first_area = static_cast<int16_t>(*first);
+  answers->first_area = static_cast<int16_t>(first);
   answers->info_prefix = platform::cp437::UpperAscii(fileareas::Cut(info, 15));
   answers->access = fileareas::Cut(access, 20);
   if (answers->access.empty()) answers->access = "NORMAL";

@@ -13,6 +13,7 @@
 #include "fileareas/local_download.h"
 #include "fileareas/local_upload.h"
 #include "platform/console/console.h"
+#include "platform/dos/dos.h"
 #include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 #include "shell/launcher.h"
@@ -206,6 +207,7 @@ uint8_t WaitForChoice() {
 }
 
 void RunChoice(uint8_t choice) {
+  platform::dos::OperationScope operation;  // what it reads is kept for it alone
   for (const DispatchRow& row : kDispatchTable)
     if (row.choice == choice) row.action();
 }

@@ -59,6 +59,19 @@ bool StartInHostDirectory(std::string* error);
 // Forgets every drive (for tests).
 void Reset();
 
+// One operation of the sysop's: a menu choice, a caldern-areas command, an
+// import. While one is open, a directory read to find a name in another
+// case answers the next look-ups in it until the program itself writes
+// there or the outermost scope closes; outside one, every such look-up
+// reads the directory again. Scopes nest.
+class OperationScope {
+ public:
+  OperationScope();
+  ~OperationScope();
+  OperationScope(const OperationScope&) = delete;
+  OperationScope& operator=(const OperationScope&) = delete;
+};
+
 // A drive is a closed room: a path whose links lead out of its drive's root
 // is refused (5), and a directory search leaves such an entry out. The one
 // drive made trusted here (the drive that holds MaxDir; 0 or a letter that
