@@ -1,9 +1,10 @@
-// The DOS layer's one door to the host: every POSIX call of platform/dos*.cc
+// The DOS layer's one door to the host: every POSIX call of platform/dos/*.cc
 // goes through these wrappers, which first ask the fault seam whether the
 // call is to fail (InjectFault; all but Release and RemoveQuietly, which an
 // owner letting go calls). They behave as the POSIX calls they wrap:
 // -1 (or nullptr) with errno set on failure. Internal to platform/: the DOS
-// layer's files, and the output copy of a program caldern-comspec runs.
+// layer's files, and the output copy of a program caldern-comspec runs
+// (platform/exec/output_copy.cc).
 #pragma once
 
 #include <dirent.h>

@@ -1,5 +1,5 @@
 // What the parts of the DOS layer share: the drive table's entries and DOS
-// paths taken apart into components. Internal to platform/dos*.cc.
+// paths taken apart into components. Internal to platform/dos/*.cc.
 #pragma once
 
 #include <sys/stat.h>

@@ -51,8 +51,8 @@ int FindCaseVariant(const std::string& directory, std::string_view name, HostEnt
   if (kept != nullptr) *kept = false;
   // A name of ASCII digits and signs alone (an area's list directory "1234")
   // has no other case: its only spelling is the exact one the caller's stat
-  // has just missed, so the directory is not read. Reading it made each new
-  // area of an import cost a listing of every area made before.
+  // has just missed, so the directory is not read (an import would else read
+  // its list directory once for each new area).
   if (Caseless(name)) return kFileNotFound;
   // Nothing but this program has written into a directory it made a moment
   // ago: it holds no variant of any name.

@@ -11,6 +11,7 @@
 #include "platform/console/backend.h"
 #include "platform/text/cp437.h"
 #include "tests/fileareas/area_scenario.h"
+#include "tests/support/lock_waits.h"
 
 namespace fileareas {
 namespace {
@@ -60,15 +61,15 @@ TEST_F(ImportLockTest, ASecondImportWaitsAndEscapeLeaves) {
 TEST_F(ImportLockTest, WithoutAConsoleTheScanWaitsInSilence) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
+  const pid_t waiting = getpid();
   const pid_t other = fork();
-  if (other == 0) {  // the other import, done after a moment
+  if (other == 0) {  // the other import, done once the scan waits for it
     dos::File held;
     if (dos::OpenReadWrite(BbsControlFile("cdfiles.dat"), &held) != dos::kOk ||
         dos::LockFile(held, false) != dos::kOk)
       _exit(1);
     if (write(ready[1], "x", 1) != 1) _exit(1);
-    usleep(200000);
-    _exit(0);
+    _exit(test_support::AwaitLockWait(waiting) ? 0 : 1);
   }
   char byte;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
