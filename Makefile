@@ -13,7 +13,8 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
 # What building the programs needs from Debian (`make demo`), and what the
-# tests need besides (`make check`).
+# tests need besides (`make check`). The one list: CI installs it through
+# `make deps` as well (.ci/run).
 BUILD_PACKAGES = cmake g++ make
 PACKAGES = $(BUILD_PACKAGES) pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
            groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev lintian locales
