@@ -68,6 +68,15 @@ int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
 // seam.
 int ResolvePath(const DosPath& path, Operation look, std::string* host, DosPath* spelled,
                 struct stat* info);
+// A DOS path resolved to an existing regular file. Directories, devices,
+// pipes and sockets are no files to DOS: 5 (a pipe would also hang the
+// open).
+// *absolute (when asked for) is its absolute DOS form, from the same parse.
+// With `links`, the look at the links along the path is left to the open
+// that follows: *links is then the drive whose links the open must keep to
+// it, or nullptr when there are none to look at (a trusted drive).
+int ResolveFile(std::string_view path, std::string* host, struct stat* info,
+                std::string* absolute = nullptr, const Drive** links = nullptr);
 // Resolves a DOS path that must name an existing directory: *host and
 // *info as ResolvePath gives them; a file or nothing there is error 3, an
 // unknown drive 15.
