@@ -80,6 +80,10 @@ class OperationScope {
 // drive table trusts no drive. On every drive, creating a file never writes
 // through a link that stands at its name (5).
 void TrustDrive(char letter);
+// Whether a path is refused because a link among its names leads off a drive
+// that is not trusted: what such a refusal (5) is to be told as. False for a
+// path that is not there, that stays on its drive, or on the trusted drive.
+bool LeadsOffDrive(std::string_view path);
 
 bool DriveExists(char letter);  // letter A..Z, either case
 char CurrentDrive();            // 'A'..'Z'; 0 when no drive is configured

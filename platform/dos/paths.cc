@@ -380,6 +380,16 @@ int ResolveForCreate(std::string_view path, std::string* host_path) {
   return internal::ResolveCreatable(parsed, host_path);
 }
 
+bool LeadsOffDrive(std::string_view path) {
+  internal::DosPath parsed, spelled;
+  if (!internal::ParsePath(path, &parsed)) return false;
+  std::string host;
+  struct stat info;
+  return internal::ResolveInDrive(parsed, Operation::kStat, &host, &spelled, &info) ==
+             kOk &&
+         internal::StaysOnDrive(*internal::DriveOf(parsed.drive), host) == kAccessDenied;
+}
+
 bool DosPathOfHost(std::string_view host_path, std::string* dos_path) {
   std::filesystem::path path(host_path);
   if (path.is_relative()) {
