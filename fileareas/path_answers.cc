@@ -30,8 +30,10 @@ std::string DriveProblem(std::string_view path) {
 // but not on the drive.
 std::string LinkProblem(std::string_view path, std::string_view shown) {
   if (!dos::LeadsOffDrive(path)) return "";
-  return "\"" + Cut(shown, 20) +
-         "\" führt aus dem Laufwerk hinaus! <ENTER> für weiter..."_cp;
+  std::string message(1, '"');
+  message += Cut(shown, 20);
+  message += "\" führt aus dem Laufwerk hinaus! <ENTER> für weiter..."_cp;
+  return message;
 }
 
 }  // namespace
