@@ -256,6 +256,10 @@ void DiscardReplacement(File& file);
 // Removes every temporary still open (the program ends: a signal or a
 // run-time error), so that none is left beside the old file.
 void DiscardAllReplacements();
+// The work the program's end must still finish once the temporaries are
+// gone (a half step of the file-area layer's import or undo): run once by
+// DiscardAllReplacements, then forgotten; nullptr for none.
+void SetEndWork(void (*work)());
 
 // A whole file written as a replacement: with a sync before the rename, for
 // the BBS's settings.

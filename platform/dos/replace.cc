@@ -18,6 +18,8 @@ namespace {
 // The temporaries still being written, for the program's end by a signal
 // or a run-time error.
 std::vector<std::string> open_temporaries;
+// The work the program's end still finishes (SetEndWork).
+void (*end_work)() = nullptr;
 
 void Forget(const std::string& temporary) {
   auto it = std::find(open_temporaries.begin(), open_temporaries.end(), temporary);
@@ -221,6 +223,16 @@ void DiscardReplacement(File& file) {
 void DiscardAllReplacements() {
   for (const std::string& temporary : open_temporaries) host::Unlink(temporary);
   open_temporaries.clear();
+  // Forgotten before it runs: a failure inside it ends the program again
+  // without running it twice.
+  if (void (*work)() = end_work) {
+    end_work = nullptr;
+    work();
+  }
+}
+
+void SetEndWork(void (*work)()) {
+  end_work = work;
 }
 
 int ReplaceFile(std::string_view path, std::string_view contents) {

@@ -37,11 +37,29 @@ class UndoTest : public AreasScene {
     settings::ToolParameters().CdListDir = "C:\\CDFILES";
   }
 
+  // The journal's record begun as an import begins it: with the file as
+  // it is and the plan of one area.
+  void Begin(const std::string& directory, const std::string& block) {
+    const std::string before = Control();
+    dos::File ctl;
+    ASSERT_EQ(dos::OpenForAppend("C:\\MAX\\filearea.ctl", &ctl), dos::kOk);
+    int64_t position = 0;
+    std::string bytes;
+    ASSERT_EQ(dos::PlanAppend(ctl, block, &position, &bytes), dos::kOk);
+    ASSERT_EQ(dos::Close(ctl), dos::kOk);
+    std::string message;
+    ASSERT_EQ(fileareas::BeginImportJournal("C:\\MAX\\filearea.ctl", before,
+                                            static_cast<uint64_t>(position),
+                                            {{directory, bytes}}, &message),
+              dos::kOk)
+        << message;
+  }
+
   // An import of one area as the import writes it, through the journal's
   // hook: the list directory made, the list copied, the block appended.
   void Import(const std::string& ctl_before) {
     WriteControlFile(ctl_before);
-    fileareas::BeginImportJournal("C:\\MAX\\filearea.ctl");
+    Begin("C:\\CDFILES\\10", kBlock);
     ASSERT_EQ(dos::MakeDirectory("C:\\CDFILES\\10"), dos::kOk);
     fileareas::JournalDirectory("C:\\CDFILES\\10");
     drives_.WriteFile('C', "CDFILES/10/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
@@ -190,7 +208,7 @@ TEST_F(UndoTest, TakesNothingBackOnAJournalItCannotRead) {
 TEST_F(UndoTest, TakesTheImportsBackLastFirst) {
   Import(kBefore);
   const std::string after_first = Control();
-  fileareas::BeginImportJournal("C:\\MAX\\filearea.ctl");
+  Begin("C:\\CDFILES\\11", "FileArea 11\r\nEnd FileArea\r\n");
   ASSERT_EQ(dos::MakeDirectory("C:\\CDFILES\\11"), dos::kOk);
   fileareas::JournalDirectory("C:\\CDFILES\\11");
   dos::File ctl;

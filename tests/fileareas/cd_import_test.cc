@@ -72,7 +72,7 @@ class CdImportTest : public AreaScenario {
     StartScanList();
     ScanTree(std::string(1, SearchDrive()) + ":\\", "files.bbs");
     EndScanList();
-    CreateCdAreas();
+    CreateCdAreas(ListedDirectories());
   }
   static void Scan(const char* drive = "F") {
     headless::Line(drive);
@@ -391,7 +391,7 @@ TEST_F(CdImportTest, EscapeLeavesAtEveryQuestion) {
     std::filesystem::remove(drives_.HostPath('C', "MAX/cdfiles.dat"));
     for (const char* line : c.before) headless::Line(line);
     headless::Keys("\x1b");
-    EXPECT_FALSE(ImportCdRom());
+    EXPECT_FALSE(ImportCdRom().made);
     EXPECT_TRUE(headless::ScriptUsedUp());
     EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
     EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "!MAXFILE")));

@@ -34,7 +34,7 @@ TEST_F(ImportLockTest, ASecondImportWaitsAndEscapeLeaves) {
 
   headless::Line("f");
   headless::Keys("x\x1b");  // a key typed while waiting is passed over
-  EXPECT_FALSE(ImportCdRom());
+  EXPECT_FALSE(ImportCdRom().made);
   EXPECT_TRUE(headless::ScriptUsedUp());
   EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\OTHER\\\r\n") << "the other's list untouched";
   EXPECT_EQ(C("MAX/filearea.ctl"), "Area 1\r\nEnd Area\r\n");
@@ -50,7 +50,7 @@ TEST_F(ImportLockTest, ASecondImportWaitsAndEscapeLeaves) {
   headless::Line("");
   headless::Line("C:\\MAX\\UPLOAD\\");
   headless::Line("");
-  EXPECT_TRUE(ImportCdRom());
+  EXPECT_TRUE(ImportCdRom().made);
   EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\GAMES\\\r\n");
   EXPECT_NE(C("MAX/filearea.ctl").find("Area 20\r\n"), std::string::npos);
 }
