@@ -5,13 +5,18 @@
 namespace fileareas {
 namespace dos = platform::dos;
 
-int LockControlFile(const std::string& path, bool append, dos::File* file) {
+int LockControlFile(const std::string& path, bool append, dos::File* file, bool wait) {
   for (;;) {
     *file = dos::File{};
     const int code =
         append ? dos::OpenForAppend(path, file) : dos::OpenForReading(path, file);
     if (code != dos::kOk) return code;
-    if (!WaitForLock(*file)) {
+    if (!wait) {
+      if (int locked = dos::LockFile(*file, false); locked != dos::kOk) {
+        dos::Close(*file);
+        return locked;
+      }
+    } else if (!WaitForLock(*file)) {
       dos::Close(*file);
       return -1;
     }

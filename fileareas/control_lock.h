@@ -14,7 +14,9 @@ namespace fileareas {
 // without one). An undo replaces the file: a lock taken on the file the
 // path named before is let go and taken again on the one it names now.
 // 0 when held, -1 when the sysop left with ESC, else the DOS error of the
-// open (the file stays closed).
-int LockControlFile(const std::string& path, bool append, platform::dos::File* file);
+// open (the file stays closed). Without `wait`, a lock another holds is
+// 33 (kLockViolation) at once.
+int LockControlFile(const std::string& path, bool append, platform::dos::File* file,
+                    bool wait = true);
 
 }  // namespace fileareas

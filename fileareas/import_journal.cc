@@ -314,7 +314,7 @@ bool ReadImportJournal(std::vector<ImportRecord>* records, std::string* message)
   std::string bytes;
   const std::string path = ImportJournalPath();
   const int error = ReadWholeFile(path, &bytes);
-  if (error == dos::kFileNotFound) return true;
+  if (error == dos::kFileNotFound || error == dos::kPathNotFound) return true;
   if (error != dos::kOk) {
     *message =
         path + " kann nicht gelesen werden (DOS-Fehler " + std::to_string(error) + ")";

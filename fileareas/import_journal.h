@@ -93,7 +93,8 @@ void ResetImportJournal();  // for tests and an ended import
 
 // The records, oldest first. False with a message (CP437) when the
 // journal is not as an import writes it (cut short, edited by hand): then
-// nothing of it may be taken back. A missing journal is an empty one.
+// nothing of it may be taken back. A missing journal (or CdListDir) is an
+// empty one.
 bool ReadImportJournal(std::vector<ImportRecord>* records, std::string* message);
 // The journal as the records, written whole (a temporary renamed over it);
 // no record left: the journal is removed.
