@@ -21,6 +21,7 @@
 #include "fileareas/whole_file.h"
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
+#include "platform/dos/directories.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_end.h"
 #include "settings/tool_parameters.h"
@@ -94,21 +95,21 @@ void MakeListDirectory(const std::string& here, int number) {
 }
 
 // Makes the area whole before it counts: its directory, its list copied,
-// then its block; true when its list was copied. A list that cannot be
-// copied is told, and the area stands with its directory empty.
+// then its block. False when the list could not be copied (the copy told
+// the sysop): then no block is written.
 bool CreateArea(dos::File& file_area_ctl, const std::string& here, const AreaBlock& block,
                 const std::string& text, const std::string& cd_directory) {
   MakeListDirectory(here, block.Number);
   CopyFile(cd_directory + "FILES.BBS", block.ListPath);
-  const bool copied = !CopyFailed();
+  if (CopyFailed()) return false;
   uint64_t size = 0, checksum = 0;
-  if (copied && LastCopyChecksum(&size, &checksum))
+  if (LastCopyChecksum(&size, &checksum))
     JournalCopiedList(block.ListPath, size, checksum);
-  else if (copied)
+  else
     JournalList(block.ListPath);
   if (int code = dos::AppendBlock(file_area_ctl, text); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Write", file_area_ctl.path));
-  return copied;
+  return true;
 }
 
 }  // namespace
@@ -163,6 +164,69 @@ AreaBlock PlannedAreaBlock(const SharedAnswers& answers, int number,
   return block;
 }
 
+namespace {
+
+// The import's plan: for each area still to be made its CD directory (and
+// its place in the scan, which names its description), its block, the
+// block's text and the bytes that text appends.
+struct Plan {
+  std::vector<std::string> directories;
+  std::vector<size_t> scan_index;
+  std::vector<AreaBlock> blocks;
+  std::vector<std::string> texts;
+  std::vector<bool> cleaned;
+  std::vector<PlannedArea> areas;
+};
+
+// Plans the areas from `from` on, numbered on from the first number; the
+// areas before stay as planned (and made). The first of all goes where
+// AppendBlock puts it (over an end mark); the range was checked when the
+// first number was given: every number from it on is free and at most
+// 32767.
+void PlanFrom(size_t from, const SharedAnswers& answers, const std::string& here,
+              AreaSyntax syntax, dos::File& file_area_ctl, int64_t* kept, Plan* plan) {
+  plan->blocks.resize(from);
+  plan->texts.resize(from);
+  plan->cleaned.resize(from);
+  plan->areas.resize(from);
+  for (size_t index = from; index < plan->directories.size(); ++index) {
+    const std::string description =
+        CdDescription(plan->scan_index[index], plan->directories[index]);
+    plan->blocks.push_back(PlannedAreaBlock(
+        answers, answers.first_area + static_cast<int>(index), plan->directories[index],
+        HaveCdDescriptions() ? &description : nullptr));
+    bool cleaned = false;
+    plan->texts.push_back(ImportBlockText(plan->blocks.back(), syntax, &cleaned));
+    plan->cleaned.push_back(cleaned);
+    std::string bytes;
+    if (index == 0) {
+      if (int code = dos::PlanAppend(file_area_ctl, plan->texts.back(), kept, &bytes);
+          code != dos::kOk)
+        platform::RuntimeError(code, platform::dos::PlaceOf("Read", file_area_ctl.path));
+    } else {
+      bytes = dos::BlockAsAppended(file_area_ctl.line_end, false, plan->texts.back());
+    }
+    plan->areas.push_back(
+        {here + std::to_string(plan->blocks.back().Number), std::move(bytes)});
+  }
+}
+
+void CountArea(const Plan& plan, size_t index, ImportReport* report) {
+  const int number = plan.blocks[index].Number;
+  report->areas.push_back(number);
+  ++report->summary.areas;
+  ++report->summary.lists_copied;
+  if (plan.cleaned[index]) {
+    report->cleaned_areas.push_back(number);
+    report->summary.changed_values.push_back("Filearea " + std::to_string(number) +
+                                             ": % und ; aus Desc/ACS entfernt");
+  }
+  if (ForUnixPort())
+    report->summary.lower_case_names += LowerCaseNamesListed(plan.directories[index]);
+}
+
+}  // namespace
+
 ImportReport MakeCdAreas(const std::vector<std::string>& directories,
                          const SharedAnswers& answers) {
   ImportReport report;
@@ -179,44 +243,22 @@ ImportReport MakeCdAreas(const std::vector<std::string>& directories,
   if (int code = ReadWholeFile(ctl_path, &before); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Read", ctl_path));
 
-  // The plan, as the journal keeps it before the first area: each block
-  // and the bytes it appends. The range was checked when the first number
-  // was given: every number from it on is free and at most 32767.
+  // The plan, as the journal keeps it before the first area.
   report.summary = ImportSummary{SearchDrive(), answers.first_area, 0, 0, {}};
-  std::vector<AreaBlock> blocks;
-  std::vector<std::string> texts;
-  std::vector<PlannedArea> plan;
+  Plan plan;
+  plan.directories = directories;
+  for (size_t index = 0; index < directories.size(); ++index)
+    plan.scan_index.push_back(index);
   int64_t kept = static_cast<int64_t>(before.size());
-  for (size_t index = 0; index < directories.size(); ++index) {
-    const std::string description = CdDescription(index, directories[index]);
-    blocks.push_back(PlannedAreaBlock(
-        answers, answers.first_area + static_cast<int>(index), directories[index],
-        HaveCdDescriptions() ? &description : nullptr));
-    bool cleaned = false;
-    texts.push_back(ImportBlockText(blocks.back(), report.syntax, &cleaned));
-    if (cleaned) {
-      report.cleaned_areas.push_back(blocks.back().Number);
-      report.summary.changed_values.push_back("Filearea " +
-                                              std::to_string(blocks.back().Number) +
-                                              ": % und ; aus Desc/ACS entfernt");
-    }
-    std::string bytes;
-    if (index == 0) {
-      if (int code = dos::PlanAppend(file_area_ctl, texts.back(), &kept, &bytes);
-          code != dos::kOk)
-        platform::RuntimeError(code, platform::dos::PlaceOf("Read", ctl_path));
-    } else {
-      bytes = dos::BlockAsAppended(file_area_ctl.line_end, false, texts.back());
-    }
-    plan.push_back({here + std::to_string(blocks.back().Number), std::move(bytes)});
-  }
-  if (const std::string there = PlannedDirectoryThere(here, blocks); !there.empty()) {
+  PlanFrom(0, answers, here, report.syntax, file_area_ctl, &kept, &plan);
+  if (const std::string there = PlannedDirectoryThere(here, plan.blocks);
+      !there.empty()) {
     report.refusal = there + " gibt es schon: keine Area angelegt";
     return report;
   }
   std::string message;
-  if (int code = BeginImportJournal(ctl_path, before, static_cast<uint64_t>(kept), plan,
-                                    &message);
+  if (int code = BeginImportJournal(ctl_path, before, static_cast<uint64_t>(kept),
+                                    plan.areas, &message);
       code != dos::kOk) {
     if (message.empty())
       platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
@@ -227,15 +269,22 @@ ImportReport MakeCdAreas(const std::vector<std::string>& directories,
   // From here on whatever ends the import leaves the areas made whole and
   // in the journal, and nothing of the others.
   FinishOnEnd(true);
-  for (size_t index = 0; index < directories.size(); ++index) {
-    const std::string& cd_directory = directories[index];
-    const bool copied =
-        CreateArea(file_area_ctl, here, blocks[index], texts[index], cd_directory);
-    report.areas.push_back(blocks[index].Number);
-    ++report.summary.areas;
-    if (copied) ++report.summary.lists_copied;
-    if (copied && ForUnixPort())
-      report.summary.lower_case_names += LowerCaseNamesListed(cd_directory);
+  for (size_t index = 0; index < plan.directories.size();) {
+    if (CreateArea(file_area_ctl, here, plan.blocks[index], plan.texts[index],
+                   plan.directories[index])) {
+      CountArea(plan, index++, &report);
+      continue;
+    }
+    // A list that cannot be copied (told by the copy) makes no area: its
+    // directory goes, the areas after it take the numbers on.
+    const std::string directory = here + std::to_string(plan.blocks[index].Number);
+    if (int code = dos::RemoveDirectory(directory); code != dos::kOk)
+      platform::RuntimeError(code, "RmDir " + directory);
+    plan.directories.erase(plan.directories.begin() + static_cast<ptrdiff_t>(index));
+    plan.scan_index.erase(plan.scan_index.begin() + static_cast<ptrdiff_t>(index));
+    PlanFrom(index, answers, here, report.syntax, file_area_ctl, &kept, &plan);
+    if (int code = ReplanImportJournal(plan.areas, index); code != dos::kOk)
+      platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
   }
   if (int code = EndImportJournal(); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));

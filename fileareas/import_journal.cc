@@ -22,6 +22,7 @@ constexpr size_t kHexPerLine = 64;
 struct Pending {
   std::string control_file;
   std::string before;
+  uint64_t kept = 0;  // where the first block goes
   std::vector<ImportRecord> records;
   std::vector<std::string> directories;
   std::vector<CopiedList> lists;
@@ -225,29 +226,45 @@ std::string FormatImportRecord(const ImportRecord& record) {
   return out + "Pruefsumme " + HexNumber(Checksum(out)) + "\r\n" + end + "\r\n";
 }
 
-int BeginImportJournal(const std::string& control_file, const std::string& before,
-                       uint64_t kept, const std::vector<PlannedArea>& plan,
-                       std::string* message) {
-  pending.reset();
-  Pending started{control_file, before, {}, {}, {}, {}};
-  if (!ReadImportJournal(&started.records, message)) return dos::kAccessDenied;
+namespace {
+
+// The journal with the import's plan as its last record.
+int WritePlan(const Pending& import, const std::vector<PlannedArea>& plan) {
   ImportRecord record;
   record.state = RecordState::kImporting;
-  record.control_file = control_file;
-  record.kept = kept;
-  record.replaced = before.substr(std::min<size_t>(kept, before.size()));
+  record.control_file = import.control_file;
+  record.kept = import.kept;
+  record.replaced =
+      import.before.substr(std::min<size_t>(import.kept, import.before.size()));
   for (const PlannedArea& area : plan) {
     record.appended += area.block;
     record.directories.push_back(area.directory);
     record.block_sizes.push_back(area.block.size());
   }
-  std::vector<ImportRecord> records = started.records;
+  std::vector<ImportRecord> records = import.records;
   if (!plan.empty()) records.push_back(std::move(record));
+  return WriteImportJournal(records);
+}
+
+}  // namespace
+
+int BeginImportJournal(const std::string& control_file, const std::string& before,
+                       uint64_t kept, const std::vector<PlannedArea>& plan,
+                       std::string* message) {
+  pending.reset();
+  Pending started{control_file, before, kept, {}, {}, {}, {}};
+  if (!ReadImportJournal(&started.records, message)) return dos::kAccessDenied;
   // A hint that cannot be written costs only the line an undo names.
   if (!plan.empty()) dos::ReplaceFile(BeforeImportPath(), before);
-  if (int error = WriteImportJournal(records); error != dos::kOk) return error;
+  if (int error = WritePlan(started, plan); error != dos::kOk) return error;
   pending = std::move(started);
   return dos::kOk;
+}
+
+int ReplanImportJournal(const std::vector<PlannedArea>& plan, size_t made) {
+  if (!pending) return dos::kOk;
+  if (pending->directories.size() > made) pending->directories.resize(made);
+  return WritePlan(*pending, plan);
 }
 
 void JournalDirectory(const std::string& dos_path) {

@@ -89,6 +89,10 @@ void JournalCopiedList(const std::string& dos_path, uint64_t size, uint64_t chec
 // 0, or the DOS error of reading what the import wrote or of writing the
 // journal. An import that added no area leaves no record.
 int EndImportJournal();
+// The plan written anew once an area cannot be made (its list could not
+// be copied): the areas made so far (`made`, first in the plan) and those
+// still to come. A DOS error of writing the journal.
+int ReplanImportJournal(const std::vector<PlannedArea>& plan, size_t made);
 void ResetImportJournal();  // for tests and an ended import
 
 // The records, oldest first. False with a message (CP437) when the

@@ -121,6 +121,12 @@ TEST_F(UndoTest, RefusesWhenAnythingItAddedChangedAndTouchesNothing) {
          drives.WriteFile('C', "MAX/filearea.ctl", text);
        },
        "geändert: C:\\MAX\\filearea.ctl: Zeile 6 ist seit dem Import geändert\n"},
+      {"a comment put in front of the file",
+       [](test_support::DriveTree& drives) {
+         drives.WriteFile('C', "MAX/filearea.ctl",
+                          "% von Hand\r\n" + drives.ReadFile('C', "MAX/filearea.ctl"));
+       },
+       "geändert: C:\\MAX\\filearea.ctl: Zeile 1 ist seit dem Import geändert\n"},
       {"a line added after the block",
        [](test_support::DriveTree& drives) {
          drives.WriteFile('C', "MAX/filearea.ctl",
@@ -164,6 +170,47 @@ TEST_F(UndoTest, RefusesWhenAnythingItAddedChangedAndTouchesNothing) {
     std::remove(drives_.HostPath('C', "CDFILES/10/FILES.BBS").c_str());
     dos::DeleteFile("C:\\CDFILES\\IMPORT.JNL");
     std::remove(drives_.HostPath('C', "CDFILES/10").c_str());
+  }
+}
+
+// A journal cut at any byte proves nothing: undo refuses with status 2 and
+// writes nothing.
+TEST_F(UndoTest, AJournalCutAtAnyByteIsRefused) {
+  Import(kBefore);
+  const std::string journal = drives_.ReadFile('C', "CDFILES/IMPORT.JNL");
+  const std::string control = Control();
+  for (size_t cut = 1; cut < journal.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    drives_.WriteFile('C', "CDFILES/IMPORT.JNL", journal.substr(0, cut));
+    const RunResult refused = Areas({"undo"});
+    ASSERT_EQ(refused.status, 2) << refused.out;
+    EXPECT_EQ(Control(), control);
+    EXPECT_EQ(drives_.ReadFile('C', "CDFILES/IMPORT.JNL"), journal.substr(0, cut));
+    EXPECT_TRUE(drives_.Exists('C', "CDFILES/10/FILES.BBS"));
+  }
+}
+
+// A journal that names a directory outside CdListDir (edited, or another
+// BBS's) is none an import wrote: nothing is removed there.
+TEST_F(UndoTest, ADirectoryOutsideTheListDirectoryIsNeverRemoved) {
+  drives_.MakeDirectory('C', "MAX/FILE/10");
+  drives_.WriteFile('C', "MAX/FILE/10/FILES.BBS", "EIGENE.ZIP\r\n");
+  WriteControlFile(kBefore);
+  Begin("C:\\MAX\\FILE\\10", kBlock);
+  dos::File ctl;
+  ASSERT_EQ(dos::OpenForAppend("C:\\MAX\\filearea.ctl", &ctl), dos::kOk);
+  ASSERT_EQ(dos::AppendBlock(ctl, kBlock), dos::kOk);
+  ASSERT_EQ(dos::Close(ctl), dos::kOk);
+  fileareas::ResetImportJournal();  // the import ended without its end
+  for (const char* command : {"undo", "check"}) {
+    SCOPED_TRACE(command);
+    const RunResult refused = Areas({command});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE((refused.out + refused.err).find("liegt nicht in CdListDir"),
+              std::string::npos)
+        << refused.out << refused.err;
+    EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/10/FILES.BBS"), "EIGENE.ZIP\r\n");
+    EXPECT_EQ(Control(), kBefore + kBlock);
   }
 }
 

@@ -107,11 +107,12 @@ TEST_F(ImportWritersE2e, ABlockAddedWhileTheImportWaitsStays) {
   End(*session);
 
   const std::vector<std::string> blocks = Blocks();
-  ASSERT_EQ(blocks.size(), 5u) << tree_.ReadFile('C', "MAX/filearea.ctl");
+  // The list that could not be copied makes no area; the sysop's block
+  // came while the import waited before its first block.
+  ASSERT_EQ(blocks.size(), 4u) << tree_.ReadFile('C', "MAX/filearea.ctl");
   EXPECT_EQ(blocks[0], kCtl);
-  // The first area's block follows its list, which waited for ENTER.
   EXPECT_EQ(blocks[1], "Area 7\r\n    FileInfo  Von Hand\r\nEnd Area\r\n");
-  for (const char* area : {"Area 20\r\n", "Area 21\r\n", "Area 22\r\n"})
+  for (const char* area : {"Area 20\r\n", "Area 21\r\n"})
     EXPECT_EQ(Count(blocks, area), 1) << area;
 }
 
