@@ -178,6 +178,9 @@ bool InListDirectory(const std::string& dos_path) {
 
 TidyReport FinishUnfinishedWork() {
   TidyReport report;
+  // What a killed writer of these files left beside them.
+  dos::RemoveStaleReplacements(ImportJournalPath());
+  dos::RemoveStaleReplacements(BeforeImportPath());
   std::vector<ImportRecord> records;
   std::string message;
   if (!ReadImportJournal(&records, &message)) {
@@ -193,6 +196,7 @@ TidyReport FinishUnfinishedWork() {
                    &report);
       return report;
     }
+  dos::RemoveStaleReplacements(last.control_file);
   std::string now;
   if (int code = ReadWholeFile(last.control_file, &now); code != dos::kOk) {
     CannotFinish(last.control_file + " kann nicht gelesen werden (DOS-Fehler " +

@@ -21,7 +21,9 @@ struct TidyReport {
   std::vector<std::string> lines;         // what was done or why not, CP437
 };
 
-// Finishes the journal's unfinished record, if there is one. The caller
+// Finishes the journal's unfinished record, if there is one, and removes
+// the temporaries a killed writer left beside the journal (and beside
+// filearea.ctl when a record was unfinished). The caller
 // holds filearea.ctl's lock (no other writer of ours is at work). A
 // journal that cannot be read, a filearea.ctl changed since, a planned
 // directory outside CdListDir: nothing is touched, finished false.

@@ -256,6 +256,9 @@ void DiscardReplacement(File& file);
 // Removes every temporary still open (the program ends: a signal or a
 // run-time error), so that none is left beside the old file.
 void DiscardAllReplacements();
+// Removes the temporaries of a target that a killed run left (those no
+// live writer holds locked), as the next replacement of it would.
+void RemoveStaleReplacements(std::string_view target);
 // The work the program's end must still finish once the temporaries are
 // gone (a half step of the file-area layer's import or undo): run once by
 // DiscardAllReplacements, then forgotten; nullptr for none.
