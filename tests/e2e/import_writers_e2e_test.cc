@@ -116,6 +116,27 @@ TEST_F(ImportWritersE2e, ABlockAddedWhileTheImportWaitsStays) {
     EXPECT_EQ(Count(blocks, area), 1) << area;
 }
 
+// cdfiles.dat written over by another program (one that takes no lock)
+// while the import waits: the areas are those of the import's own scan.
+TEST_F(ImportWritersE2e, ACdfilesDatWrittenByAnotherProgramIsNotRead) {
+  tree_.MakeDirectory('F', "FILES.BBS");  // a list that cannot be copied
+  tree_.WriteFile('F', "GAMES/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
+  auto session = Start();
+  session->SendKeys("a");
+  ASSERT_TRUE(session->WaitForText("Auf welchem Laufwerk")) << session->ScreenText();
+  session->SendKeys("f\r");
+  Answer(*session, 20);
+  ASSERT_TRUE(session->WaitForText("Kopieren unm")) << session->ScreenText();
+  tree_.WriteFile('C', "MAX/cdfiles.dat", "C:\\MAX\\\r\nC:\\\r\n\x1a");
+  session->SendKeys("\r");
+  End(*session);
+  const std::vector<std::string> blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 2u) << tree_.ReadFile('C', "MAX/filearea.ctl");
+  EXPECT_NE(blocks[1].find("Download        F:\\GAMES\\\r\n"), std::string::npos)
+      << blocks[1];
+  EXPECT_EQ(tree_.ReadFile('C', "!MAXFILE/20/FILES.BBS"), "DOOM.ZIP  Spiel\r\n");
+}
+
 TEST_F(ImportWritersE2e, TwoImportsAtOnceKeepEveryBlock) {
   constexpr int kLists = 30;
   for (int list = 0; list < kLists; ++list)
