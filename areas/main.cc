@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "areas/run.h"
-#include "platform/exec/program_end.h"
-#include "platform/exec/signals.h"
+#include "platform/process/program_end.h"
+#include "platform/process/signals.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "fileareas/text_fields.h"
 #include "fileareas/whole_file.h"
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/dos/directories.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 
 namespace fileareas {

@@ -4,9 +4,10 @@
 
 #include "fileareas/import_journal.h"
 #include "fileareas/whole_file.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/directories.h"
 #include "platform/dos/dos.h"
+#include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 
 namespace fileareas {
@@ -151,7 +152,14 @@ void FinishUndo(std::vector<ImportRecord> records, const std::string& now,
                           " Area(s) entfernt");
 }
 
+// Whether the program's end finishes the journal's record (FinishOnEnd).
+bool finish_on_end = false;
+
 void FinishAtEnd() {
+  // Off before it runs: a failure inside it ends the program again
+  // without running it twice.
+  if (!finish_on_end) return;
+  finish_on_end = false;
   FinishUnfinishedWork();
 }
 
@@ -213,7 +221,8 @@ TidyReport FinishUnfinishedWork() {
 }
 
 void FinishOnEnd(bool armed) {
-  dos::SetEndWork(armed ? FinishAtEnd : nullptr);
+  finish_on_end = armed;
+  if (armed) platform::AddEndStep(&FinishAtEnd);
 }
 
 }  // namespace fileareas

@@ -259,10 +259,6 @@ void DiscardAllReplacements();
 // Removes the temporaries of a target that a killed run left (those no
 // live writer holds locked), as the next replacement of it would.
 void RemoveStaleReplacements(std::string_view target);
-// The work the program's end must still finish once the temporaries are
-// gone (a half step of the file-area layer's import or undo): run once by
-// DiscardAllReplacements, then forgotten; nullptr for none.
-void SetEndWork(void (*work)());
 
 // A whole file written as a replacement: with a sync before the rename, for
 // the BBS's settings.
