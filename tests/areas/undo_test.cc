@@ -39,7 +39,9 @@ class UndoTest : public AreasScene {
 
   // The journal's record begun as an import begins it: with the file as
   // it is and the plan of one area.
-  void Begin(const std::string& directory, const std::string& block) {
+  // A second area, when given, follows the first in the plan.
+  void Begin(const std::string& directory, const std::string& block,
+             const std::string& second_directory = "") {
     const std::string before = Control();
     dos::File ctl;
     ASSERT_EQ(dos::OpenForAppend("C:\\MAX\\filearea.ctl", &ctl), dos::kOk);
@@ -47,11 +49,13 @@ class UndoTest : public AreasScene {
     std::string bytes;
     ASSERT_EQ(dos::PlanAppend(ctl, block, &position, &bytes), dos::kOk);
     ASSERT_EQ(dos::Close(ctl), dos::kOk);
+    std::vector<fileareas::PlannedArea> plan = {{directory, bytes}};
+    if (!second_directory.empty()) plan.push_back({second_directory, block});
     std::string message;
-    ASSERT_EQ(fileareas::BeginImportJournal("C:\\MAX\\filearea.ctl", before,
-                                            static_cast<uint64_t>(position),
-                                            {{directory, bytes}}, &message),
-              dos::kOk)
+    ASSERT_EQ(
+        fileareas::BeginImportJournal("C:\\MAX\\filearea.ctl", before,
+                                      static_cast<uint64_t>(position), plan, &message),
+        dos::kOk)
         << message;
   }
 
@@ -188,6 +192,33 @@ TEST_F(UndoTest, AJournalCutAtAnyByteIsRefused) {
     EXPECT_EQ(drives_.ReadFile('C', "CDFILES/IMPORT.JNL"), journal.substr(0, cut));
     EXPECT_TRUE(drives_.Exists('C', "CDFILES/10/FILES.BBS"));
   }
+}
+
+// An import killed in its second area: its block cut by a power cut, its
+// directory made. check finishes the record with the whole first area and
+// says so; undo then takes that area back.
+TEST_F(UndoTest, CheckFinishesAKilledImportAndUndoTakesItBack) {
+  WriteControlFile(kBefore);
+  Begin("C:\\CDFILES\\10", kBlock, "C:\\CDFILES\\11");
+  drives_.WriteFile('C', "CDFILES/10/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
+  drives_.WriteFile('C', "CDFILES/11/FILES.BBS", "PAC.ZIP  Spiel\r\n");
+  WriteControlFile(kBefore + kBlock + kBlock.substr(0, 30));
+  fileareas::ResetImportJournal();  // killed: no end of its own
+
+  const RunResult check = Areas({"check"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find("C:\\CDFILES\\IMPORT.JNL: abgebrochener Import aufgeräumt: 1 "
+                           "ganze Area(s) bleiben"),
+            std::string::npos)
+      << check.out;
+  EXPECT_EQ(Control(), kBefore + kBlock);
+  EXPECT_FALSE(drives_.Exists('C', "CDFILES/11"));
+  EXPECT_EQ(Areas({"check"}).out.find("IMPORT.JNL"), std::string::npos) << "tidied once";
+
+  const RunResult undo = Areas({"undo"});
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_EQ(Control(), kBefore);
+  EXPECT_FALSE(drives_.Exists('C', "CDFILES/10"));
 }
 
 // A journal that names a directory outside CdListDir (edited, or another
