@@ -139,13 +139,18 @@ class ImportTransaction : public AreasScene {
     return blocks;
   }
   // A block of the whole import with its number (20 to 22) replaced.
-  static std::string Renumbered(std::string block, const std::string& number) {
-    for (const char* was : {"20", "21", "22"})
-      for (size_t at; (at = block.find(was)) != std::string::npos;)
-        block.replace(at, 2, "#");
-    for (size_t at; (at = block.find('#')) != std::string::npos;)
-      block.replace(at, 1, number);
-    return block;
+  static std::string Renumbered(const std::string& block, const std::string& number) {
+    std::string out;
+    for (size_t at = 0; at < block.size();) {
+      if (block.compare(at, 2, "20") == 0 || block.compare(at, 2, "21") == 0 ||
+          block.compare(at, 2, "22") == 0) {
+        out.append(number);
+        at += 2;
+      } else {
+        out.push_back(block[at++]);
+      }
+    }
+    return out;
   }
 
   // The blocks a whole import appends, one per area.

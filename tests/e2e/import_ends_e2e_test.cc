@@ -44,7 +44,8 @@ class ImportEndsE2e : public ::testing::Test {
       for (int line = 0; text.size() < bytes; ++line)
         text += "DATEI" + std::to_string(line) + ".ZIP  Eine Datei der Liste " +
                 std::to_string(i) + "\r\n";
-      tree_.WriteFile('F', "D" + std::to_string(i) + "/FILES.BBS", text);
+      tree_.WriteFile(
+          'F', std::string("D").append(std::to_string(i)).append("/FILES.BBS"), text);
     }
   }
   test_support::StartedChild Start(const std::vector<std::string>& arguments,

@@ -54,7 +54,8 @@ class Soak : public ::testing::Test {
       for (int line = 0; text.size() < sizes[i]; ++line)
         text +=
             "DATEI" + std::to_string(line) + ".ZIP  Liste " + std::to_string(i) + "\r\n";
-      tree_.WriteFile('F', "D" + std::to_string(i) + "/FILES.BBS", text);
+      tree_.WriteFile(
+          'F', std::string("D").append(std::to_string(i)).append("/FILES.BBS"), text);
     }
   }
 
@@ -115,7 +116,7 @@ TEST_F(Soak, RandomImportsAndUndosEndedBySignalsKeepTheBbsWhole) {
     for (size_t i = 0; i < children.size(); ++i)
       if (signals[i] != 0) {
         kill(children[i].pid, signals[i]);
-        step += " " + std::string(sigabbrev_np(signals[i]));
+        step.append(" ").append(sigabbrev_np(signals[i]));
         killed |= signals[i] == SIGKILL;
       }
     for (size_t i = 0; i < children.size(); ++i) {
