@@ -37,8 +37,9 @@ struct ImportReport {
 ImportReport ImportCdRom();
 
 // The dialogue of the four shared answers and an area per directory of the
-// scan: its block appended to filearea.ctl, its directory under CdListDir
-// made, the CD's list copied into it. Leaves CdListDir current.
+// scan (MakeCdAreas): its directory under CdListDir made, the CD's list
+// copied into it, its block appended to filearea.ctl. Leaves CdListDir
+// current.
 ImportReport CreateCdAreas(const std::vector<std::string>& directories);
 
 // The import's steps that need no dialogue, for the import from the shell
@@ -46,9 +47,11 @@ ImportReport CreateCdAreas(const std::vector<std::string>& directories);
 // areas made from the first number on (the range checked before, with
 // AreaRangeConflict), under filearea.ctl's lock (waited for as WaitForLock
 // does) and as one transaction with the journal (import_tidy.h): each
-// area's directory made and its list copied before its block is appended.
-// Refused, with nothing written, when the journal cannot take the record
-// or a planned directory is there already.
+// area's directory made and its list copied before its block is appended;
+// a list that cannot be copied (told by the copy) makes no area, and the
+// areas after it take the numbers on. Refused, with nothing written, when
+// the journal cannot take the record, an earlier import or undo cut short
+// cannot be finished, or a planned directory is there already.
 AreaBlock PlannedAreaBlock(const SharedAnswers& answers, int number,
                            const std::string& cd_directory,
                            const std::string* description);
