@@ -162,16 +162,16 @@ int RunImport(const Invocation& invocation, Output* output) {
   fileareas::ResetCdImport();
   fileareas::SetSearchDrive(drive);
   // A dry run scans without cdfiles.dat; the import writes it as the
-  // menu's does, and reads its areas from it.
+  // menu's does, and keeps it locked to its last area, so that a second
+  // import waits for this one's areas before it scans.
   if (!invocation.dry_run) fileareas::StartScanList();
   fileareas::ScanTree(std::string(1, drive) + ":\\", "files.bbs");
-  fileareas::EndScanList();
-  const std::vector<std::string> directories =
-      invocation.dry_run ? fileareas::ListedDirectories() : fileareas::ReadScanList();
+  const std::vector<std::string> directories = fileareas::ListedDirectories();
 
   const std::string conflict = fileareas::AreaRangeConflict(
       answers.first_area, static_cast<int>(directories.size()));
   if (!conflict.empty()) {
+    fileareas::EndScanList();
     output->err += "caldern-areas: " + conflict + "\n";
     return 1;
   }
@@ -180,10 +180,15 @@ int RunImport(const Invocation& invocation, Output* output) {
   // The import leaves CdListDir current, as the menu's does; the command
   // ends where it began.
   const std::string here = dos::CurrentDirectory();
-  fileareas::MakeCdAreas(directories, answers);
+  const fileareas::ImportReport report = fileareas::MakeCdAreas(directories, answers);
+  fileareas::EndScanList();
   dos::ChangeDirectory(here);
-  for (const std::string& line :
-       fileareas::ImportSummaryText(fileareas::LastImportSummary()))
+  for (const std::string& line : report.tidied) output->out += line + "\n";
+  if (!report.made) {
+    output->err += "caldern-areas: " + report.refusal + "\n";
+    return 2;
+  }
+  for (const std::string& line : fileareas::ImportSummaryText(report.summary))
     output->out += line + "\n";
   output->out += ClosingLine(answers.first_area, static_cast<int>(directories.size()));
   return 0;

@@ -99,9 +99,10 @@ constexpr std::array<HitRow, 15> kHitTable = {{
 
 // An import left with ESC wrote nothing for SILT and FB to work on.
 void ImportThenCompile() {
-  if (!fileareas::ImportCdRom()) return;
+  const fileareas::ImportReport import = fileareas::ImportCdRom();
+  if (!import.made) return;
   RunSilt();
-  RunFBForNewAreas(fileareas::LastImport().areas);
+  RunFBForNewAreas(import.areas);
   ShowProgramReport();
 }
 

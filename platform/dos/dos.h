@@ -273,6 +273,9 @@ void DiscardReplacement(File& file);
 // Removes every temporary still open (the program ends: a signal or a
 // run-time error), so that none is left beside the old file.
 void DiscardAllReplacements();
+// Removes the temporaries of a target that a killed run left (those no
+// live writer holds locked), as the next replacement of it would.
+void RemoveStaleReplacements(std::string_view target);
 
 // A whole file written as a replacement: with a sync before the rename, for
 // the BBS's settings.

@@ -59,6 +59,19 @@ void RemoveStaleTemporaries(const std::string& directory, const std::string& nam
 
 }  // namespace
 
+void RemoveStaleReplacements(std::string_view target) {
+  internal::DosPath parsed;
+  std::string target_host;
+  struct stat info;
+  if (!internal::ParsePath(target, &parsed) ||
+      internal::ResolveCreatable(parsed, &target_host, &info) != kOk)
+    return;
+  const size_t slash = target_host.rfind('/');
+  if (slash == std::string::npos) return;
+  RemoveStaleTemporaries(target_host.substr(0, std::max<size_t>(slash, 1)),
+                         target_host.substr(slash + 1));
+}
+
 void internal::ForgetTemporary(const std::string& temporary) noexcept {
   Forget(temporary);
 }
