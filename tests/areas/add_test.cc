@@ -2,9 +2,6 @@
 // description when none is given; everything it refuses leaves the BBS
 // as it was. And add and adopt beside an upload of the menu on the same
 // list: the list's lock keeps every line.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +20,8 @@
 #include "tests/areas/archive_fixtures.h"
 #include "tests/areas/areas_scene.h"
 #include "tests/docs/child_process.h"
-
-extern char** environ;
+#include "tests/support/areas_child.h"
+#include "tests/support/lock_waits.h"
 
 namespace areas_test {
 namespace {
@@ -193,43 +190,6 @@ TEST_F(AddTest, BadInputIsRefusedAndNothingIsWritten) {
   }
 }
 
-// The real caldern-areas started beside us, in the drive tree's C root.
-pid_t Start(const std::vector<std::string>& arguments, const std::string& root,
-            const std::string& drives) {
-  std::vector<std::string> words = {std::string(CALDERN_BIN_DIR) + "/caldern-areas"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env = {"CALDERN_DRIVES=" + drives, "PATH=/usr/bin:/bin"};
-  std::vector<char*> envp;
-  for (std::string& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(root.c_str()) != 0) _exit(127);
-    // Its report is read from the list; what it says is not wanted here.
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, 1);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// How many waits for a lock on the file stand in /proc/locks.
-int LockWaiters(const std::string& host_path) {
-  struct stat info;
-  if (stat(host_path.c_str(), &info) != 0) return -1;
-  const std::string inode = ":" + std::to_string(info.st_ino) + " ";
-  std::ifstream locks("/proc/locks");
-  int waiters = 0;
-  for (std::string line; std::getline(locks, line);)
-    if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos)
-      ++waiters;
-  return waiters;
-}
-
 TEST_F(AddTest, AddAndAdoptBesideAMenuUploadLoseNoLine) {
   const std::string list = drives_.HostPath('C', "MAX/FILE/UPLOAD/FILES.BBS");
   drives_.WriteFile('C', "MAX/FILE/UPLOAD/LIEGT.TXT", "unlisted");
@@ -237,15 +197,18 @@ TEST_F(AddTest, AddAndAdoptBesideAMenuUploadLoseNoLine) {
   platform::dos::File held;
   ASSERT_EQ(platform::dos::OpenReadWrite("C:\\MAX\\File\\Upload\\FILES.BBS", &held), 0);
   ASSERT_EQ(platform::dos::LockFile(held, true), 0);
-  const pid_t add =
-      Start({"add", "1", In("pkz204g.zip")}, drives_.Root('C'), drives_.DrivesSpec());
-  const pid_t adopt = Start({"adopt"}, drives_.Root('C'), drives_.DrivesSpec());
-  while (LockWaiters(list) < 2) {
-    int status = 0;
-    ASSERT_EQ(waitpid(add, &status, WNOHANG), 0) << "add ended without waiting";
-    ASSERT_EQ(waitpid(adopt, &status, WNOHANG), 0) << "adopt ended without waiting";
-    sched_yield();
-  }
+  const std::string program = std::string(CALDERN_BIN_DIR) + "/caldern-areas";
+  const std::string logs = drives_.Top() + "/child";
+  const pid_t add = test_support::StartChild(program, {"add", "1", In("pkz204g.zip")},
+                                             drives_.Root('C'), drives_.DrivesSpec(),
+                                             logs + "1.out", logs + "1.err")
+                        .pid;
+  const pid_t adopt =
+      test_support::StartChild(program, {"adopt"}, drives_.Root('C'),
+                               drives_.DrivesSpec(), logs + "2.out", logs + "2.err")
+          .pid;
+  ASSERT_TRUE(test_support::AwaitLockWait(add)) << "add did not wait for the list";
+  ASSERT_TRUE(test_support::AwaitLockWait(adopt)) << "adopt did not wait for the list";
   drives_.WriteFile('C', "MAX/FILE/UPLOAD/MENU.ZIP", "PK");
   std::ofstream(list, std::ios::binary | std::ios::app) << "MENU.ZIP   vom Menue\r\n";
   platform::dos::Close(held);
