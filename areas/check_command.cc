@@ -19,7 +19,9 @@ void Print(const std::string& file, const std::vector<Finding>& findings,
 
 bool Within(const std::vector<const Area*>& areas, size_t line) {
   for (const Area* area : areas)
-    if (line >= area->header_line && line <= area->last_line) return true;
+    if (line >= static_cast<size_t>(area->first_line) &&
+        line <= static_cast<size_t>(area->last_line))
+      return true;
   return false;
 }
 
@@ -31,8 +33,8 @@ int RunCheck(const Invocation& invocation, Output* output) {
   BeginSurvey();
 
   std::vector<const Area*> chosen;
-  for (const Area& area : file.areas)
-    if (!invocation.area || SameAreaName(area.name, *invocation.area))
+  for (const Area& area : file.compiled.areas)
+    if (!invocation.area || fileareas::SameAreaName(area.name, *invocation.area))
       chosen.push_back(&area);
   if (invocation.area && chosen.empty()) {
     output->err += "caldern-areas: Bereich " + *invocation.area + " steht nicht in " +
@@ -46,7 +48,7 @@ int RunCheck(const Invocation& invocation, Output* output) {
   const std::string& max_dir = settings::ToolParameters().MaxDir;
   std::vector<AreaSurvey> surveys;
   for (const Area* area : chosen) {
-    surveys.push_back(SurveyArea(*area, Host(), max_dir));
+    surveys.push_back(SurveyArea(*area, fileareas::CurrentBbsPlatform(), max_dir));
     control.insert(control.end(), surveys.back().control_findings.begin(),
                    surveys.back().control_findings.end());
   }

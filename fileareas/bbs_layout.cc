@@ -32,6 +32,38 @@ bool BlockValueAsDosPath(std::string_view value, std::string* dos_path) {
   return true;
 }
 
+namespace {
+
+// The host path the Unix port opens for a value, or its end for a relative
+// one: the drive letter dropped, '\' as '/', slashes folded and none at
+// the end.
+std::string PortHostPath(std::string_view value) {
+  if (value.size() >= 2 && value[1] == ':') value.remove_prefix(2);
+  std::string path;
+  for (char c : value) {
+    if (c == '\\') c = '/';
+    if (c != '/' || path.empty() || path.back() != '/') path += c;
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+bool SameCaseOnUnixPort(const std::string& dos_path, std::string_view value) {
+  if (!ForUnixPort()) return true;
+  std::string host;
+  if (dos::Resolve(dos_path, &host) != dos::kOk) return true;
+  const std::string wanted = PortHostPath(platform::cp437::ToUtf8(value));
+  const std::string found = PortHostPath(host);
+  if (found.size() < wanted.size() ||
+      found.compare(found.size() - wanted.size(), wanted.size(), wanted) != 0)
+    return false;
+  // The end must be whole names: "up" is no end of "/srv/setup".
+  return found.size() == wanted.size() || wanted.front() == '/' ||
+         found[found.size() - wanted.size() - 1] == '/';
+}
+
 std::string BlockPathOf(std::string_view dos_path) {
   if (!ForUnixPort()) return std::string(dos_path);
   const bool directory = dos_path.ends_with('\\');

@@ -21,6 +21,12 @@ std::string BbsControlFile(std::string_view name);
 // Other values, and every value on the other platforms, stand as they are.
 bool BlockValueAsDosPath(std::string_view value, std::string* dos_path);
 
+// Whether the Unix port finds the DOS path (resolved from a block's value)
+// with the case the value is written in: the port opens a path as written,
+// while the drives find a name in any case. A path that is not there at
+// all passes, as do all paths on the other platforms.
+bool SameCaseOnUnixPort(const std::string& dos_path, std::string_view value);
+
 // A DOS path as a block of the Unix port names it: its host path, a
 // directory (a path ending in a backslash) with a closing '/'. A path that
 // names no drive stays as it is. The DOS path itself on the other platforms.
