@@ -250,7 +250,8 @@ const char* PassedReason(char first) {
 // list and its builder, compared without regard to case.
 void CheckListContent(const std::string& bytes, const std::vector<std::string>* directory,
                       const std::vector<std::string>& own_names, BbsPlatform platform,
-                      std::vector<Finding>* findings, ListCounts* counts) {
+                      bool dated_list, std::vector<Finding>* findings,
+                      ListCounts* counts) {
   const fileareas::FileListReading reading = fileareas::ReadFileList(bytes);
   for (const fileareas::PassedRecord& passed : reading.passed)
     Add(findings, passed.line,
@@ -278,7 +279,7 @@ void CheckListContent(const std::string& bytes, const std::vector<std::string>* 
       continue;
     }
     listed.insert(Folded(entry.lookup_name));
-    if (fileareas::FbFindsInDirectory(entry, *directory, platform)) {
+    if (fileareas::FbFindsInDirectory(entry, *directory, platform, dated_list)) {
       ++counts->present;
       continue;
     }
@@ -342,7 +343,7 @@ void CheckList(const Area& area, BbsPlatform platform, const std::string& max_di
   own.push_back(NameOf(out->list_path));
   own.push_back("FILES.BBS");
   CheckListContent(bytes, directory_read ? &names : nullptr, own, platform,
-                   &out->list_findings, &out->counts);
+                   area.HasType("DateList"), &out->list_findings, &out->counts);
 }
 
 }  // namespace

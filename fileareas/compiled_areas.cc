@@ -478,6 +478,7 @@ const CompiledArea* CompiledFile::Find(std::string_view name) const {
 }
 
 AreaSyntax SyntaxOfBytes(std::string_view bytes, BbsPlatform platform) {
+  if (platform == BbsPlatform::kUnix) return AreaSyntax::kFileArea;
   LineCutter cutter{platform};
   size_t at = 0;
   std::string_view line;
@@ -518,7 +519,7 @@ int FindCompiledArea(dos::File& file, std::string_view name, BbsPlatform platfor
   CompiledFile newer, older;
   Compiler newer_compiler(AreaSyntax::kFileArea, name, &newer);
   Compiler older_compiler(AreaSyntax::kArea, name, &older);
-  bool file_area = false;
+  bool file_area = platform == BbsPlatform::kUnix;
   LineCutter cutter{platform};
   std::string buffer;
   size_t at = 0;

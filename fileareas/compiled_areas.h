@@ -123,7 +123,8 @@ struct CompiledFile {
 bool SameAreaName(std::string_view a, std::string_view b);
 
 // The syntax of a file's bytes: kFileArea when any line starts with the
-// word FileArea, as Maximus 3 reads such a file.
+// word FileArea, as Maximus 3 reads such a file, and always for the Unix
+// port, which knows no other.
 AreaSyntax SyntaxOfBytes(std::string_view bytes, BbsPlatform platform);
 
 // The whole file.

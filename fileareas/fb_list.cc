@@ -152,15 +152,29 @@ FileListReading ReadFileList(std::string_view bytes) {
 }
 
 bool FbFindsInDirectory(const ListEntry& entry, const std::vector<std::string>& names,
-                        BbsPlatform platform) {
+                        BbsPlatform platform, bool dated_list, std::string* found_name) {
   if (entry.has_path) return false;
-  const bool wildcard = entry.lookup_name.find_first_of("*?") != std::string::npos;
+  constexpr size_t kListedAtOnce = 32768;
+  // Asked of the file system: the name as cut, a last '.' meaning "no
+  // extension", against each whole name in any case.
+  const bool asked =
+      platform == BbsPlatform::kUnix && (dated_list || names.size() >= kListedAtOnce);
+  std::string wanted = entry.lookup_name;
+  if (asked && wanted.ends_with('.')) wanted.pop_back();
+  const bool wildcard = wanted.find_first_of("*?") != std::string::npos;
   for (const std::string& full : names) {
-    const std::string_view name = std::string_view(full).substr(0, kNameLimit);
-    if (wildcard                         ? MatchWildcard(entry.lookup_name, name)
-        : platform == BbsPlatform::kUnix ? name == entry.lookup_name
-                                         : SameIgnoringCase(name, entry.lookup_name))
-      return true;
+    const std::string_view name =
+        asked ? std::string_view(full) : std::string_view(full).substr(0, kNameLimit);
+    bool found;
+    if (wildcard)
+      found = MatchWildcard(wanted, name);
+    else if (platform == BbsPlatform::kUnix && !asked)
+      found = name == wanted;
+    else
+      found = SameIgnoringCase(name, wanted);
+    if (!found) continue;
+    if (found_name != nullptr) *found_name = std::string(name.substr(0, kNameLimit));
+    return true;
   }
   return false;
 }

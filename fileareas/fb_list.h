@@ -46,9 +46,13 @@ FileListReading ReadFileList(std::string_view bytes);
 
 // Whether FB finds the entry among a directory's names: byte for byte on
 // the Unix port (the directory's names cut to 12), without regard to case
-// on DOS and OS/2; '*' and '?' in the name match as wildcards. An entry
-// with a path is looked for where it names, not here: false.
+// on DOS and OS/2; '*' and '?' in the name match as wildcards. For an area
+// of Type DateList, and in a directory of 32,768 names or more, the port's
+// FB asks the file system for each name, and its search ignores case too.
+// An entry with a path is looked for where it names, not here: false.
+// *found_name (when given) is the directory's name FB records, cut to 12.
 bool FbFindsInDirectory(const ListEntry& entry, const std::vector<std::string>& names,
-                        BbsPlatform platform);
+                        BbsPlatform platform, bool dated_list = false,
+                        std::string* found_name = nullptr);
 
 }  // namespace fileareas

@@ -34,21 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace headless = platform::headless;
 
-// A minimal system: the sections silt needs for a max.prm, then the areas.
-std::string MaxCtl(const std::string& d) {
-  std::string text = "System Section\n  Name Test\n  SysOp Test\n";
-  for (const char* path : {"System", "Misc", "Language", "Temp", "IPC"})
-    text += std::string("  Path ") + path + " " + d + "/\n";
-  text += "  File Password " + d + "/user\n  File Access " + d + "/access\n";
-  text += "  Log File " + d + "/max.log\nEnd System Section\n";
-  text += "Equipment Section\n  Output Local\nEnd Equipment Section\n";
-  text += "Session Section\n  MessageData " + d + "/marea\n  FileData " + d + "/farea\n";
-  text += "End Session Section\nColours Section\nEnd Colours Section\n";
-  text += "Language Section\n  Language english\nEnd Language Section\n";
-  text += "Include filearea.ctl\n";
-  return text;
-}
-
 class MaximusJudge : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,7 +46,7 @@ class MaximusJudge : public ::testing::Test {
     fs::create_directories(max_ + "/File/NewUp");
     fs::create_directories(top_ + "/CDLISTS");
     fs::create_directories(top_ + "/cd/GAMES");
-    Write(max_ + "/max.ctl", MaxCtl(max_));
+    Write(max_ + "/max.ctl", MinimalMaxCtl(max_));
     Write(max_ + "/english.ltf", std::string(256, '\0'));
     // A Maximus 3 sample area, as the sysop keeps it: LF lines, its list
     // in lower case as the BBS names it.

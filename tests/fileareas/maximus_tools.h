@@ -30,6 +30,21 @@ inline std::string BuildMaximusTools(std::string* why) {
   return built.out.substr(0, built.out.find('\n'));
 }
 
+// A minimal system: the sections silt needs for a max.prm, then the areas.
+inline std::string MinimalMaxCtl(const std::string& d) {
+  std::string text = "System Section\n  Name Test\n  SysOp Test\n";
+  for (const char* path : {"System", "Misc", "Language", "Temp", "IPC"})
+    text += std::string("  Path ") + path + " " + d + "/\n";
+  text += "  File Password " + d + "/user\n  File Access " + d + "/access\n";
+  text += "  Log File " + d + "/max.log\nEnd System Section\n";
+  text += "Equipment Section\n  Output Local\nEnd Equipment Section\n";
+  text += "Session Section\n  MessageData " + d + "/marea\n  FileData " + d + "/farea\n";
+  text += "End Session Section\nColours Section\nEnd Colours Section\n";
+  text += "Language Section\n  Language english\nEnd Language Section\n";
+  text += "Include filearea.ctl\n";
+  return text;
+}
+
 // The flags of the records FB wrote into an area's files.dat, by name. A
 // record is struct_len bytes (the byte after the 13 of the name), its flag
 // word follows; 1 is a file that is there, 2 marks it offline.
