@@ -100,6 +100,81 @@ std::string_view StripAreaComment(std::string_view text, char* cut) {
   return text;
 }
 
+// Whether an area's line is an End to the compiler: its first word, once
+// '%' and ';' have cut the line and a NUL has ended it, is End in any case.
+bool IsEndLine(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  if (text.size() - at < 3 || (text[at] | 0x20) != 'e' || (text[at + 1] | 0x20) != 'n' ||
+      (text[at + 2] | 0x20) != 'd')
+    return false;
+  if (at + 3 == text.size()) return true;
+  const char next = text[at + 3];
+  return next == ' ' || next == '\t' || next == '\n' || next == '%' || next == ';' ||
+         next == '\0';
+}
+
+// Whether a top-level line may open a section, an area or a division: its
+// first word begins as one of those words does. Every other line is an
+// unknown statement or a comment, which the look-up passes over.
+bool MayMatterAtTop(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  if (text.size() - at < 2) return false;
+  std::string_view starts;
+  switch (text[at] | 0x20) {
+    case 's':
+      starts = "ye";
+      break;  // system, session, section
+    case 'a':
+      starts = "c";
+      break;  // access
+    case 'e':
+      starts = "q";
+      break;  // equipment
+    case 'm':
+      starts = "aes";
+      break;  // matrix, menu, msgarea
+    case 'c':
+      starts = "o";
+      break;  // colour and its spellings
+    case 'l':
+      starts = "a";
+      break;  // language
+    case 'r':
+      starts = "e";
+      break;  // reader
+    case 'p':
+      starts = "r";
+      break;     // protocol
+    case 'f': {  // filearea, filedivisionbegin, filedivisionend
+      constexpr std::string_view kFile = "file";
+      if (text.size() - at < 6) return false;
+      for (size_t i = 1; i < kFile.size(); ++i)
+        if ((text[at + i] | 0x20) != kFile[i]) return false;
+      const char fifth = static_cast<char>(text[at + 4] | 0x20);
+      return fifth == 'd' || (fifth == 'a' && (text[at + 5] | 0x20) == 'r');
+    }
+    default:
+      return false;
+  }
+  return starts.find(static_cast<char>(text[at + 1] | 0x20)) != std::string_view::npos;
+}
+
+// The name a line gives when its first word is `keyword` (any case),
+// else false. The line starts with a letter: no comment rule cuts it.
+bool HeaderName(std::string_view text, std::string_view keyword, std::string_view* name) {
+  size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  if (text.size() - at < keyword.size()) return false;
+  for (size_t i = 0; i < keyword.size(); ++i)
+    if ((text[at + i] | 0x20) != keyword[i]) return false;
+  at += keyword.size();
+  if (at < text.size() && !IsDelimiter(text[at])) return false;
+  *name = Word(UpToNul(text.substr(at)), 1);
+  return true;
+}
+
 template <size_t N>
 bool OneOf(std::string_view word, const std::string_view (&words)[N]) {
   for (std::string_view w : words)
@@ -135,6 +210,22 @@ class Compiler {
   // wanted area is complete and nothing more need be read.
   bool Line(std::string_view text, int line) {
     if (syntax_ == AreaSyntax::kArea) return OlderLine(text, line);
+    // The look-up's fast way through the areas it does not want: only an
+    // End closes them, and a line within one piece is all there is to look at.
+    if (state_ == State::kOtherArea && text.size() <= kAreaPiece) {
+      if (IsEndLine(text)) state_ = State::kTop;
+      return false;
+    }
+    if (wanted_mode() && state_ == State::kTop && text.size() <= kTopPiece) {
+      if (!MayMatterAtTop(text)) return false;
+      // Another area's header, outside any division: passed over at once.
+      if (std::string_view name; prefix_.empty() && HeaderName(text, "filearea", &name) &&
+                                 !SameAreaName(name, wanted_)) {
+        state_ = State::kOtherArea;
+        return false;
+      }
+    }
+    const bool no_cr = std::memchr(text.data(), '\r', text.size()) == nullptr;
     size_t at = 0;
     int piece_line = line;
     do {
@@ -143,13 +234,13 @@ class Compiler {
       const std::string_view piece = text.substr(at, limit);
       if (!wanted_mode() && at == 0 && text.size() > limit)
         out_->notes.push_back({LineNoteKind::kCutLine, line, line, limit});
-      const bool broken =
-          at + piece.size() < text.size() || piece.find('\0') != std::string_view::npos;
-      Piece(UpToNul(piece), piece_line, at > 0, broken);
+      const std::string_view read = UpToNul(piece);
+      const bool broken = at + piece.size() < text.size() || read.size() < piece.size();
+      Piece(read, piece_line, at > 0, broken);
       if (done_) return true;
       // A lone CR inside the line moves the editor's count on.
-      for (char c : piece)
-        if (c == '\r') ++piece_line;
+      if (!no_cr)
+        piece_line += static_cast<int>(std::count(piece.begin(), piece.end(), '\r'));
       at += piece.size();
     } while (at < text.size());
     return false;
@@ -275,6 +366,18 @@ class Compiler {
   // block from its Area header to its End or the next header.
   bool OlderLine(std::string_view text, int line) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    // Passing over an area not wanted: only its End and the next header count.
+    if (wanted_mode() && state_ != State::kArea) {
+      if (std::string_view name; HeaderName(text, "area", &name)) {
+        if (!SameAreaName(name, wanted_)) {
+          state_ = State::kOtherArea;
+          return false;
+        }
+      } else if (state_ == State::kOtherArea) {
+        if (IsEndLine(text)) state_ = State::kTop;
+        return false;
+      }
+    }
     text = UpToNul(text);
     char cut;
     const size_t first = text.find_first_not_of(" \t");
@@ -334,26 +437,41 @@ class Compiler {
 struct LineCutter {
   BbsPlatform platform;
   bool ended = false;  // a 1Ah was met
+  // Where the next 1Ah lies in the bytes last looked at, searched once for
+  // all their lines.
+  const char* searched = nullptr;
+  size_t searched_size = 0;
+  size_t mark = std::string_view::npos;
 
-  bool Next(std::string_view bytes, size_t* at, std::string_view* line, bool* has_lf) {
+  // False when no line is left; with `more_to_come`, also when the bytes
+  // end inside a line, which is then left for the next call.
+  bool Next(std::string_view bytes, size_t* at, std::string_view* line, bool* has_lf,
+            bool more_to_come = false) {
     if (ended || *at >= bytes.size()) return false;
     const char* start = bytes.data() + *at;
     const size_t left = bytes.size() - *at;
     const void* lf = std::memchr(start, '\n', left);
+    if (lf == nullptr && more_to_come) return false;
     const size_t length =
         lf == nullptr ? left : static_cast<size_t>(static_cast<const char*>(lf) - start);
     *line = std::string_view(start, length);
     *has_lf = lf != nullptr;
-    *at += length + (lf != nullptr ? 1 : 0);
     if (platform != BbsPlatform::kUnix) {
-      if (const size_t eof = line->find('\x1a'); eof != std::string_view::npos) {
-        *line = line->substr(0, eof);
+      if (bytes.data() != searched || bytes.size() != searched_size ||
+          (mark != std::string_view::npos && mark < *at)) {
+        searched = bytes.data();
+        searched_size = bytes.size();
+        mark = bytes.find('\x1a', *at);
+      }
+      if (mark < *at + length) {
+        *line = line->substr(0, mark - *at);
         *has_lf = false;
         ended = true;
       } else if (*has_lf && !line->empty() && line->back() == '\r') {
         line->remove_suffix(1);
       }
     }
+    *at += length + (lf != nullptr ? 1 : 0);
     return true;
   }
 };
@@ -362,10 +480,11 @@ struct LineCutter {
 // each lone CR in it (on DOS the CR of its CR LF is already gone).
 int EditorLinesOf(std::string_view line, bool has_lf, BbsPlatform platform) {
   int lines = 1;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != '\r') continue;
-    const bool pairs_with_lf =
-        has_lf && i + 1 == line.size() && platform == BbsPlatform::kUnix;
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  while (const void* cr = std::memchr(at, '\r', static_cast<size_t>(end - at))) {
+    at = static_cast<const char*>(cr) + 1;
+    const bool pairs_with_lf = has_lf && at == end && platform == BbsPlatform::kUnix;
     if (!pairs_with_lf) ++lines;
   }
   return lines;
@@ -410,6 +529,12 @@ void SortByLine(CompiledFile* file) {
 }
 
 bool StartsWithFileAreaWord(std::string_view line) {
+  size_t first = 0;
+  while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
+  constexpr std::string_view kStart = "filear";
+  if (line.size() - first < kStart.size()) return false;
+  for (size_t i = 0; i < kStart.size(); ++i)
+    if ((line[first + i] | 0x20) != kStart[i]) return false;
   const std::string_view word = Word(StripTopComment(UpToNul(line)), 1);
   return word.size() == 8 && Same(word, "filearea");
 }
@@ -528,9 +653,11 @@ int FindCompiledArea(dos::File& file, std::string_view name, BbsPlatform platfor
   int code = dos::kOk;
   constexpr size_t kChunk = 16384;
   while (!newer_compiler.done()) {
-    // A whole line must be in the buffer, unless the file ends first.
-    const void* lf = std::memchr(buffer.data() + at, '\n', buffer.size() - at);
-    if (lf == nullptr && !end_of_data) {
+    std::string_view line;
+    bool has_lf;
+    if (!cutter.Next(buffer, &at, &line, &has_lf, !end_of_data)) {
+      if (end_of_data || cutter.ended) break;
+      // A whole line must be in the buffer, unless the file ends first.
       buffer.erase(0, at);
       at = 0;
       const size_t old_size = buffer.size();
@@ -542,9 +669,6 @@ int FindCompiledArea(dos::File& file, std::string_view name, BbsPlatform platfor
       if (got == 0) end_of_data = true;
       continue;
     }
-    std::string_view line;
-    bool has_lf;
-    if (!cutter.Next(buffer, &at, &line, &has_lf)) break;
     if (!file_area && StartsWithFileAreaWord(line)) file_area = true;
     newer_compiler.Line(line, number);
     if (!file_area && !older_compiler.done()) older_compiler.Line(line, number);
