@@ -625,9 +625,13 @@ CompiledFile CompileFileAreas(std::string_view bytes, BbsPlatform platform) {
   while (cutter.Next(bytes, &at, &line, &has_lf)) {
     NoteBytes(line, has_lf, number, platform, &file);
     compiler.Line(line, number);
+    if (cutter.ended) {
+      // The line the 1Ah stands in: as far as it an editor counts.
+      const int at_mark = number + EditorLinesOf(line, false, platform) - 1;
+      file.notes.push_back({LineNoteKind::kEndOfFile, at_mark, at_mark, 0});
+    }
     number += EditorLinesOf(line, has_lf, platform);
   }
-  if (cutter.ended) file.notes.push_back({LineNoteKind::kEndOfFile, number, number, 0});
   compiler.Finish();
   file.line_count = EditorLineCount(bytes);
   SortByLine(&file);

@@ -231,6 +231,47 @@ std::vector<ControlCase> ControlCases() {
        "Download File\\Allgem\\\n" + kOlderAreas,
        true,
        {"1: Anweisung \"Download\" außerhalb eines Blocks: SILT kennt sie dort nicht"}},
+      {"a lone CR on the Unix port, which joins two lines",
+       "UNX",
+       Replace(kNewerAreas, "\tACS\tNormal\n", "\tACS\tNormal\r"),
+       false,
+       {"5: CR ohne LF: Maximus für Unix liest die Zeilen 5 bis 6 als eine",
+        "8: Download \"File\\Allgem\\/\": da ist nur \"C:\\MAX\\FILE\\ALLGEM\", Maximus "
+        "für Unix sucht den Namen so, wie er geschrieben ist",
+        "9: Upload \"File\\Upload\\/\": da ist nur \"C:\\MAX\\FILE\\UPLOAD\", Maximus "
+        "für "
+        "Unix sucht den Namen so, wie er geschrieben ist",
+        "15: Download \"File\\Tools\\/\": da ist nur \"C:\\MAX\\FILE\\TOOLS\", Maximus "
+        "für "
+        "Unix sucht den Namen so, wie er geschrieben ist",
+        "16: FileList \"File\\Tools\\files.bbs\" gibt es nur in anderer Schreibweise: FB "
+        "für Unix sagt \"(no file list)\""}},
+      {"a 1Ah byte, where DOS stops reading",
+       "DOS",
+       Replace(kNewerAreas, "FileArea Tools\n", "\x1a\nFileArea Tools\n"),
+       true,
+       {"12: Byte 1Ah: Maximus für DOS und OS/2 liest die Datei nur bis hier"}},
+      {"a tab before a comment in a Download value",
+       "DOS",
+       Replace(kNewerAreas, "\tDownload\tFile\\Allgem\\\n",
+               "\tDownload\tFile\\Allgem\\\t; alt\n"),
+       true,
+       {"8: \";\" im Wert von Download: Maximus liest ihn nur bis dort",
+        "8: Download mit Steuerzeichen: Maximus liest \"File\\Allgem\\\\t\\\" (ein Tab "
+        "am Ende "
+        "bleibt, ein CR ebenso)",
+        "8: Download \"File\\Allgem\\\\t\\\": Verzeichnis \"C:\\MAX\\File\\Allgem\\\\t\" "
+        "gibt "
+        "es nicht, der Compiler legt es an"}},
+      {"a dot in an area name, a division left open, an end without begin",
+       "DOS",
+       "FileDivisionEnd\nFileDivisionBegin spiele\n" +
+           Replace(kNewerAreas, "FileArea Tools", "FileArea To.ols"),
+       true,
+       {"1: FileDivisionEnd ohne FileDivisionBegin",
+        "2: FileDivisionBegin ohne FileDivisionEnd bis zum Dateiende",
+        "14: Punkt im Namen \"To.ols\": der Compiler meldet einen Fehler (Punkte trennen "
+        "Divisionen)"}},
       {"a NUL byte",
        "DOS",
        Replace(kNewerAreas, "Werkzeuge", std::string("Werk\0zeuge", 10)),
@@ -476,7 +517,10 @@ TEST_F(CheckTest, CallsWrongExactlyTheLinesTheRealCompilerRejects) {
       if (line.rfind(prefix, 0) != 0 || !IsStatementFinding(line)) continue;
       ours.insert(std::stoul(line.substr(prefix.size())));
     }
-    EXPECT_EQ(ours, SiltRejects(silt, entry.lf_text));
+    // The port reads the bytes as they are; DOS stops at a 1Ah.
+    std::string read = entry.lf_text;
+    if (std::string(entry.platform) == "DOS") read = read.substr(0, read.find('\x1a'));
+    EXPECT_EQ(ours, SiltRejects(silt, read));
     ++judged;
   }
   EXPECT_GT(judged, 10u);
