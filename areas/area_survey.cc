@@ -8,9 +8,9 @@
 #include "fileareas/bbs_layout.h"
 #include "fileareas/fb_list.h"
 #include "fileareas/whole_file.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/directories.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 
 namespace areas {
 namespace dos = platform::dos;

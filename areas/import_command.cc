@@ -19,8 +19,8 @@
 #include "fileareas/maximus_commands.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/whole_file.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 
 namespace areas {
 namespace dos = platform::dos;

@@ -5,7 +5,7 @@
 #include "fileareas/bbs_layout.h"
 #include "fileareas/compiled_areas.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 
 namespace fileareas {

@@ -4,8 +4,8 @@
 
 #include "fileareas/fb_list.h"
 #include "fileareas/whole_file.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 
 namespace fileareas {

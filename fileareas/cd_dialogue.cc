@@ -10,7 +10,7 @@
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "toolkit/number_question.h"
 
 namespace fileareas {

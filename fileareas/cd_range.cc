@@ -12,9 +12,9 @@
 
 #include "fileareas/compiled_areas.h"
 #include "fileareas/whole_file.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 
 namespace fileareas {

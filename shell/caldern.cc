@@ -4,7 +4,7 @@
 
 #include "fileareas/copy_file.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 #include "shell/main_menu.h"
 #include "toolkit/start.h"
