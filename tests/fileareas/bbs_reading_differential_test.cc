@@ -27,6 +27,7 @@
 
 #include "fileareas/compiled_areas.h"
 #include "fileareas/fb_list.h"
+#include "platform/dos/dos.h"
 #include "tests/docs/child_process.h"
 #include "tests/fileareas/maximus_tools.h"
 
@@ -324,7 +325,11 @@ class BbsReading : public ::testing::Test {
     std::string why;
     bin_ = BuildMaximusTools(&why);
     if (bin_.empty()) GTEST_SKIP() << why;
+    std::string error;
+    platform::dos::Reset();
+    ASSERT_TRUE(platform::dos::ConfigureDrives("C=/", &error)) << error;
   }
+  void TearDown() override { platform::dos::Reset(); }
 
   // One seed on one platform; the findings go into the test's failures.
   void Judge(uint64_t seed, bool dos) {
@@ -408,6 +413,40 @@ class BbsReading : public ::testing::Test {
       }
     }
     if (!dos) JudgeLists(ours, top);
+    JudgeStreaming(ours, generated.ctl, top, platform);
+  }
+
+  // The upload's streaming look-up finds for every name what the whole
+  // file compiles to.
+  void JudgeStreaming(const CompiledFile& ours, const std::string& bytes,
+                      const std::string& top, BbsPlatform platform) {
+    std::ofstream(top + "/raw.ctl", std::ios::binary) << bytes;
+    std::string dos_path = "C:" + top + "/raw.ctl";
+    for (char& c : dos_path)
+      if (c == '/') c = '\\';
+    std::vector<std::string> names = {"9999"};
+    for (const CompiledArea& area : ours.areas) names.push_back(area.name);
+    for (const std::string& name : names) {
+      platform::dos::File file;
+      ASSERT_EQ(platform::dos::OpenForReading(dos_path, &file), platform::dos::kOk);
+      CompiledArea area;
+      bool found = false;
+      EXPECT_EQ(FindCompiledArea(file, name, platform, &area, &found),
+                platform::dos::kOk);
+      platform::dos::Close(file);
+      const CompiledArea* expected = ours.Find(name);
+      ASSERT_EQ(found, expected != nullptr) << name;
+      if (!found) continue;
+      EXPECT_EQ(area.first_line, expected->first_line) << name;
+      EXPECT_EQ(area.last_line, expected->last_line) << name;
+      EXPECT_EQ(area.ended, expected->ended) << name;
+      ASSERT_EQ(area.statements.size(), expected->statements.size()) << name;
+      for (size_t i = 0; i < area.statements.size(); ++i) {
+        EXPECT_EQ(area.statements[i].line, expected->statements[i].line) << name;
+        EXPECT_EQ(area.statements[i].value, expected->statements[i].value) << name;
+        EXPECT_EQ(area.statements[i].broken, expected->statements[i].broken) << name;
+      }
+    }
   }
 
   // FB over every area: the lists it opens and the files it shows offline.
