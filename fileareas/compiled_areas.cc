@@ -253,6 +253,26 @@ class Compiler {
 
   bool done() const { return done_; }
 
+  // The look-up's pass over a whole line that is no piece of a longer one
+  // (`text` as the compiler reads it): true when the line changes nothing
+  // the look-up is after, or only closes an area not wanted; false when it
+  // must be read the whole way (Line).
+  bool PassesOver(std::string_view text) {
+    if (syntax_ == AreaSyntax::kArea) {
+      if (state_ == State::kArea) return false;
+      size_t first = 0;
+      while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+      if (first < text.size() && (text[first] | 0x20) == 'a') return false;
+      if (state_ == State::kOtherArea && IsEndLine(text)) state_ = State::kTop;
+      return true;
+    }
+    if (state_ == State::kOtherArea && text.size() <= kAreaPiece) {
+      if (IsEndLine(text)) state_ = State::kTop;
+      return true;
+    }
+    return state_ == State::kTop && text.size() <= kTopPiece && !MayMatterAtTop(text);
+  }
+
  private:
   enum class State { kTop, kArea, kOtherArea, kSection, kMsgArea };
 
@@ -443,6 +463,20 @@ struct LineCutter {
   size_t searched_size = 0;
   size_t mark = std::string_view::npos;
 
+  // Where reading ends in the bytes from `at` on: their end, or a 1Ah on
+  // DOS and OS/2.
+  size_t End(std::string_view bytes, size_t at) {
+    if (ended) return at;
+    if (platform == BbsPlatform::kUnix) return bytes.size();
+    if (bytes.data() != searched || bytes.size() != searched_size ||
+        (mark != std::string_view::npos && mark < at)) {
+      searched = bytes.data();
+      searched_size = bytes.size();
+      mark = bytes.find('\x1a', at);
+    }
+    return std::min(mark, bytes.size());
+  }
+
   // False when no line is left; with `more_to_come`, also when the bytes
   // end inside a line, which is then left for the next call.
   bool Next(std::string_view bytes, size_t* at, std::string_view* line, bool* has_lf,
@@ -457,12 +491,7 @@ struct LineCutter {
     *line = std::string_view(start, length);
     *has_lf = lf != nullptr;
     if (platform != BbsPlatform::kUnix) {
-      if (bytes.data() != searched || bytes.size() != searched_size ||
-          (mark != std::string_view::npos && mark < *at)) {
-        searched = bytes.data();
-        searched_size = bytes.size();
-        mark = bytes.find('\x1a', *at);
-      }
+      End(bytes, *at);
       if (mark < *at + length) {
         *line = line->substr(0, mark - *at);
         *has_lf = false;
@@ -657,6 +686,29 @@ int FindCompiledArea(dos::File& file, std::string_view name, BbsPlatform platfor
   int code = dos::kOk;
   constexpr size_t kChunk = 16384;
   while (!newer_compiler.done()) {
+    // The lines both readings pass over, a whole line of one piece at a
+    // time without a lone CR: the rest of the file mostly.
+    for (const size_t end = cutter.End(buffer, at); at < end;) {
+      const char* start = buffer.data() + at;
+      const void* lf = std::memchr(start, '\n', end - at);
+      if (lf == nullptr) break;
+      const std::string_view whole(
+          start, static_cast<size_t>(static_cast<const char*>(lf) - start));
+      std::string_view body = whole;
+      if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
+      if (std::memchr(body.data(), '\r', body.size()) != nullptr) break;
+      const std::string_view read = platform == BbsPlatform::kUnix ? whole : body;
+      if (!newer_compiler.PassesOver(read)) break;
+      if (!file_area && !older_compiler.done() && !older_compiler.PassesOver(body)) {
+        // The older reading must see the line: the newer one has passed it.
+        older_compiler.Line(read, number);
+        at += whole.size() + 1;
+        ++number;
+        continue;
+      }
+      at += whole.size() + 1;
+      ++number;
+    }
     std::string_view line;
     bool has_lf;
     if (!cutter.Next(buffer, &at, &line, &has_lf, !end_of_data)) {
@@ -669,6 +721,7 @@ int FindCompiledArea(dos::File& file, std::string_view name, BbsPlatform platfor
       size_t got = 0;
       code = dos::Read(file, buffer.data() + old_size, kChunk, &got);
       buffer.resize(old_size + got);
+      cutter.searched = nullptr;  // new bytes: the 1Ah is looked for again
       if (code != dos::kOk) break;
       if (got == 0) end_of_data = true;
       continue;

@@ -200,7 +200,10 @@ TEST(CompiledAreas, TheStreamingLookUpFindsWhatTheWholeFileCompiles) {
       "Area 7\n Download OLD\\\nEnd Area\nArea 7\n Download NEW\\\n";
   for (const std::string& bytes :
        {WithLineEnd(text, "\r\n"), WithLineEnd(text, "\n"), WithLineEnd(text, "\r"),
-        WithLineEnd(older, "\r\n"), "FileArea 1\nFileArea 2\nEnd\n" + text}) {
+        WithLineEnd(older, "\r\n"), "FileArea 1\nFileArea 2\nEnd\n" + text,
+        // Nothing after a 1Ah counts on DOS, and the look-up reads no further.
+        std::string("Area 3\r\nEnd Area\r\nArea 1\r\n Download X\x1a\\\r\nEnd "
+                    "Area\r\nArea 7\r\nEnd Area\r\n")}) {
     tree.WriteFile('C', "MAX/filearea.ctl", bytes);
     for (BbsPlatform platform : {BbsPlatform::kDos, BbsPlatform::kUnix}) {
       const CompiledFile whole = CompileFileAreas(bytes, platform);
