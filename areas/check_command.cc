@@ -6,6 +6,10 @@
 
 #include "areas/area_survey.h"
 #include "areas/control_file_load.h"
+#include "fileareas/control_lock.h"
+#include "fileareas/import_journal.h"
+#include "fileareas/import_tidy.h"
+#include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"
 
 namespace areas {
@@ -25,9 +29,24 @@ bool Within(const std::vector<const Area*>& areas, size_t line) {
   return false;
 }
 
+// What an import or undo cut short left unfinished, finished when no
+// other run holds filearea.ctl (one that does is at work on it); one line
+// each for what was done or cannot be.
+std::vector<std::string> FinishUnfinished() {
+  platform::dos::File locked;
+  if (fileareas::LockControlFile(ControlFilePath(), false, &locked, false) !=
+      platform::dos::kOk)
+    return {};
+  std::vector<std::string> lines;
+  for (const std::string& line : fileareas::FinishUnfinishedWork().lines)
+    lines.push_back(fileareas::ImportJournalPath() + ": " + line);
+  return lines;
+}
+
 }  // namespace
 
 int RunCheck(const Invocation& invocation, Output* output) {
+  const std::vector<std::string> finished = FinishUnfinished();
   ControlFile file;
   if (!LoadControlFile(output, &file)) return 2;
   BeginSurvey();
@@ -55,8 +74,9 @@ int RunCheck(const Invocation& invocation, Output* output) {
   SortByLine(&control);
 
   Output printed;
+  for (const std::string& line : finished) printed.out += line + "\n";
   Print(ControlFilePath(), control, &printed);
-  size_t count = control.size();
+  size_t count = control.size() + finished.size();
   // A list that several areas share is reported once.
   std::set<std::string> lists_done;
   for (const AreaSurvey& survey : surveys) {

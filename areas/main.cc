@@ -1,20 +1,24 @@
 // caldern-areas: the file areas of a Maximus BBS checked, listed and
 // imported from the shell, and an import taken back. No terminal mode and
 // no question ever, so that it runs from cron and in pipes.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "areas/run.h"
 #include "platform/process/program_end.h"
+#include "platform/process/signals.h"
 
 namespace {
 
-void WriteAll(std::FILE* stream, const std::string& cp437) {
+// False when the stream did not take it all (a full disk, a closed pipe).
+bool WriteAll(std::FILE* stream, const std::string& cp437) {
   const std::string utf8 = areas::TerminalText(cp437);
-  std::fwrite(utf8.data(), 1, utf8.size(), stream);
-  std::fflush(stream);
+  const size_t put = std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  return std::fflush(stream) == 0 && put == utf8.size() && !std::ferror(stream);
 }
 
 }  // namespace
@@ -27,9 +31,16 @@ int main(int argc, char** argv) {
     std::fflush(stderr);
     std::_Exit(ended.report.empty() ? ended.status : 2);
   });
+  // A termination signal ends the command at its next file call, with
+  // what an import or undo was writing finished first.
+  platform::signals::InstallHandlers();
   areas::Output output;
   const int status = areas::Run(std::vector<std::string>(argv + 1, argv + argc), &output);
-  WriteAll(stdout, output.out);
-  WriteAll(stderr, output.err);
-  return status;
+  // Output that is lost is a failure a cron job must see.
+  const bool written = WriteAll(stdout, output.out);
+  if (!written)
+    output.err += "caldern-areas: die Ausgabe kann nicht geschrieben werden (" +
+                  std::string(std::strerror(errno)) + ").\n";
+  const bool told = WriteAll(stderr, output.err);
+  return written && told ? status : 2;
 }

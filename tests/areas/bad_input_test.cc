@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -40,11 +41,13 @@ class BadInputTest : public AreasScene {
 TEST_F(BadInputTest, ReportsHostileFilesAndWritesNothing) {
   const std::string long_value(10000, 'x');
   drives_.MakeDirectory('C', "MAX/FILE/FIFO");
-  drives_.MakeDirectory('C', "MAX/FILE/LINK");
-  drives_.WriteFile('E', "LIST.BBS", "SECRET.TXT\n");
+  // A list on drive E (not MaxDir's, so not trusted) that is a link to a
+  // host file off the drive.
+  drives_.MakeDirectory('E', "LINK");
+  std::ofstream(drives_.Top() + "/secret.bbs") << "SECRET.TXT\n";
   ASSERT_EQ(mkfifo(drives_.HostPath('C', "MAX/FILE/FIFO/FILES.BBS").c_str(), 0600), 0);
-  fs::create_symlink(drives_.HostPath('E', "LIST.BBS"),
-                     drives_.HostPath('C', "MAX/FILE/LINK/FILES.BBS"));
+  fs::create_symlink(drives_.Top() + "/secret.bbs",
+                     drives_.HostPath('E', "LINK/FILES.BBS"));
   const std::string nul(1, '\0');
   WriteControlFile("FileArea " + long_value + "\n" + "\tDesc\t" + long_value +
                    "\n"
@@ -53,7 +56,7 @@ TEST_F(BadInputTest, ReportsHostileFilesAndWritesNothing) {
                    nul + nul + "FileArea 2" + nul +
                    "\n"
                    "FileArea 3\n"
-                   "\tDownload\tFile\\Link\\\n"
+                   "\tDownload\tE:\\Link\\\n"
                    "End FileArea\n"
                    "FileArea 4\n"
                    "\tDownload\tFile\\Fifo\\\n");
@@ -75,7 +78,7 @@ TEST_F(BadInputTest, ReportsHostileFilesAndWritesNothing) {
       std::string::npos)
       << check.out;
   EXPECT_EQ(check.out.find("SECRET"), std::string::npos) << check.out;
-  EXPECT_NE(check.out.find("filearea.ctl:7: Liste \"C:\\MAX\\File\\Link\\FILES.BBS\""),
+  EXPECT_NE(check.out.find("filearea.ctl:7: Liste \"E:\\Link\\FILES.BBS\""),
             std::string::npos)
       << check.out;
 

@@ -72,7 +72,7 @@ class CdImportTest : public AreaScenario {
     StartScanList();
     ScanTree(std::string(1, SearchDrive()) + ":\\", "files.bbs");
     EndScanList();
-    CreateCdAreas();
+    CreateCdAreas(ListedDirectories());
   }
   static void Scan(const char* drive = "F") {
     headless::Line(drive);
@@ -392,7 +392,7 @@ TEST_F(CdImportTest, EscapeLeavesAtEveryQuestion) {
     std::filesystem::remove(drives_.HostPath('C', "MAX/cdfiles.dat"));
     for (const char* line : c.before) headless::Line(line);
     headless::Keys("\x1b");
-    EXPECT_FALSE(ImportCdRom());
+    EXPECT_FALSE(ImportCdRom().made);
     EXPECT_TRUE(headless::ScriptUsedUp());
     EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
     EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "!MAXFILE")));
@@ -742,8 +742,8 @@ TEST_F(CdImportTest, MissingFilesEndWithTheRuntimeError) {
 }
 
 // A list that cannot be copied (here a directory named FILES.BBS) is told
-// and waited for; the import goes on, the area keeps its block and an empty
-// list directory.
+// and waited for; that directory makes no area (a block without its list
+// is no area), the import goes on and the next area takes its number.
 TEST_F(CdImportTest, ListThatCannotBeCopiedIsToldAndSkipped) {
   drives_.MakeDirectory('F', "FILES.BBS");
   drives_.WriteFile('F', "GAMES/FILES.BBS", "DOOM.ZIP\r\n");
@@ -753,11 +753,12 @@ TEST_F(CdImportTest, ListThatCannotBeCopiedIsToldAndSkipped) {
   EXPECT_TRUE(headless::ScriptUsedUp());
   EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\\r\nF:\\GAMES\\\r\n");
   EXPECT_NE(NewBlocks().find("Area 20\r\n"), std::string::npos);
-  EXPECT_NE(NewBlocks().find("Area 21\r\n"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "!MAXFILE/20")));
-  EXPECT_EQ(C("!MAXFILE/21/FILES.BBS"), "DOOM.ZIP\r\n");
+  EXPECT_NE(NewBlocks().find("Download        F:\\GAMES\\\r\n"), std::string::npos);
+  EXPECT_EQ(NewBlocks().find("Area 21\r\n"), std::string::npos);
+  EXPECT_EQ(C("!MAXFILE/20/FILES.BBS"), "DOOM.ZIP\r\n");
+  EXPECT_FALSE(drives_.Exists('C', "!MAXFILE/21"));
   EXPECT_FALSE(CopyFailed()) << "the import ends with the flag cleared";
-  EXPECT_EQ(WindowRow(4, 25), " Listen kopiert : 1 von 2");
+  EXPECT_EQ(WindowRow(4, 25), " Listen kopiert : 1 von 1");
 }
 
 // Hostile files: every block written keeps its nine lines and every field

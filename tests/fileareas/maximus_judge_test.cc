@@ -114,9 +114,9 @@ class MaximusJudge : public ::testing::Test {
 TEST_F(MaximusJudge, ImportCompilesAndIsBuiltUploadIsIndexedOnline) {
   for (const char* answer : {"f", "20", "cd1", "", "C:\\MAX\\UPLOAD\\", ""})
     headless::Line(answer);
-  ImportCdRom();
+  const ImportReport report = ImportCdRom();
   EXPECT_TRUE(headless::ScriptUsedUp());
-  ASSERT_EQ(LastImport().areas, (std::vector<int>{20, 21}));
+  ASSERT_EQ(report.areas, (std::vector<int>{20, 21}));
 
   // The compiler takes every statement and knows the new areas with the
   // Desc and ACS the import gave them (the ; taken out of the first).
@@ -139,7 +139,7 @@ TEST_F(MaximusJudge, ImportCompilesAndIsBuiltUploadIsIndexedOnline) {
     EXPECT_NE(areas.find(std::string(value) + '\0'), std::string::npos) << value;
 
   // FB after the import: the new areas by name, their lists indexed.
-  const std::string built = Fb(LastImport().areas);
+  const std::string built = Fb(report.areas);
   EXPECT_EQ(built.find("no file list"), std::string::npos) << built;
   EXPECT_EQ(IndexedFiles(top_ + "/CDLISTS/21/FILES.dat").count("DOOM.ZIP"), 1u) << built;
 

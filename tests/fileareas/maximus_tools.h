@@ -11,14 +11,15 @@
 
 namespace fileareas {
 
-// Builds silt and fb (once per build directory) and gives their directory;
+// Builds silt and fb (once per build directory) from the source that the
+// CMake option CALDERN_MAXIMUS_SOURCE names and gives their directory;
 // empty, with the reason in *why, where they cannot be had. The caller
 // decides the skip.
 inline std::string BuildMaximusTools(std::string* why) {
-  const std::string build_script =
-      std::string(CALDERN_SOURCE_DIR) + "/../shared/maximus/build.sh";
+  const std::string build_script = std::string(CALDERN_MAXIMUS_SOURCE) + "/build.sh";
   if (!std::filesystem::exists(build_script)) {
-    *why = "no Maximus source beside the project (" + build_script + ")";
+    *why = "no Maximus source: looked for " + build_script +
+           " (set it with cmake -DCALDERN_MAXIMUS_SOURCE=DIR)";
     return "";
   }
   const docs_test::ChildResult built = docs_test::RunChild(

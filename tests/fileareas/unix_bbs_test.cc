@@ -184,7 +184,7 @@ TEST_F(UnixLookUp, WithoutEtcTheImportAndTheUploadSaySoAndWriteNothing) {
     const char* what;
     std::function<void()> tool;
   } cases[] = {
-      {"import", [] { EXPECT_FALSE(ImportCdRom()); }},
+      {"import", [] { EXPECT_FALSE(ImportCdRom().made); }},
       {"upload",
        [] {
          LocalUpload();
@@ -224,7 +224,7 @@ TEST_F(UnixLookUp, AHostPathLongerThanItsFieldEndsTheImportBeforeWriting) {
   StartConsole();
   for (const char* answer : {"f", "20", "cd1", "", "C:\\MAX\\UPLOAD\\", ""})
     headless::Line(answer);
-  EXPECT_FALSE(ImportCdRom());
+  EXPECT_FALSE(ImportCdRom().made);
   EXPECT_TRUE(headless::ScriptUsedUp());
   EXPECT_EQ(C("MAX/etc/filearea.ctl"), before);
   EXPECT_TRUE(fs::is_empty(drives_.HostPath('C', "!MAXFILE")));
