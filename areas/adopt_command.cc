@@ -38,8 +38,9 @@ struct Adoption {
   std::vector<std::string> adopted;  // as the last block made them
 
   std::string Block(const std::string& list_bytes) {
-    const Unlisted unlisted = UnlistedFiles(directory, ListedNames(list_bytes),
-                                            OwnNames(target->list_path), Host());
+    const Unlisted unlisted =
+        UnlistedFiles(directory, ListedNames(list_bytes), OwnNames(target->list_path),
+                      fileareas::CurrentBbsPlatform());
     passed = unlisted.passed;
     adopted = unlisted.names;
     std::string block;

@@ -20,7 +20,7 @@ std::string Folded(std::string_view name) {
 }
 
 // Why FB could not list the file under this name; empty when it can.
-std::string Unlistable(const std::string& name, HostKind host) {
+std::string Unlistable(const std::string& name, fileareas::BbsPlatform platform) {
   for (char c : name)
     if (static_cast<unsigned char>(c) <= ' ')
       return "Leer- oder Steuerzeichen im Namen: die Zeile der Liste trüge ihn nicht"_cp;
@@ -29,7 +29,8 @@ std::string Unlistable(const std::string& name, HostKind host) {
     return "FB übergeht eine Zeile, die mit diesem Zeichen beginnt"_cp;
   if (name.size() > kNameLimit)
     return "länger als 12 Zeichen: FB kürzt den Namen und findet die Datei nicht"_cp;
-  if (host == HostKind::kUnix && platform::cp437::UpperAscii(name) != name)
+  if (platform == fileareas::BbsPlatform::kUnix &&
+      platform::cp437::UpperAscii(name) != name)
     return "Kleinbuchstaben: die Unix-Version von FB sucht den Namen in Großbuchstaben"_cp;
   return "";
 }
@@ -38,7 +39,8 @@ std::string Unlistable(const std::string& name, HostKind host) {
 
 Unlisted UnlistedFiles(const std::vector<std::string>& directory,
                        const std::vector<ListedName>& listed,
-                       const std::vector<std::string>& own, HostKind host) {
+                       const std::vector<std::string>& own,
+                       fileareas::BbsPlatform platform) {
   std::set<std::string> taken;
   for (const ListedName& entry : listed)
     if (!entry.elsewhere) taken.insert(Folded(entry.name));
@@ -46,7 +48,7 @@ Unlisted UnlistedFiles(const std::vector<std::string>& directory,
   Unlisted unlisted;
   for (const std::string& name : directory) {
     if (name.empty() || name[0] == '.' || taken.count(Folded(name)) != 0) continue;
-    if (std::string reason = Unlistable(name, host); !reason.empty())
+    if (std::string reason = Unlistable(name, platform); !reason.empty())
       unlisted.passed.push_back({name, std::move(reason)});
     else
       unlisted.names.push_back(name);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "areas/area_survey.h"
-#include "areas/host_kind.h"
+#include "areas/area_target.h"
+#include "fileareas/compiled_areas.h"
 
 namespace areas {
 
@@ -27,7 +27,8 @@ struct Unlisted {
 // to the list and its builder (compared without regard to case).
 Unlisted UnlistedFiles(const std::vector<std::string>& directory,
                        const std::vector<ListedName>& listed,
-                       const std::vector<std::string>& own, HostKind host);
+                       const std::vector<std::string>& own,
+                       fileareas::BbsPlatform platform);
 
 // The names in a list's directory that are its own and FB's: the list,
 // FILES.BBS, and their .dat, .dmp and .idx.

@@ -8,6 +8,7 @@
 
 #include "areas/control_file.h"
 #include "areas/run.h"
+#include "fileareas/compiled_areas.h"
 
 namespace areas {
 
@@ -33,5 +34,18 @@ struct AreaOfBbs {
 // Reads filearea.ctl under the import's lock; false with the message in
 // the output (status 2) when it cannot be read.
 bool ReadAreas(Output* output, std::vector<AreaOfBbs>* areas);
+
+// The file names of a list's entries as FB reads them, with their lines:
+// the name as written after its last '\' or '/' (`elsewhere` when it had a
+// directory of its own). Continuation lines and the lines FB
+// passes over name nothing.
+struct ListedName {
+  size_t line;
+  std::string name;
+  bool elsewhere;
+};
+std::vector<ListedName> ListedNames(const std::string& list_bytes);
+
+using fileareas::SameAreaName;
 
 }  // namespace areas

@@ -9,10 +9,10 @@
 #include "areas/area_target.h"
 #include "areas/control_file_load.h"
 #include "areas/duplicate_names.h"
-#include "areas/text_lines.h"
 #include "fileareas/control_lock.h"
 #include "fileareas/import_journal.h"
 #include "fileareas/import_tidy.h"
+#include "fileareas/whole_file.h"
 #include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"
 
@@ -27,17 +27,20 @@ void Print(const std::string& file, const std::vector<Finding>& findings,
 
 bool Within(const std::vector<const Area*>& areas, size_t line) {
   for (const Area* area : areas)
-    if (line >= area->header_line && line <= area->last_line) return true;
+    if (line >= static_cast<size_t>(area->first_line) &&
+        line <= static_cast<size_t>(area->last_line))
+      return true;
   return false;
 }
 
 // The lists of every area as FB reads them, for the duplicate names.
 std::map<std::string, std::vector<Finding>> DuplicatesOf(const ControlFile& file) {
   std::vector<AreaList> lists;
-  for (const Area& area : file.areas) {
+  for (const Area& area : file.compiled.areas) {
     AreaTarget target;
     std::string reason, bytes;
-    if (!TargetOf(area, &target, &reason) || ReadWholeFile(target.list_path, &bytes) != 0)
+    if (!TargetOf(area, &target, &reason) ||
+        fileareas::ReadWholeFile(target.list_path, &bytes) != 0)
       continue;
     lists.push_back({area.name, target.list_path, ListedNames(bytes)});
   }
@@ -67,8 +70,8 @@ int RunCheck(const Invocation& invocation, Output* output) {
   BeginSurvey();
 
   std::vector<const Area*> chosen;
-  for (const Area& area : file.areas)
-    if (!invocation.area || SameAreaName(area.name, *invocation.area))
+  for (const Area& area : file.compiled.areas)
+    if (!invocation.area || fileareas::SameAreaName(area.name, *invocation.area))
       chosen.push_back(&area);
   if (invocation.area && chosen.empty()) {
     output->err += "caldern-areas: Bereich " + *invocation.area + " steht nicht in " +
@@ -82,7 +85,7 @@ int RunCheck(const Invocation& invocation, Output* output) {
   const std::string& max_dir = settings::ToolParameters().MaxDir;
   std::vector<AreaSurvey> surveys;
   for (const Area* area : chosen) {
-    surveys.push_back(SurveyArea(*area, Host(), max_dir));
+    surveys.push_back(SurveyArea(*area, fileareas::CurrentBbsPlatform(), max_dir));
     control.insert(control.end(), surveys.back().control_findings.begin(),
                    surveys.back().control_findings.end());
   }

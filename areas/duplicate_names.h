@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "areas/area_survey.h"
+#include "areas/area_target.h"
 #include "areas/findings.h"
 
 namespace areas {

@@ -16,12 +16,12 @@
 #include "fileareas/cd_descriptions.h"
 #include "fileareas/cd_range.h"
 #include "fileareas/cd_scan.h"
+#include "fileareas/maximus_commands.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/whole_file.h"
 #include "platform/dos/dos.h"
 #include "platform/text/cp437.h"
 #include "platform/text/whole_number.h"
-#include "shell/launcher.h"
 
 namespace areas {
 namespace dos = platform::dos;
@@ -58,20 +58,24 @@ bool Answers(const Invocation& invocation, fileareas::SharedAnswers* answers,
   return true;
 }
 
-// A tail as the launcher hands it to COMSPEC, as a command to read.
-std::string Command(std::string tail) {
-  if (tail.rfind("/C ", 0) == 0) tail.erase(0, 3);
-  while (!tail.empty() && tail.back() == ' ') tail.pop_back();
-  return tail;
+// A command as the sysop would type it: without the DOS programs' closing
+// blank.
+std::string Command(const fileareas::MaximusCommand& command) {
+  std::string line = command.Line();
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 std::string ClosingLine(int first, int count) {
   std::vector<int> numbers;
   for (int i = 0; i < count; ++i) numbers.push_back(first + i);
-  std::string line = "SILT und FB werden nicht gestartet. Die neuen Areas bauen: " +
-                     Command(shell::SiltTail());
-  for (const std::string& tail : shell::FbTailsAfterImport(numbers))
-    line += ", dann " + Command(tail);
+  // The very runs the menu would start after this import.
+  const std::optional<fileareas::MaximusCommand> silt = fileareas::SiltCommand();
+  if (!silt) return "";
+  std::string line =
+      "SILT und FB werden nicht gestartet. Die neuen Areas bauen: " + Command(*silt);
+  for (const fileareas::MaximusCommand& fb : fileareas::FbCommands(numbers))
+    line += ", dann " + Command(fb);
   return line + "\n";
 }
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fileareas/area_block.h"
-#include "fileareas/area_blocks.h"
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_summary.h"
+#include "fileareas/compiled_areas.h"
 #include "platform/dos/dos.h"
 
 namespace fileareas {

@@ -72,6 +72,14 @@ std::string UploadProblem(int16_t area, AreaPlace* place) {
       return name + " hat keinen Download-Pfad!";
     case AreaLookup::kBadPath:
       return name + ": Pfad zu lang oder ungültig!"_cp;
+    case AreaLookup::kControlByte:
+      return name + ": Pfad mit Steuerzeichen!";
+    case AreaLookup::kCutValue:
+      return name + ": Maximus liest den Pfad abgeschnitten!";
+    case AreaLookup::kTrailingBlank:
+      return name + ": Liste mit Leerzeichen am Ende!";
+    case AreaLookup::kOtherCase:
+      return name + ": Pfad nur in anderer Schreibweise da!";
   }
   const std::string read_only = name + " ist schreibgeschützt (CD-ROM)!"_cp;
   if (place->cd_area) return read_only;

@@ -87,5 +87,33 @@ TEST_F(BadInputTest, ReportsHostileFilesAndWritesNothing) {
   EXPECT_EQ(Snapshot(drives_), before);
 }
 
+// Files no editor should leave, on both platforms: check and list read
+// them to the end, with findings or none, and write nothing.
+TEST_F(BadInputTest, ReadsBytesNoEditorLeaves) {
+  std::string long_block = "FileArea 1\n";
+  for (int i = 0; i < 100000; ++i)
+    long_block += "\tDesc\tZeile " + std::to_string(i) + "\n";
+  const std::string files[] = {
+      "FileArea 1\n\tDesc\t" + std::string(1 << 20, 'M') + "\nEnd FileArea\n",
+      std::string(10000, '\r'),
+      long_block,
+      "FileArea "
+      "\xC3\x28\n\tDesc\t\xE2\x82\xFF\xB0\xB1\xB2\xDB\n\tDownload\t\xFF\xFE\\\nEnd\n",
+  };
+  for (const char* platform : {"DOS", "UNX"}) {
+    SetPlatform(platform);
+    for (const std::string& text : files) {
+      SCOPED_TRACE(std::string(platform) + " " + std::to_string(text.size()) + " bytes");
+      WriteControlFile(text);
+      const auto before = Snapshot(drives_);
+      const RunResult check = Areas({"check"});
+      EXPECT_LE(check.status, 1) << check.err;
+      EXPECT_EQ(check.err, "");
+      EXPECT_EQ(Areas({"list"}).status, 0);
+      EXPECT_EQ(Snapshot(drives_), before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace areas_test

@@ -7,15 +7,14 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "areas/run.h"
+#include "fileareas/maximus_commands.h"
 #include "platform/dos/dos.h"
 #include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
-#include "shell/fb_command.h"
 #include "tests/areas/archive_fixtures.h"
 #include "tests/docs/child_process.h"
 #include "tests/fileareas/maximus_tools.h"
@@ -69,11 +68,10 @@ TEST(FbJudge, AddedAndAdoptedFilesAreIndexedWithTheirWholeDescription) {
   EXPECT_EQ(areas::RunOnDrives({"adopt", "--par", par}, &output), 0) << output.err;
 
   EXPECT_EQ(docs_test::RunChild({bin + "/silt", "max", "-x", "-u"}, max).status, 0);
-  for (const std::string& tail : shell::FbTails({})) {
-    const std::string program = "/C " + settings::ToolParameters().MaxDir + "\\FB.EXE ";
+  // FB as the menu starts it after an upload, with the arguments it gives.
+  for (const fileareas::MaximusCommand& command : fileareas::FbCommands({})) {
     std::vector<std::string> argv = {bin + "/fb"};
-    std::istringstream words(tail.substr(program.size()));
-    for (std::string word; words >> word;) argv.push_back(word);
+    argv.insert(argv.end(), command.arguments.begin(), command.arguments.end());
     docs_test::RunChild(argv, max, {"MAXIMUS=" + max + "/max.prm"});
   }
   const std::string dat = max + "/File/NewUp/files.dat";

@@ -325,8 +325,9 @@ TEST_F(CdImportTest, FirstNumberThatDoesNotFitIsAskedAgain) {
       {"an area of the range in the old syntax", "Area 21\r\nEnd Area\r\n", nullptr, "20",
        "Area 21 gibt es schon! Frei ab 22."},
       {"in the newer syntax, LF lines, after a comment and the areas 03 and 2x",
-       "% FileArea 40\n FileArea 03\nfilearea 2x\n\tFILEAREA 42\nEnd FileArea\n", nullptr,
-       "40", "Area 42 gibt es schon! Frei ab 43."},
+       "% FileArea 40\n FileArea 03\nEnd\nfilearea 2x\nEnd\n\tFILEAREA 42\nEnd "
+       "FileArea\n",
+       nullptr, "40", "Area 42 gibt es schon! Frei ab 43."},
       {"a list directory of the range", "", "11", "10",
        "Verzeichnis C:\\!MAXFILE\\11 gibt es schon! Frei ab 12."},
       {"a directory, then an area in the way", "Area 14\r\n", "12", "10",

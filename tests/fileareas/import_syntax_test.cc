@@ -84,8 +84,8 @@ TEST_F(ImportSyntax, BlocksInTheFilesOwnSyntaxAndLineEnd) {
        "; Area 5 was removed\nfilearea 2\n\tdownload\tX\\\nend filearea\n", true},
       {"old blocks", "Area 1\n   FileAccess  SYSOP\n   Download    C:\\X\\\nEnd Area\n",
        false},
-      {"both syntaxes", "FileArea 1\n Download A\\\nEnd FileArea\nArea 2\nEnd Area\n",
-       false},
+      {"both syntaxes: a FileArea header makes it Maximus 3's",
+       "FileArea 1\n Download A\\\nEnd FileArea\nArea 2\nEnd Area\n", true},
       {"comments only", "% nothing here yet\n", false},
       {"a last line without line end", "FileArea 1\n Download A\\\nEnd FileArea", true},
   };

@@ -22,7 +22,7 @@
 #include "platform/dos/dos.h"
 #include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
-#include "shell/fb_command.h"
+#include "shell/launcher.h"
 #include "tests/docs/child_process.h"
 #include "tests/fileareas/maximus_tools.h"
 #include "tests/support/module_resets.h"

@@ -33,7 +33,7 @@ inline std::string BuildMaximusTools(std::string* why) {
 }
 
 // A minimal system: the sections silt needs for a max.prm, then the areas.
-inline std::string MaxCtlText(const std::string& d) {
+inline std::string MinimalMaxCtl(const std::string& d) {
   std::string text = "System Section\n  Name Test\n  SysOp Test\n";
   for (const char* path : {"System", "Misc", "Language", "Temp", "IPC"})
     text += std::string("  Path ") + path + " " + d + "/\n";
@@ -55,7 +55,7 @@ inline void WriteSampleBbs(const std::string& max) {
   auto write = [](const std::string& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;
   };
-  write(max + "/max.ctl", MaxCtlText(max));
+  write(max + "/max.ctl", MinimalMaxCtl(max));
   write(max + "/english.ltf", std::string(256, '\0'));
   write(max + "/filearea.ctl",
         "% Dateibereiche\nFileArea 1\n    ACS         Normal\n"
