@@ -334,6 +334,11 @@ struct DirectoryEntry {
 // without a dot.
 int FindEntries(std::string_view pattern, uint8_t attributes,
                 std::vector<DirectoryEntry>* entries);
+// The names FindEntries gives with mask 0 (ordinary files), in its order,
+// without their attributes, sizes and identities: an entry is looked at only
+// when the listing does not say it is a regular file (a link, or a file
+// system that gives no kinds), so a directory of files costs its listing.
+int FindFileNames(std::string_view pattern, std::vector<std::string>* names);
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // ---- Text files ----------------------------------------------------------
