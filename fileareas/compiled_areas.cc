@@ -104,6 +104,13 @@ std::string_view StripAreaComment(std::string_view text, char* cut) {
 // size when there is none: the one place the look-up's fast pass looks.
 size_t FirstNonBlank(std::string_view text) {
   size_t at = 0;
+  // Eight blanks at a time first: the BBS's own files and the import
+  // indent with runs of them.
+  constexpr uint64_t kEightBlanks = 0x2020202020202020;
+  for (uint64_t eight; text.size() - at >= sizeof eight; at += sizeof eight) {
+    std::memcpy(&eight, text.data() + at, sizeof eight);
+    if (eight != kEightBlanks) break;
+  }
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
   return at;
 }
