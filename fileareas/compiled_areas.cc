@@ -513,14 +513,15 @@ struct LineCutter {
   }
 };
 
-// Whether the bytes hold a CR that no LF follows. One pass the compiler
-// can do many bytes at a time, instead of a search in every line.
+// Whether the bytes hold a CR that no LF follows: one pass over a block,
+// instead of a search in every line of it.
 bool LoneCrIn(std::string_view bytes) {
   if (bytes.empty()) return false;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t last = bytes.size() - 1;
-  // Byte-wide flags ORed together, a stretch at a time, so that the loop
-  // runs on many bytes at once and a lone CR ends it early.
+  // Byte-wide flags ORed together, a stretch at a time: a loop without a
+  // branch inside, which the C++ compiler turns into one over many bytes
+  // at once, and a lone CR ends it early.
   constexpr size_t kStretch = 4096;
   for (size_t from = 0; from < last; from += kStretch) {
     const size_t to = std::min(last, from + kStretch);
