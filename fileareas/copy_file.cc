@@ -55,16 +55,6 @@ const std::string& TargetFullMessage() {
   return text;
 }
 
-// The disk took less than it was given: the old copy stopped here and kept
-// the short file without a word. Here the sysop is told, and the short file
-// goes, so that nothing records it as copied.
-void StopAtFullTarget(dos::File& source, dos::File& target) {
-  dos::Close(source);
-  dos::DiscardReplacement(target);
-  ShowAndWaitForEnter(TargetFullMessage());
-  copy_failed = true;
-}
-
 }  // namespace
 
 bool CopyFailed() {
@@ -79,32 +69,23 @@ void SetCopyFailed(bool failed) {
   copy_failed = failed;
 }
 
-void CopyFile(std::string_view source_path, std::string_view target_path) {
+CopyOutcome CopyWhole(std::string_view source_path, std::string_view target_path) {
   const std::string source_name = Cut(source_path, kPathLimit);
   const std::string target_name = Cut(target_path, kPathLimit);
-  // What the sysop was told ("Kopieren von ... nach ... !") stands on the
-  // screen before a copy that may take a while begins.
-  console::Flush();
   last_copy = CopiedBytes{};
 
   // Each path is resolved once, by its open; the reports name the file as
   // the open took it. The files close on every way out, also when a
   // run-time error ends the copy (a partial copy removed with them).
   dos::File source;
-  if (dos::OpenForReading(source_name, &source) != dos::kOk) {
-    ShowAndWaitForEnter(CannotCopyMessage());
-    copy_failed = true;
-    return;
-  }
+  if (dos::OpenForReading(source_name, &source) != dos::kOk)
+    return CopyOutcome::kSourceUnreadable;
   dos::File target;
   if (int code = dos::CreateReplacement(target_name, &target, &source); code != dos::kOk)
     platform::RuntimeError(code, dos::PlaceOf("Create", target_name));
   // The target is the source itself (a download into the area it comes
   // from): the file is already where it should be.
-  if (target.fd < 0) {
-    copy_failed = false;
-    return;
-  }
+  if (target.fd < 0) return CopyOutcome::kCopied;
 
   // The first block is read here: a file list fits in it whole, its end is
   // found by the next read, and its checksum costs the journal nothing. A
@@ -123,19 +104,27 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
       platform::RuntimeError(code, dos::PlaceOf("Write", target));
     return put == bytes;
   };
+  // The disk took less than it was given: the old copy stopped here and
+  // kept the short file without a word. Here the short file goes, so that
+  // nothing records it as copied.
+  auto full = [&] {
+    dos::Close(source);
+    dos::DiscardReplacement(target);
+    return CopyOutcome::kTargetFull;
+  };
   size_t first = read(0);
   size_t more = first > 0 && first < block.size() ? read(first) : 0;
   CopiedBytes copied;
   if (first < block.size() && more == 0)
     copied = CopiedBytes{true, first, Checksum(std::string_view(block.data(), first))};
-  if (!write(first + more)) return StopAtFullTarget(source, target);
+  if (!write(first + more)) return full();
   if (!copied.known) {
     const dos::KernelCopy kernel = dos::CopyInKernel(source, target);
-    if (kernel == dos::KernelCopy::kTargetFull) return StopAtFullTarget(source, target);
+    if (kernel == dos::KernelCopy::kTargetFull) return full();
     while (kernel == dos::KernelCopy::kNotTaken) {
       const size_t got = read(0);
       if (got == 0) break;
-      if (!write(got)) return StopAtFullTarget(source, target);
+      if (!write(got)) return full();
     }
   }
   const int source_closed = dos::Close(source);
@@ -146,7 +135,25 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
   if (source_closed != dos::kOk)
     platform::RuntimeError(source_closed, dos::PlaceOf("Close", source));
   last_copy = copied;
-  copy_failed = false;
+  return CopyOutcome::kCopied;
+}
+
+void CopyFile(std::string_view source_path, std::string_view target_path) {
+  // What the sysop was told ("Kopieren von ... nach ... !") stands on the
+  // screen before a copy that may take a while begins.
+  console::Flush();
+  switch (CopyWhole(source_path, target_path)) {
+    case CopyOutcome::kCopied:
+      copy_failed = false;
+      return;
+    case CopyOutcome::kSourceUnreadable:
+      ShowAndWaitForEnter(CannotCopyMessage());
+      break;
+    case CopyOutcome::kTargetFull:
+      ShowAndWaitForEnter(TargetFullMessage());
+      break;
+  }
+  copy_failed = true;
 }
 
 }  // namespace fileareas

@@ -18,6 +18,11 @@ void SetCopyFailed(bool failed);
 // any other failure is a run-time error. A target that is the source itself
 // is left as it is.
 void CopyFile(std::string_view source, std::string_view target);
+// The same copy without a word and without the flag, for caldern-areas:
+// whether it was made, or why not (the target disk ran full: the short
+// copy is gone). Any other failure is a run-time error, as in CopyFile.
+enum class CopyOutcome { kCopied, kSourceUnreadable, kTargetFull };
+CopyOutcome CopyWhole(std::string_view source, std::string_view target);
 // What the last copy wrote, when all its bytes passed through the program
 // (a file of at most one block, as a FILES.BBS is): true with its size and
 // checksum (FNV-1a, 64 bits), so that the import's journal need not read

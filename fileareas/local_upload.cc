@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "fileareas/archive_entry.h"
 #include "fileareas/area_lookup.h"
 #include "fileareas/bbs_layout.h"
 #include "fileareas/copy_file.h"
@@ -145,8 +146,16 @@ void LocalUpload() {
     ShowAndWaitForEnter(problem + " <ENTER> für weiter..."_cp);
     return;
   }
+  // An empty answer takes the description the archive carries, if any.
+  const ArchiveEntry entry =
+      description.empty() ? EntryFromArchive(*source, file_name) : ArchiveEntry{};
+  if (!entry.notice.empty()) ShowOnClearedRow(entry.notice);
   CopyFile(*source, place.directory + file_name);
-  if (!CopyFailed()) AddFileListEntry(place.list_path, file_name, description);
+  if (CopyFailed()) return;
+  if (entry.lines.empty())
+    AddFileListEntry(place.list_path, file_name, description);
+  else
+    AddFileListLines(place.list_path, entry.lines);
 }
 
 }  // namespace fileareas
