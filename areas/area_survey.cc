@@ -128,6 +128,12 @@ void CheckDownload(const Area& area, BbsPlatform platform, const std::string& ma
     return;
   }
   const DirectoryFacts& facts = Look(out->download_path);
+  if (!facts.exists && dos::LeadsOffDrive(out->download_path)) {
+    Add(findings, line,
+        "Download "_cp + Quoted(out->download_value) + ": Verzeichnis " +
+            Quoted(out->download_path) + " führt aus dem Laufwerk hinaus"_cp);
+    return;
+  }
   if (!facts.exists) {
     Add(findings, line,
         "Download "_cp + Quoted(out->download_value) + ": Verzeichnis " +
@@ -155,9 +161,12 @@ void CheckUpload(const Area& area, BbsPlatform platform, const std::string& max_
     Add(findings, upload->line,
         "Upload "_cp + Quoted(value) + " liegt auf keinem Laufwerk");
   } else if (const DirectoryFacts& facts = Look(path); !facts.exists) {
+    // The compiler would not create it either way; a link off a drive that is
+    // not the sysop's own is refused, not missing.
     Add(findings, upload->line,
         "Upload "_cp + Quoted(value) + ": Verzeichnis " + Quoted(path) +
-            " gibt es nicht");
+            (dos::LeadsOffDrive(path) ? " führt aus dem Laufwerk hinaus"_cp
+                                      : std::string(" gibt es nicht")));
   } else if (!OtherCaseOnPort("Upload", value, path, facts, upload->line, findings) &&
              !Writable(facts)) {
     Add(findings, upload->line,
