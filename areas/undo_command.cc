@@ -86,7 +86,7 @@ std::vector<std::string> Changes(const ImportRecord& record, std::string* contro
       changes.push_back(directory + ": liegt nicht in CdListDir");
   std::set<std::string> lists;
   for (const fileareas::CopiedList& list : record.lists) {
-    lists.insert(fileareas::FoldedPath(list.path));
+    lists.insert(platform::cp437::FoldCase(list.path));
     std::string bytes;
     if (fileareas::ReadWholeFile(list.path, &bytes) != dos::kOk)
       changes.push_back(list.path + ": fehlt");
@@ -101,7 +101,7 @@ std::vector<std::string> Changes(const ImportRecord& record, std::string* contro
     }
     for (const dos::DirectoryEntry& entry : entries) {
       const std::string path = directory + "\\" + entry.name;
-      if (lists.count(fileareas::FoldedPath(path)) == 0)
+      if (lists.count(platform::cp437::FoldCase(path)) == 0)
         changes.push_back(path + ": hat der Import nicht angelegt");
     }
   }
