@@ -143,14 +143,17 @@ int Undo(const Invocation& invocation, std::vector<ImportRecord>& records,
 
   // Marked first, so that whatever ends the undo from here on, it is
   // carried to its end: by this run's end, or by the next run.
+  // Armed before the mark is written, so that a signal inside the write
+  // that ends the program once the mark stands still carries it out.
   records.back().state = fileareas::RecordState::kUndoing;
+  fileareas::FinishOnEnd(true);
   if (int code = fileareas::WriteImportJournal(records); code != dos::kOk) {
+    fileareas::FinishOnEnd(false);
     output->err += "caldern-areas: " + fileareas::ImportJournalPath() +
                    " kann nicht geschrieben werden (DOS-Fehler " + std::to_string(code) +
                    "); nichts zurückgenommen.\n"_cp;
     return 2;
   }
-  fileareas::FinishOnEnd(true);
   const fileareas::TidyReport done = fileareas::FinishUnfinishedWork();
   fileareas::FinishOnEnd(false);
   if (!done.finished && !done.control_replaced) {
