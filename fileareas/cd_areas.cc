@@ -108,11 +108,10 @@ bool CreateArea(dos::File& file_area_ctl, const std::string& here, const AreaBlo
   if (int code = dos::AppendBlock(file_area_ctl, text); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Write", file_area_ctl.path));
   report.areas.push_back(block.Number);
-  CopyFile(cd_directory + "FILES.BBS", block.ListPath);
-  if (CopyFailed()) return false;
-  uint64_t size = 0, checksum = 0;
-  if (LastCopyChecksum(&size, &checksum))
-    JournalCopiedList(block.ListPath, size, checksum);
+  const CopyReport copy = CopyFile(cd_directory + "FILES.BBS", block.ListPath);
+  if (copy.result != CopyResult::kCopied) return false;
+  if (copy.bytes_known)
+    JournalCopiedList(block.ListPath, copy.size, copy.checksum);
   else
     JournalList(block.ListPath);
   return true;
@@ -205,7 +204,6 @@ void MakeCdAreas(const std::vector<std::string>& directories,
     platform::RuntimeError(code, platform::dos::PlaceOf("Close", ctl_path));
   if (int code = EndImportJournal(); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
-  SetCopyFailed(false);
 }
 
 const ImportSummary& LastImportSummary() {

@@ -1,4 +1,4 @@
-// The one file copy of the file-area tools and its failure flag.
+// The one file copy of the file-area tools and what became of it.
 //
 // The first 128 KB block is read and written by the program (a file list
 // is whole in it); beyond it the kernel copies the bytes itself where it
@@ -34,15 +34,6 @@ namespace {
 constexpr size_t kPathLimit = 255;
 constexpr size_t kBlockBytes = size_t{128} << 10;
 
-bool copy_failed = false;
-
-// The last copy's bytes when they all passed through the program.
-struct CopiedBytes {
-  bool known = false;
-  uint64_t size = 0;
-  uint64_t checksum = 0;
-} last_copy;
-
 const std::string& CannotCopyMessage() {
   static const std::string text =
       "Kopieren unmöglich! Wahrscheinlich falsche Eingabe! <ENTER> für weiter..."_cp;
@@ -58,34 +49,21 @@ const std::string& TargetFullMessage() {
 // The disk took less than it was given: the old copy stopped here and kept
 // the short file without a word. Here the sysop is told, and the short file
 // goes, so that nothing records it as copied.
-void StopAtFullTarget(dos::File& source, dos::File& target) {
+CopyReport StopAtFullTarget(dos::File& source, dos::File& target) {
   dos::Close(source);
   dos::DiscardReplacement(target);
   ShowAndWaitForEnter(TargetFullMessage());
-  copy_failed = true;
+  return {.result = CopyResult::kTargetFull};
 }
 
 }  // namespace
 
-bool CopyFailed() {
-  return copy_failed;
-}
-bool LastCopyChecksum(uint64_t* size, uint64_t* checksum) {
-  *size = last_copy.size;
-  *checksum = last_copy.checksum;
-  return last_copy.known;
-}
-void SetCopyFailed(bool failed) {
-  copy_failed = failed;
-}
-
-void CopyFile(std::string_view source_path, std::string_view target_path) {
+CopyReport CopyFile(std::string_view source_path, std::string_view target_path) {
   const std::string source_name = Cut(source_path, kPathLimit);
   const std::string target_name = Cut(target_path, kPathLimit);
   // What the sysop was told ("Kopieren von ... nach ... !") stands on the
   // screen before a copy that may take a while begins.
   console::Flush();
-  last_copy = CopiedBytes{};
 
   // Each path is resolved once, by its open; the reports name the file as
   // the open took it. The files close on every way out, also when a
@@ -93,18 +71,14 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
   dos::File source;
   if (dos::OpenForReading(source_name, &source) != dos::kOk) {
     ShowAndWaitForEnter(CannotCopyMessage());
-    copy_failed = true;
-    return;
+    return {.result = CopyResult::kSourceNotOpened};
   }
   dos::File target;
   if (int code = dos::CreateReplacement(target_name, &target, &source); code != dos::kOk)
     platform::RuntimeError(code, dos::PlaceOf("Create", target_name));
   // The target is the source itself (a download into the area it comes
   // from): the file is already where it should be.
-  if (target.fd < 0) {
-    copy_failed = false;
-    return;
-  }
+  if (target.fd < 0) return {.result = CopyResult::kCopied};
 
   // The first block is read here: a file list fits in it whole, its end is
   // found by the next read, and its checksum costs the journal nothing. A
@@ -125,11 +99,14 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
   };
   size_t first = read(0);
   size_t more = first > 0 && first < block.size() ? read(first) : 0;
-  CopiedBytes copied;
-  if (first < block.size() && more == 0)
-    copied = CopiedBytes{true, first, Checksum(std::string_view(block.data(), first))};
+  CopyReport copied{.result = CopyResult::kCopied};
+  if (first < block.size() && more == 0) {
+    copied.bytes_known = true;
+    copied.size = first;
+    copied.checksum = Checksum(std::string_view(block.data(), first));
+  }
   if (!write(first + more)) return StopAtFullTarget(source, target);
-  if (!copied.known) {
+  if (!copied.bytes_known) {
     const dos::KernelCopy kernel = dos::CopyInKernel(source, target);
     if (kernel == dos::KernelCopy::kTargetFull) return StopAtFullTarget(source, target);
     while (kernel == dos::KernelCopy::kNotTaken) {
@@ -145,8 +122,7 @@ void CopyFile(std::string_view source_path, std::string_view target_path) {
   // same, as every unhandled failure is.
   if (source_closed != dos::kOk)
     platform::RuntimeError(source_closed, dos::PlaceOf("Close", source));
-  last_copy = copied;
-  copy_failed = false;
+  return copied;
 }
 
 }  // namespace fileareas

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "fileareas/cd_areas.h"
-#include "fileareas/copy_file.h"
 #include "fileareas/local_download.h"
 #include "fileareas/local_upload.h"
 #include "platform/console/console.h"
@@ -104,9 +103,9 @@ void ImportThenCompile() {
   ShowProgramReport();
 }
 
+// FB lists only an upload that was made.
 void UploadThenBuild() {
-  fileareas::LocalUpload();
-  if (!fileareas::CopyFailed()) RunFB();
+  if (fileareas::LocalUpload() == fileareas::CopyResult::kCopied) RunFB();
   ClearProgramReport();
 }
 
@@ -130,7 +129,7 @@ constexpr std::array<DispatchRow, 14> kDispatchTable = {{
        ShowProgramReport();
      }},
     {'A', ImportThenCompile},
-    {'B', fileareas::LocalDownload},
+    {'B', [] { fileareas::LocalDownload(); }},
     {'C', UploadThenBuild},
     {'D', StartMaximusLocal},
     {'E',

@@ -106,6 +106,8 @@ class SignalsE2e : public ::testing::Test {
     session_->SendKeys("BIG.ZIP\r");
     ASSERT_TRUE(session_->WaitForText("Wohin kopieren")) << session_->ScreenText();
     session_->SendKeys("F:\r");
+    ASSERT_TRUE(session_->WaitForText("Überschreiben (J/N)?")) << session_->ScreenText();
+    session_->SendKeys("j");
   }
 
   test_support::DriveTree tree_;

@@ -89,17 +89,20 @@ TEST_F(UploadE2e, ImportThenUploadIntoAMaximus3Bbs) {
       << ctl;
   EXPECT_EQ(ctl.find('\r'), std::string::npos) << "an LF file stays an LF file";
 
-  // Area 20 is a disc: told on the tools' row, nothing copied, no FB.
+  // Area 20 is a disc: told on the tools' row, nothing copied, no FB, and
+  // after ENTER the area is asked again with the file and its description
+  // kept.
   Upload("20");
   ASSERT_TRUE(session_->WaitForText("Filearea 20 ist schreibgeschützt (CD-ROM)!", 22))
       << session_->ScreenText();
   session_->SendKeys("\r");
-  ASSERT_TRUE(session_->WaitForText("Ihre Eingabe", 22)) << session_->ScreenText();
+  ASSERT_TRUE(session_->WaitForText("In welche Filearea soll das File", 22))
+      << session_->ScreenText();
   EXPECT_EQ(Log(), built);
 
   // Area 1 of the sysop's own: the file in its Download directory, the line
   // in the list the BBS reads, in that list's line end; FB with -s.
-  Upload("1");
+  session_->SendKeys("1\r");
   ASSERT_TRUE(session_->WaitUntil([&] { return Log() == built + "FB.EXE -s\n"; }))
       << Log();
   ASSERT_TRUE(session_->WaitForText("Ihre Eingabe", 22)) << session_->ScreenText();

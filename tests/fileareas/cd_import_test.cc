@@ -139,7 +139,6 @@ TEST_F(CdImportTest, ThreeListsBecomeThreeAreas) {
   EXPECT_EQ(C("!MAXFILE/21/FILES.BBS"), "DOOM.ZIP  Spiel\r\n");
   EXPECT_EQ(C("!MAXFILE/22/FILES.BBS"), "PAC.ZIP  Noch ein Spiel\r\n");
   EXPECT_EQ(dos::CurrentDirectory(), "C:\\!MAXFILE");
-  EXPECT_FALSE(CopyFailed());
 }
 
 TEST_F(CdImportTest, DialogueAsksTheFourAnswers) {
@@ -755,7 +754,6 @@ TEST_F(CdImportTest, ListThatCannotBeCopiedIsToldAndSkipped) {
   EXPECT_NE(NewBlocks().find("Area 21\r\n"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "!MAXFILE/20")));
   EXPECT_EQ(C("!MAXFILE/21/FILES.BBS"), "DOOM.ZIP\r\n");
-  EXPECT_FALSE(CopyFailed()) << "the import ends with the flag cleared";
   EXPECT_EQ(WindowRow(4, 25), " Listen kopiert : 1 von 2");
 }
 

@@ -163,8 +163,7 @@ TEST_F(MaximusJudge, ImportCompilesAndIsBuiltUploadIsIndexedOnline) {
   for (const std::string& answer :
        {Dos(top_ + "/TIPPS.TXT"), std::string("Tipps"), std::string("1")})
     headless::Line(answer);
-  LocalUpload();
-  ASSERT_FALSE(CopyFailed());
+  ASSERT_EQ(LocalUpload(), CopyResult::kCopied);
   EXPECT_EQ(docs_test::ReadWhole(max_ + "/File/NewUp/files.bbs"),
             "ALT.ZIP   Alt\nTIPPS.TXT   Tipps\n");
   EXPECT_EQ(Silt().out.find("Unknown statement"), std::string::npos);

@@ -156,17 +156,13 @@ TEST_F(UnixLookUp, WithoutEtcTheImportAndTheUploadSaySoAndWriteNothing) {
   const std::string message =
       "Directory C:\\MAX\\etc fehlt: kein Maximus für Unix! <ENTER> für weiter..."_cp;
   // The import tells the menu to run neither silt nor fb by its result,
-  // the upload by CopyFailed.
+  // the upload by its own.
   struct Case {
     const char* what;
     std::function<void()> tool;
   } cases[] = {
       {"import", [] { EXPECT_FALSE(ImportCdRom()); }},
-      {"upload",
-       [] {
-         LocalUpload();
-         EXPECT_TRUE(CopyFailed());
-       }},
+      {"upload", [] { EXPECT_EQ(LocalUpload(), CopyResult::kLeft); }},
   };
   for (const Case& row : cases) {
     StartConsole();
