@@ -12,6 +12,7 @@
 #include "platform/console/terminal_charset.h"
 #include "platform/console/terminal_modes.h"
 #include "platform/console/terminal_tty.h"
+#include "platform/console/terminfo.h"
 #include "platform/exec/environment.h"
 #include "platform/exec/signals.h"
 
@@ -244,6 +245,12 @@ TerminalBackend backend;
 bool Start(bool with_mouse, std::string* error) {
   if (state.started) return true;
   if (!tty::Open(error)) return false;
+  // A terminal that cannot place the cursor would show xterm sequences as
+  // text: refused before anything is written to it.
+  if (std::string refused = RefusedTerminal(GetEnvironment("TERM")); !refused.empty()) {
+    *error = refused;
+    return false;
+  }
   state = State{};
   state.with_mouse = with_mouse;
   key_decoder::SetEscapeDelay(
