@@ -13,7 +13,7 @@ void WriteOnPromptRow(std::string_view text) {
 
 void ShowAndWaitForEnter(std::string_view message) {
   WriteOnPromptRow(message);
-  platform::console::ReadLine();
+  platform::console::WaitForEnter();
 }
 
 void ClearPromptRow() {
@@ -29,7 +29,7 @@ void ShowOnClearedRow(std::string_view message) {
 
 bool TellAndWait(std::string_view message) {
   ShowOnClearedRow(message);
-  return platform::console::ReadAnswer().has_value();
+  return platform::console::WaitForEnter(/*escape_leaves=*/true);
 }
 
 }  // namespace fileareas

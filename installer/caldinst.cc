@@ -92,7 +92,7 @@ void CopyDeliveredFiles() {
         toolkit::WriteAt(3, 21,
                          "Directory "_cp + target +
                              " fehlt! Nichts hineinkopiert. ENTER für weiter ..."_cp);
-        console::ReadLine();
+        console::WaitForEnter();
         continue;
       }
     }
@@ -147,7 +147,7 @@ void RunCaldinst() {
   // The set-up window stays open; its inner area (or the whole screen when
   // the set-up did not run) takes the closing lines in the current colours.
   ShowClosingLines();
-  console::ReadLine();
+  console::WaitForEnter();
 }
 
 }  // namespace installer

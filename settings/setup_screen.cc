@@ -127,7 +127,7 @@ bool AskToolParameters() {
         break;
       }
       toolkit::WriteAt(kMessageColumn, kMessageRow, message);
-      if (!platform::console::ReadAnswer()) return false;
+      if (!platform::console::WaitForEnter(/*escape_leaves=*/true)) return false;
       ClearFrom(kMessageColumn, kMessageRow);
       ClearFrom(kAnswerColumn, question.row);
     }
@@ -140,7 +140,7 @@ bool ConfirmParameterSave() {
       2, 12,
       " Daten werden in Datei CALDERN.PAR abgespeichert. <ENTER> für weiter..."_cp);
   // Whatever is typed before ENTER is not used.
-  return platform::console::ReadAnswer().has_value();
+  return platform::console::WaitForEnter(/*escape_leaves=*/true);
 }
 
 }  // namespace settings

@@ -103,7 +103,7 @@ void PrepareMaxDirectories() {
   if (list_dir.empty() || dos::MakeDirectory(list_dir) != dos::kOk) {
     toolkit::WriteAt(
         3, 21, "Directory \"" + list_dir + "\" gibt es bereits! ENTER für weiter ..."_cp);
-    platform::console::ReadLine();
+    platform::console::WaitForEnter();
   }
 }
 

@@ -160,7 +160,7 @@ void RunCommand(std::string_view tail) {
   if (!interpreter ||
       platform::exec::RunComspec(*interpreter, kept.substr(0, kHandedOverLimit)) < 0) {
     toolkit::WriteAt(3, 21, kNoInterpreter);
-    platform::console::ReadLine();
+    platform::console::WaitForEnter();
   }
 }
 

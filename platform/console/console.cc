@@ -263,8 +263,9 @@ constexpr uint8_t kBackspace = 8;
 // of an answer (an extended key, Ctrl+C, every other control code) never
 // reach the line: a control code in a stored answer would split a line of a
 // file Maximus reads, or end it (1Ah). ESC leaves the line when the caller
-// lets it; elsewhere it is one more key that is no character.
-std::optional<std::string> EditLine(bool escape_leaves) {
+// lets it; elsewhere it is one more key that is no character. Without
+// `echo` the keys are taken as they come and nothing is drawn.
+std::optional<std::string> EditLine(bool escape_leaves, bool echo) {
   std::string line;
   for (;;) {
     uint8_t key = ReadKey();
@@ -281,6 +282,7 @@ std::optional<std::string> EditLine(bool escape_leaves) {
       return line;
     }
     if (key == kEscape && escape_leaves) return std::nullopt;
+    if (!echo) continue;
     if (key == kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
@@ -312,11 +314,15 @@ std::optional<std::string> EditLine(bool escape_leaves) {
 }  // namespace
 
 std::string ReadLine() {
-  return *EditLine(false);
+  return *EditLine(false, true);
 }
 
 std::optional<std::string> ReadAnswer() {
-  return EditLine(true);
+  return EditLine(true, true);
+}
+
+bool WaitForEnter(bool escape_leaves) {
+  return EditLine(escape_leaves, false).has_value();
 }
 
 void Sound(int hertz) {

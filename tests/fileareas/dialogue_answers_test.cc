@@ -134,13 +134,14 @@ TEST_F(DialogueAnswersTest, AWrongAnswerIsToldAndAskedAgain) {
   for (const WrongAnswer& c : WrongAnswers()) {
     SCOPED_TRACE(c.what);
     const std::vector<std::string>& good = Good(c.tool);
-    // First round: ESC at the message's wait leaves; the second round
-    // presses ENTER there and answers the question again.
+    // First round: keys typed at the message's wait are not echoed, and ESC
+    // there leaves; the second round presses ENTER there and answers the
+    // question again.
     for (bool escape : {true, false}) {
       for (size_t i = 0; i < c.question; ++i) headless::Line(good[i]);
       headless::Line(c.answer);
       if (escape) {
-        headless::Keys("\x1b");
+        headless::Keys("xyz\x1b");
       } else {
         headless::Line("");
         for (size_t i = c.question; i < good.size(); ++i) headless::Line(good[i]);
@@ -148,7 +149,7 @@ TEST_F(DialogueAnswersTest, AWrongAnswerIsToldAndAskedAgain) {
       const CopyResult result = Run(c.tool);
       EXPECT_TRUE(headless::ScriptUsedUp());
       if (escape) {
-        EXPECT_EQ(PromptRow(c.message.size()), c.message);
+        EXPECT_EQ(PromptRow(c.message.size() + 3), c.message + "   ");
         EXPECT_EQ(result, CopyResult::kLeft);
         EXPECT_TRUE(NothingWritten());
       } else {
