@@ -29,6 +29,10 @@ ToolParameterSet parameters;
 
 }  // namespace
 
+bool IsKnownPlatform(std::string_view platform) {
+  return platform == "DOS" || platform == "OS2" || platform == "UNX";
+}
+
 ToolParameterSet& ToolParameters() {
   return parameters;
 }

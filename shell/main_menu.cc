@@ -112,6 +112,9 @@ void UploadThenBuild() {
 struct DispatchRow {
   uint8_t choice;
   void (*action)();
+  // The choice ends in a program of Maximus, which only a known platform
+  // names: with another one it is refused before anything is done.
+  bool runs_maximus = false;
 };
 // Choice 0 has no row: it ends the menu.
 constexpr std::array<DispatchRow, 14> kDispatchTable = {{
@@ -127,17 +130,31 @@ constexpr std::array<DispatchRow, 14> kDispatchTable = {{
      [] {
        RunSilt();
        ShowProgramReport();
-     }},
-    {'A', ImportThenCompile},
+     },
+     true},
+    {'A', ImportThenCompile, true},
     {'B', [] { fileareas::LocalDownload(); }},
-    {'C', UploadThenBuild},
-    {'D', StartMaximusLocal},
+    {'C', UploadThenBuild, true},
+    {'D', StartMaximusLocal, true},
     {'E',
      [] {
        RunFB();
        ShowProgramReport();
-     }},
+     },
+     true},
 }};
+
+// A CALDERN.PAR edited by hand to a platform the launcher knows no program
+// for: said on the prompt row, where the choice would otherwise do nothing.
+void RefuseUnknownPlatform() {
+  std::string shown = settings::ToolParameters().Platform;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  toolkit::WriteAt(3, 21,
+                   "Plattform " + shown +
+                       ": kein Maximus-Programm zum Starten! <ENTER> für weiter..."_cp);
+  console::WaitForEnter();
+}
 
 constexpr uint8_t kEndChoice = '0';
 // What the wait gives for an extended key: its zero, the scan code read.
@@ -205,8 +222,13 @@ uint8_t WaitForChoice() {
 }
 
 void RunChoice(uint8_t choice) {
-  for (const DispatchRow& row : kDispatchTable)
-    if (row.choice == choice) row.action();
+  for (const DispatchRow& row : kDispatchTable) {
+    if (row.choice != choice) continue;
+    if (row.runs_maximus &&
+        !settings::IsKnownPlatform(settings::ToolParameters().Platform))
+      return RefuseUnknownPlatform();
+    row.action();
+  }
 }
 
 }  // namespace

@@ -264,7 +264,8 @@ constexpr uint8_t kBackspace = 8;
 // reach the line: a control code in a stored answer would split a line of a
 // file Maximus reads, or end it (1Ah). ESC leaves the line when the caller
 // lets it; elsewhere it is one more key that is no character. Without
-// `echo` the keys are taken as they come and nothing is drawn.
+// `echo` the keys are taken as they come and nothing is drawn, and ENTER
+// leaves the cursor where it stood.
 std::optional<std::string> EditLine(bool escape_leaves, bool echo) {
   std::string line;
   for (;;) {
@@ -278,7 +279,7 @@ std::optional<std::string> EditLine(bool escape_leaves, bool echo) {
       // or the LF would answer the next prompt with an empty line.
       if (key == 13 && !state.keys.empty() && state.keys.front() == 10)
         state.keys.pop_front();
-      NewLine();
+      if (echo) NewLine();
       return line;
     }
     if (key == kEscape && escape_leaves) return std::nullopt;

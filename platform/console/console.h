@@ -111,7 +111,8 @@ std::optional<std::string> ReadAnswer();
 
 // The wait behind a "<ENTER> für weiter..." message: keys up to ENTER are
 // taken and dropped without echo, so that nothing typed lands on the
-// message's row; the cursor then moves as after a line. With
+// message's row. The cursor stays where it stood: a message on a window's
+// last row does not scroll it, and the row is cleared in its place. With
 // `escape_leaves`, ESC ends the wait instead and gives false.
 bool WaitForEnter(bool escape_leaves = false);
 

@@ -112,21 +112,22 @@ class HostileInput : public Scene {
 // Each of the four set-up answers in turn: the file holds the field as the
 // prompt keeps it (3 or 255 characters, a to z upper-cased but for the
 // editor), and loading the file again gives the same settings. No hostile
-// answer names a Maximus directory that exists: it is said and asked again,
-// and the sound one typed then is kept. A burst with ESC in it ends the
-// set-up at that question with nothing written.
+// answer names a known platform or a Maximus directory that exists: it is
+// said and asked again, and the sound one typed then is kept. A burst with ESC in it ends
+// the set-up at that question with nothing written.
 TEST_F(HostileInput, SetupAnswersKeepTheirLeadingCharacters) {
   const std::vector<std::string> sound = {"dos", "C:\\EDIT", "c:\\max", "c:\\!maxfile"};
   const size_t limits[] = {3, 255, 255, 255};
-  constexpr size_t kEditor = 1, kMaxDir = 2;
+  constexpr size_t kPlatform = 0, kEditor = 1, kMaxDir = 2;
   for (const Hostile& hostile : HostileAnswers()) {
     for (size_t field = 0; field < 4; ++field) {
       std::vector<std::string> answers = sound;
       answers[field] = hostile.keys;
       std::vector<std::string> typed = answers;
-      if (field == kMaxDir) {
-        typed.insert(typed.begin() + kMaxDir + 1, {"", sound[kMaxDir]});
-        answers[kMaxDir] = sound[kMaxDir];
+      if (field == kPlatform || field == kMaxDir) {
+        typed.insert(typed.begin() + static_cast<std::ptrdiff_t>(field) + 1,
+                     {"", sound[field]});
+        answers[field] = sound[field];
       }
       const std::string file = SavedSetup(typed);
       const std::string when =

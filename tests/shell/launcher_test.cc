@@ -359,14 +359,18 @@ TEST_F(LauncherScenario, FbOnAMaximus3FileAreaCtlSkipsTheCdAreas) {
             (std::vector<Start>{{"2", interpreter_, "/C C:\\MAX\\FB.EXE -s ", max}}));
 }
 
+// A platform in small letters is none the launcher knows: choices 9, D and
+// E are told and refused (ENTER after each), before any change into MaxDir.
 TEST_F(LauncherScenario, PlatformInSmallLettersStartsOnlyTheEditor) {
   Use({"dos", "C:\\EDIT", "C:\\MAX"});
-  Menu("19DE");
+  toolkit::Start();
+  for (const char* keys : {"1", "9", "\r", "D", "\r", "E", "\r", "0"})
+    headless::Keys(keys);
+  shell::MainMenu();
   std::vector<Start> starts = Starts();
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].tail, "/C C:\\EDIT C:\\MAX\\menus.ctl");
-  // The change into MaxDir still happened.
-  EXPECT_EQ(platform::dos::CurrentDirectory(), "C:\\max");
+  EXPECT_EQ(platform::dos::CurrentDirectory(), "C:\\work");
 }
 
 TEST_F(LauncherScenario, MaxDirWithoutADriveLetterStartsNoMaximusProgram) {
