@@ -325,7 +325,8 @@ class UnixBbs : public AreaScenario {
 TEST_F(UnixBbs, TheMenusCompileBuildAndUploadAreTakenByTheRealSiltAndFb) {
   // Area 2 has no list yet: the real fb says so, and the summary shows it.
   Menu([] {
-    headless::Keys("9E");
+    headless::Keys("9");
+    headless::Keys("E");
     headless::Line("");
   });
   EXPECT_TRUE(fs::exists(prefix_ + "/etc/max.prm")) << "silt wrote no system";
