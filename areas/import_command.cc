@@ -61,6 +61,20 @@ bool Answers(const Invocation& invocation, fileareas::SharedAnswers* answers,
   answers->access = fileareas::Cut(access, 20);
   if (answers->access.empty()) answers->access = "NORMAL";
   answers->upload_path = fileareas::Cut(upload, 255);
+  // What the dialogue asks again is refused here, before anything is read.
+  for (const auto& [option, value] : {std::pair{"--info", answers->info_prefix},
+                                      std::pair{"--access", *invocation.access}}) {
+    if (std::string problem = fileareas::CutCharacterProblem(value); !problem.empty()) {
+      *message = std::string(option) + ": " + problem +
+                 " Der Compiler des BBS schneidet den Wert dort ab.";
+      return false;
+    }
+  }
+  if (std::string problem = fileareas::UploadPathProblem(answers->upload_path, 255);
+      !problem.empty()) {
+    *message = "--upload: " + problem;
+    return false;
+  }
   return true;
 }
 

@@ -39,6 +39,7 @@ class AreasScene : public ::testing::Test {
     test_support::ResetAllModules();
     drives_.MakeDirectory('C', "MAX");
     drives_.MakeDirectory('C', "CDFILES");
+    drives_.MakeDirectory('C', "MAX/UPLOAD");
     SetPlatform("DOS");
   }
   ~AreasScene() override {

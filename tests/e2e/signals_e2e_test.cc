@@ -39,6 +39,7 @@ class SignalsE2e : public ::testing::Test {
  protected:
   SignalsE2e() : tree_("CF") {
     tree_.MakeDirectory('C', "!MAXFILE");
+    tree_.MakeDirectory('C', "MAX/UPLOAD");
     tree_.WriteFile('C', "MAX/filearea.ctl",
                     "Area 5\r\n         FileAccess      NORMAL\r\n\r\n"
                     "         FileInfo        Werkzeuge\r\n"

@@ -33,6 +33,7 @@ class UploadE2e : public ::testing::Test {
                     "End FileArea\n");
     tree_.WriteFile('C', "MAX/File/NewUp/files.bbs", "ALT.ZIP   Alt\n");
     tree_.MakeDirectory('C', "CDL");
+    tree_.MakeDirectory('C', "MAX/UPLOAD");
     // SILT and FB note their name and arguments.
     for (const char* program : {"SILT.EXE", "FB.EXE"}) {
       const std::string relative = std::string("MAX/") + program;

@@ -402,6 +402,67 @@ TEST_F(CdImportTest, EscapeLeavesAtEveryQuestion) {
   }
 }
 
+// What the blocks could not carry is told on row 21 and asked again: % or ;
+// in the FileInfo prefix or the access level (the BBS's compiler cuts the
+// value there), an upload path whose directory is not there. ESC at the
+// message leaves with nothing but cdfiles.dat written; ENTER asks again,
+// and the answer typed then is the one in the blocks.
+TEST_F(CdImportTest, AnswersTheBlocksCannotCarryAreAskedAgain) {
+  const std::string cut = "Bitte ohne % und ;! <ENTER> für weiter..."_cp;
+  const std::string enter = " <ENTER> für weiter..."_cp;
+  struct Case {
+    const char* what;
+    size_t question;  // 0 prefix, 1 access, 2 upload path
+    std::string answer;
+    std::string message;
+  } cases[] = {
+      {"a ; in the prefix", 0, "cd;1", cut},
+      {"a % in the prefix", 0, "50%", cut},
+      {"a % in the access level", 1, "Nor%mal", cut},
+      {"a ; in the access level", 1, ";Normal", cut},
+      {"an upload directory that is not there", 2, "C:\\MAX\\KEIN\\",
+       "Directory \"C:\\MAX\\KEIN\\\" gibt es nicht!" + enter},
+      {"an upload path on no drive", 2, "Q:\\UP",
+       "Directory \"Q:\\UP\" gibt es nicht!" + enter},
+      {"an upload path of 10,000 characters", 2, "C:\\" + std::string(10000, 'U'),
+       "Directory \"C:\\" + std::string(22, 'U') + "\" gibt es nicht!" + enter},
+  };
+  const std::vector<std::string> good = {"cd1", "Normal", "C:\\MAX\\UPLOAD\\"};
+  ThreeLists();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool escape : {true, false}) {
+      drives_.WriteFile('C', "MAX/filearea.ctl", kOldBlocks);
+      std::filesystem::remove_all(drives_.HostPath('C', "!MAXFILE"));
+      drives_.MakeDirectory('C', "!MAXFILE");
+      ResetCdImport();
+      StartConsole();
+      headless::Line("F");
+      headless::Line("20");
+      for (size_t i = 0; i < c.question; ++i) headless::Line(good[i]);
+      headless::Line(c.answer);
+      if (escape) {
+        headless::Keys("x\x1b");
+        EXPECT_FALSE(ImportCdRom());
+        EXPECT_EQ(PromptRow(c.message.size() + 1), c.message + " ");
+        EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
+        EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "!MAXFILE")));
+      } else {
+        headless::Line("");
+        for (size_t i = c.question; i < good.size(); ++i) headless::Line(good[i]);
+        headless::Line("");  // after the summary
+        EXPECT_TRUE(ImportCdRom());
+        const std::string blocks = NewBlocks();
+        EXPECT_NE(blocks.find("FileInfo        CD1\\"), std::string::npos) << blocks;
+        EXPECT_NE(blocks.find("FileAccess      Normal\r\n"), std::string::npos) << blocks;
+        EXPECT_NE(blocks.find("Upload          C:\\MAX\\UPLOAD\\\r\n"), std::string::npos)
+            << blocks;
+      }
+      EXPECT_TRUE(headless::ScriptUsedUp());
+    }
+  }
+}
+
 TEST_F(CdImportTest, AfterWrongAnswersTheFittingNumberIsTaken) {
   ThreeLists();
   drives_.WriteFile('C', "MAX/filearea.ctl", "Area 21\r\nEnd Area\r\n");

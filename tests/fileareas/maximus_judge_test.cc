@@ -127,7 +127,9 @@ class MaximusJudge : public ::testing::Test {
 };
 
 TEST_F(MaximusJudge, ImportCompilesAndIsBuiltUploadIsIndexedOnline) {
-  for (const char* answer : {"f", "20", "cd1", "", "C:\\MAX\\UPLOAD\\", ""})
+  for (const std::string& answer :
+       {std::string("f"), std::string("20"), std::string("cd1"), std::string(),
+        Dos(max_ + "/File/NewUp") + "\\", std::string()})
     headless::Line(answer);
   ImportCdRom();
   EXPECT_TRUE(headless::ScriptUsedUp());

@@ -173,7 +173,8 @@ TEST_F(UnixLookUp, WithoutEtcTheImportAndTheUploadSaySoAndWriteNothing) {
     row.tool();
     EXPECT_TRUE(headless::ScriptUsedUp()) << row.what;
   }
-  EXPECT_TRUE(fs::is_empty(drives_.HostPath('C', "MAX")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(drives_.HostPath('C', "MAX")), {}), 1)
+      << "the upload directory alone";
 }
 
 // A disc directory whose host path would not fit a block's Download field

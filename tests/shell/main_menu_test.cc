@@ -84,6 +84,7 @@ class MainMenuTest : public ::testing::Test {
     parameters.CdListDir = "C:\\!MAXFILE";
     drives_.MakeDirectory('C', "MAX");
     drives_.MakeDirectory('C', "!MAXFILE");
+    drives_.MakeDirectory('C', "MAX/UPLOAD");
 
     const std::string recorder = drives_.Top() + "/comspec";
     std::ofstream(recorder) << kRecorder;
