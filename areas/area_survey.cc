@@ -7,9 +7,9 @@
 #include "areas/text_lines.h"
 #include "fileareas/area_lookup.h"
 #include "fileareas/bbs_layout.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/directories.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 
 namespace areas {
 namespace dos = platform::dos;

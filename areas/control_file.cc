@@ -3,7 +3,7 @@
 #include <cctype>
 #include <optional>
 
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace areas {
 namespace {

@@ -18,8 +18,8 @@
 #include "fileareas/cd_scan.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/whole_file.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 #include "shell/launcher.h"
 
 namespace areas {

@@ -6,7 +6,7 @@
 
 #include "areas/area_survey.h"
 #include "areas/control_file_load.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 
 namespace areas {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "areas/run.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 
 namespace {
 

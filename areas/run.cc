@@ -6,9 +6,9 @@
 #include "areas/list_command.h"
 #include "areas/settings.h"
 #include "areas/undo_command.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/program_options.h"
+#include "platform/text/cp437.h"
 
 namespace areas {
 namespace {

@@ -1,7 +1,7 @@
 #include "areas/settings.h"
 
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 
 namespace areas {

@@ -9,9 +9,9 @@
 
 #include "fileareas/import_journal.h"
 #include "fileareas/whole_file.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/directories.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 
 namespace areas {
 namespace dos = platform::dos;

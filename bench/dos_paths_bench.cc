@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 
 namespace {
 namespace fs = std::filesystem;

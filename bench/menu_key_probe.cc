@@ -24,7 +24,7 @@
 #include "platform/console/console.h"
 #include "platform/console/terminal.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "shell/caldern.h"
 #include "toolkit/screen_stack.h"
 

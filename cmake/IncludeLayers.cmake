@@ -4,10 +4,17 @@
 #   platform <- toolkit <- settings <- fileareas <- shell
 # with the mouse layer (toolkit/mouse) above the toolkit and used by the
 # menu alone, the installer on the settings, caldern-areas on the menu's
-# command tails, and caldern-comspec on the platform layer alone.
+# command tails, and caldern-comspec on the platform layer alone. Inside
+# the platform layer the rooms stack the same way:
+#   text <- process <- dos, console (beside each other) <- exec
+# and a folder above the layer ("platform") may use every room.
 cmake_minimum_required(VERSION 3.25)
 set(layers
-    "platform:platform"
+    "platform/text:platform/text"
+    "platform/process:platform/text platform/process"
+    "platform/dos:platform/text platform/process platform/dos"
+    "platform/console:platform/text platform/process platform/console"
+    "platform/exec:platform/text platform/process platform/dos platform/console platform/exec"
     "toolkit:platform toolkit"
     "toolkit/mouse:platform toolkit toolkit/mouse"
     "settings:platform toolkit settings"
@@ -18,10 +25,12 @@ set(layers
     "comspec:platform comspec")
 
 # The folder a path inside the tree belongs to: its first component, or
-# toolkit/mouse for the mouse layer.
+# toolkit/mouse for the mouse layer, or the room of the platform layer.
 function(folder_of path out)
   if(path MATCHES "^toolkit/mouse/")
     set(${out} toolkit/mouse PARENT_SCOPE)
+  elseif(path MATCHES "^(platform/[^/]+)/")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
   else()
     string(REGEX REPLACE "/.*" "" folder "${path}")
     set(${out} ${folder} PARENT_SCOPE)
@@ -45,6 +54,9 @@ foreach(layer ${layers})
     foreach(line ${includes})
       string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
       folder_of(${header} used)
+      if(used MATCHES "^platform/" AND "platform" IN_LIST allowed)
+        continue()  # the whole layer below
+      endif()
       if(NOT used IN_LIST allowed)
         list(JOIN allowed ", " below)
         string(APPEND faults "  ${file} includes ${header}; ${folder} builds on ${below}\n")

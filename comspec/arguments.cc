@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 
 namespace comspec {
 namespace {

@@ -1,6 +1,6 @@
 #include "comspec/dosbox.h"
 
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace comspec {
 namespace {

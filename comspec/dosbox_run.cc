@@ -10,11 +10,11 @@
 #include "comspec/messages.h"
 #include "comspec/output_screen.h"
 #include "comspec/program_search.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/environment.h"
 #include "platform/exec/programs.h"
 #include "platform/exec/programs_terminal.h"
+#include "platform/process/environment.h"
+#include "platform/text/cp437.h"
 
 namespace comspec {
 namespace {

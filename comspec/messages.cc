@@ -1,7 +1,7 @@
 #include "comspec/messages.h"
 
-#include "platform/console/cp437.h"
 #include "platform/exec/programs.h"
+#include "platform/text/cp437.h"
 
 namespace comspec {
 

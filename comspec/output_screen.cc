@@ -1,10 +1,10 @@
 #include "comspec/output_screen.h"
 
 #include "comspec/messages.h"
-#include "platform/console/cp437.h"
-#include "platform/exec/environment.h"
 #include "platform/exec/programs.h"
 #include "platform/exec/programs_terminal.h"
+#include "platform/process/environment.h"
+#include "platform/text/cp437.h"
 
 namespace comspec {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/environment.h"
+#include "platform/process/environment.h"
+#include "platform/text/cp437.h"
 
 namespace comspec {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fileareas/text_fields.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 
 namespace fileareas {
 namespace {

@@ -4,7 +4,7 @@
 #include "fileareas/bbs_layout.h"
 
 #include "fileareas/area_blocks.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 
 namespace fileareas {

@@ -17,7 +17,7 @@
 #include "fileareas/text_fields.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 
 namespace fileareas {

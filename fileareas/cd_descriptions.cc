@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fileareas/description.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 #include "settings/file_checks.h"
 
 namespace fileareas {

@@ -11,7 +11,7 @@
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "settings/file_checks.h"
 #include "toolkit/number_question.h"
 

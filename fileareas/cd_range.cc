@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fileareas/area_blocks.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 
 namespace fileareas {

@@ -12,10 +12,10 @@
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/tree.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 
 namespace fileareas {

@@ -14,7 +14,7 @@
 #include "fileareas/cd_scan.h"
 #include "fileareas/prompt_row.h"
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "toolkit/text_output.h"
 
 namespace fileareas {

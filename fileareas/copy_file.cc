@@ -20,9 +20,9 @@
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 
 namespace fileareas {
 namespace console = platform::console;

@@ -6,7 +6,7 @@
 #include "fileareas/bbs_layout.h"
 #include "fileareas/text_fields.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 
 namespace fileareas {
 namespace dos = platform::dos;

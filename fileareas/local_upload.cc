@@ -15,8 +15,8 @@
 #include "fileareas/text_fields.h"
 #include "fileareas/upload_name.h"
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 #include "toolkit/number_question.h"
 
 namespace fileareas {

@@ -1,8 +1,8 @@
 #include "fileareas/path_answers.h"
 
 #include "fileareas/text_fields.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 #include "settings/file_checks.h"
 
 namespace fileareas {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 
 namespace installer {
 namespace {

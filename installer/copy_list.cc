@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 
 namespace installer {
 namespace {

@@ -4,9 +4,9 @@
 // program ends in MaxDir; on the host that is only the DOS side's current
 // directory, the shell's stays where it was.
 #include "installer/caldinst.h"
-#include "platform/exec/program_end.h"
 #include "platform/exec/program_options.h"
 #include "platform/exec/program_start.h"
+#include "platform/process/program_end.h"
 #include "toolkit/screen_stack.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "toolkit/text_utilities.h"
 
 namespace settings {

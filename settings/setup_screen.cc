@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 #include "settings/file_checks.h"
 #include "settings/tool_parameters.h"
 #include "toolkit/text_output.h"

@@ -8,9 +8,9 @@
 #include "settings/tool_parameters.h"
 
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 #include "settings/file_checks.h"
 #include "settings/setup_screen.h"
 #include "settings/tool_parameters_read.h"

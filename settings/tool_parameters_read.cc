@@ -7,7 +7,7 @@
 #include <array>
 
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 
 namespace settings {

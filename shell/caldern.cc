@@ -3,7 +3,7 @@
 #include "shell/caldern.h"
 
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 #include "shell/main_menu.h"
 #include "toolkit/start.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
-#include "platform/exec/environment.h"
 #include "platform/exec/exec.h"
 #include "platform/exec/program_location.h"
+#include "platform/process/environment.h"
+#include "platform/text/cp437.h"
 #include "settings/file_checks.h"
 #include "settings/tool_parameters.h"
 #include "shell/fb_command.h"

@@ -2,9 +2,9 @@
 // the mouse), the screen stack in the old program's 8,000 bytes, and the run.
 // --help and --version are answered first; other arguments are ignored,
 // as the DOS program took none.
-#include "platform/exec/program_end.h"
 #include "platform/exec/program_options.h"
 #include "platform/exec/program_start.h"
+#include "platform/process/program_end.h"
 #include "shell/caldern.h"
 #include "toolkit/screen_stack.h"
 

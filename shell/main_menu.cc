@@ -12,7 +12,7 @@
 #include "fileareas/local_download.h"
 #include "fileareas/local_upload.h"
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 #include "shell/launcher.h"
 #include "shell/program_report.h"

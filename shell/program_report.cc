@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/environment.h"
 #include "platform/exec/output_copy.h"
+#include "platform/process/environment.h"
+#include "platform/text/cp437.h"
 #include "toolkit/text_output.h"
 
 namespace shell {

@@ -4,9 +4,9 @@
 
 #include "fileareas/bbs_layout.h"
 #include "fileareas/prompt_row.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/environment.h"
+#include "platform/process/environment.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 
 namespace shell {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "platform/console/whole_number.h"
+#include "platform/text/whole_number.h"
 
 namespace toolkit {
 namespace console = platform::console;

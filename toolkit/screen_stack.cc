@@ -8,8 +8,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/console/cp437.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 #include "toolkit/error_box.h"
 #include "toolkit/text_utilities.h"
 #include "toolkit/windows.h"

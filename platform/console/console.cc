@@ -8,7 +8,7 @@
 
 #include "platform/console/backend.h"
 #include "platform/console/mouse_driver.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 
 namespace platform::console {
 namespace {
@@ -353,6 +353,7 @@ void QueueMouse(const MouseReport& report) {
 
 void InstallBackend(Backend* new_backend) {
   backend = new_backend;
+  if (backend != nullptr) AddEndStep(&Shutdown);
 }
 Backend* CurrentBackend() {
   return backend;

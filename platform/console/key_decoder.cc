@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace platform::key_decoder {
 namespace {

@@ -6,15 +6,15 @@
 #include <optional>
 
 #include "platform/console/backend.h"
-#include "platform/console/cp437.h"
 #include "platform/console/key_decoder.h"
 #include "platform/console/renderer.h"
 #include "platform/console/terminal_charset.h"
 #include "platform/console/terminal_modes.h"
 #include "platform/console/terminal_tty.h"
 #include "platform/console/terminfo.h"
-#include "platform/exec/environment.h"
-#include "platform/exec/signals.h"
+#include "platform/process/environment.h"
+#include "platform/process/signals.h"
+#include "platform/text/cp437.h"
 
 namespace platform::terminal {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "platform/console/cp437.h"
-#include "platform/exec/environment.h"
+#include "platform/process/environment.h"
+#include "platform/text/cp437.h"
 
 namespace platform::terminal_charset {
 namespace {

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/exec/signals.h"
-#include "platform/exec/write_all.h"
+#include "platform/process/signals.h"
+#include "platform/process/write_all.h"
 
 namespace platform::terminal::tty {
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/exec/environment.h"
+#include "platform/process/environment.h"
 
 namespace platform::terminal {
 namespace {

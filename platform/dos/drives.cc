@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/console/cp437.h"
 #include "platform/dos/host.h"
 #include "platform/dos/internal.h"
 #include "platform/dos/listings.h"
-#include "platform/exec/environment.h"
+#include "platform/process/environment.h"
+#include "platform/text/cp437.h"
 
 namespace platform::dos {
 namespace {

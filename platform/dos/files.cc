@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/console/cp437.h"
 #include "platform/dos/host.h"
 #include "platform/dos/internal.h"
+#include "platform/text/cp437.h"
 
 namespace platform::dos {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/dos/host.h"
 #include "platform/dos/change_watch.h"
 #include "platform/dos/listings.h"
-#include "platform/exec/signals.h"
+#include "platform/process/signals.h"
 
 #include <errno.h>
 #include <fcntl.h>

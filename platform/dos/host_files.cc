@@ -5,12 +5,12 @@
 #include <errno.h>
 #include <fcntl.h>
 
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host.h"
 #include "platform/dos/internal.h"
-#include "platform/exec/environment.h"
-#include "platform/exec/write_all.h"
+#include "platform/process/environment.h"
+#include "platform/process/write_all.h"
+#include "platform/text/cp437.h"
 
 namespace platform::dos {
 

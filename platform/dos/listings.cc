@@ -10,9 +10,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/console/cp437.h"
 #include "platform/dos/change_watch.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 
 namespace platform::dos::listings {
 namespace {

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/console/cp437.h"
 #include "platform/dos/host.h"
 #include "platform/dos/internal.h"
 #include "platform/dos/listings.h"
+#include "platform/text/cp437.h"
 
 namespace platform::dos {
 namespace internal {

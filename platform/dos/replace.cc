@@ -11,6 +11,7 @@
 
 #include "platform/dos/host.h"
 #include "platform/dos/internal.h"
+#include "platform/process/program_end.h"
 
 namespace platform::dos {
 namespace {
@@ -18,6 +19,12 @@ namespace {
 // The temporaries still being written, for the program's end by a signal
 // or a run-time error.
 std::vector<std::string> open_temporaries;
+
+// Known before the next host call: every end of the program removes it.
+void KeepUntilNamed(const std::string& temporary) {
+  AddEndStep(&DiscardAllReplacements);
+  open_temporaries.push_back(temporary);
+}
 
 void Forget(const std::string& temporary) {
   auto it = std::find(open_temporaries.begin(), open_temporaries.end(), temporary);
@@ -130,7 +137,7 @@ int CreateReplacement(std::string_view target, File* file, const File* source) {
   if (fd < 0) return DosErrorOf(Operation::kCreate, errno);
   // Known before the next host call: a termination signal ends the program
   // there, and its way out removes what is on this list.
-  open_temporaries.push_back(temporary);
+  KeepUntilNamed(temporary);
   // Locked at once, so that the next run of the same copy knows it is alive.
   if (host::Lock(fd, LOCK_EX | LOCK_NB) != 0) {
     error = DosErrorOf(Operation::kCreate, errno);
@@ -169,7 +176,7 @@ int CommitUnnamed(File& file) {
     temporary += "-n";
     // Known before the link, as every named temporary: a termination
     // signal between the link and the rename removes it on the way out.
-    open_temporaries.push_back(temporary);
+    KeepUntilNamed(temporary);
     if (host::LinkUnnamed(file.fd, temporary) != 0 ||
         host::Rename(temporary, file.target) != 0) {
       failed_errno = errno;

@@ -13,10 +13,10 @@
 #include <set>
 #include <utility>
 
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host.h"
 #include "platform/dos/internal.h"
+#include "platform/text/cp437.h"
 
 namespace platform::dos {
 namespace {

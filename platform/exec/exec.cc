@@ -5,10 +5,10 @@
 #include <signal.h>
 
 #include "platform/console/backend.h"
-#include "platform/console/cp437.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/signals.h"
 #include "platform/exec/spawn.h"
+#include "platform/process/signals.h"
+#include "platform/text/cp437.h"
 
 namespace platform::exec {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/dos/host.h"
 #include "platform/exec/programs.h"
 #include "platform/exec/spawn.h"
-#include "platform/exec/write_all.h"
+#include "platform/process/write_all.h"
 
 namespace platform::programs {
 namespace {

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/exec/environment.h"
+#include "platform/process/environment.h"
 
 namespace platform::exec {
 namespace {

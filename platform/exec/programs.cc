@@ -13,8 +13,8 @@
 #include <iterator>
 
 #include "platform/exec/programs_terminal.h"
-#include "platform/exec/signals.h"
-#include "platform/exec/write_all.h"
+#include "platform/process/signals.h"
+#include "platform/process/write_all.h"
 
 namespace platform::programs {
 namespace {
@@ -26,7 +26,7 @@ struct sigaction saved_actions[std::size(kWatched)];
 
 void Remember(int signal_number) {
   int saved_errno = errno;
-  if (pid_t child = exec::PassedOnTo(); child > 0) kill(child, signal_number);
+  if (pid_t child = signals::PassedOnTo(); child > 0) kill(child, signal_number);
   // Any other signal outranks Ctrl+C: it ends us, Ctrl+C only the program.
   if (watched == 0 || watched == SIGINT) watched = signal_number;
   errno = saved_errno;
@@ -95,7 +95,7 @@ int StartWatchedChild(const exec::SpawnRequest& request, pid_t* child) {
 }
 
 void EndWatchedChild() {
-  exec::EndPassingOn();
+  signals::EndPassingOn();
 }
 
 void RunPager(const std::string& command, std::string_view text) {

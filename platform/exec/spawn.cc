@@ -9,13 +9,12 @@
 #include <cstring>
 
 #include "platform/dos/dos.h"
+#include "platform/process/signals.h"
 
 extern char** environ;
 
 namespace platform::exec {
 namespace {
-
-volatile sig_atomic_t passed_on_to = 0;
 
 // Our environment with the request's variables put in, as owned strings.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
@@ -105,23 +104,15 @@ int SpawnPassingOn(const SpawnRequest& request, const sigset_t& passed_on,
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &passed_on, &previous);
   const int result = arrived != nullptr && *arrived != 0 ? EINTR : Spawn(request, pid);
-  if (result == 0) passed_on_to = *pid;
+  if (result == 0) signals::PassOnTo(*pid);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   return result;
 }
 
 int WaitPassingOn(pid_t pid) {
   const int status = WaitFor(pid);
-  passed_on_to = 0;
+  signals::EndPassingOn();
   return status;
-}
-
-void EndPassingOn() {
-  passed_on_to = 0;
-}
-
-pid_t PassedOnTo() {
-  return passed_on_to;
 }
 
 int DosErrorOfStart(int host_errno) {

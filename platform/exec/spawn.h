@@ -44,9 +44,10 @@ int ExitStatusOf(int wait_status);
 
 // CALDERN while COMSPEC runs and caldern-comspec while its program runs
 // pass a termination signal that reaches them on to the child: one child at
-// a time, whose pid the signal handlers read here.
+// a time, whose pid the signal handlers read (signals::PassedOnTo).
 
-// Starts the child as Spawn does and makes it the one PassedOnTo names. The
+// Starts the child as Spawn does and makes it the one signals::PassedOnTo
+// names. The
 // signals in `passed_on` stay blocked from before the start until then, so
 // that one coming in between is passed on instead of lost; the mask found is
 // then put back. With `arrived`, a signal noted there (non-zero) before the
@@ -55,11 +56,6 @@ int SpawnPassingOn(const SpawnRequest& request, const sigset_t& passed_on,
                    const volatile sig_atomic_t* arrived, pid_t* pid);
 // Waits for that child (WaitFor) and ends the passing on.
 int WaitPassingOn(pid_t pid);
-// Ends the passing on (a caller that waited for the child itself, the end
-// of the program, tests).
-void EndPassingOn();
-// The child signals are passed on to, 0 when none runs. Async-signal-safe.
-pid_t PassedOnTo();
 
 // The DOS error number of a failed start (an errno from Spawn or execv), as
 // DOS's EXEC gave it: 2 for a program (or its interpreter) that is not

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "areas/run.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 #include "tests/support/drive_tree.h"
 #include "tests/support/module_resets.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "tests/support/drive_tree.h"
 
 namespace comspec {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "comspec/program_kind.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace comspec {
 namespace {

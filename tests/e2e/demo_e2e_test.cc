@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "tests/docs/child_process.h"
 #include "tests/support/caldern_session.h"
 #include "tests/support/pty_session.h"

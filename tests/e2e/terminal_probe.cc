@@ -13,9 +13,9 @@
 #include "platform/console/console.h"
 #include "platform/console/mouse_driver.h"
 #include "platform/console/terminal.h"
-#include "platform/exec/environment.h"
 #include "platform/exec/exec.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/environment.h"
+#include "platform/process/program_end.h"
 
 namespace console = platform::console;
 namespace mouse_driver = platform::mouse_driver;

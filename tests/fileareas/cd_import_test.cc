@@ -18,7 +18,7 @@
 #include "fileareas/cd_scan.h"
 #include "fileareas/copy_file.h"
 #include "fileareas/import_journal.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 
 namespace fileareas {

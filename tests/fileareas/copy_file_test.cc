@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fileareas/copy_file.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 
 namespace fileareas {

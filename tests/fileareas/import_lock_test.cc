@@ -9,7 +9,7 @@
 #include "fileareas/cd_areas.h"
 #include "fileareas/cd_scan.h"
 #include "platform/console/backend.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 
 namespace fileareas {

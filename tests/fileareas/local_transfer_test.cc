@@ -10,7 +10,7 @@
 #include "fileareas/copy_file.h"
 #include "fileareas/local_download.h"
 #include "fileareas/local_upload.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 
 namespace fileareas {

@@ -17,7 +17,7 @@
 #include "fileareas/cd_areas.h"
 #include "fileareas/copy_file.h"
 #include "fileareas/local_upload.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "shell/main_menu.h"
 #include "tests/docs/child_process.h"
 #include "tests/fileareas/area_scenario.h"

@@ -15,7 +15,7 @@
 #include "fileareas/area_lookup.h"
 #include "fileareas/copy_file.h"
 #include "fileareas/local_upload.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "tests/fileareas/area_scenario.h"
 #include "tests/fileareas/line_ends.h"
 #include "tests/support/open_descriptors.h"

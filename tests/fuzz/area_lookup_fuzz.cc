@@ -20,7 +20,7 @@
 #include "fileareas/area_lookup.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 #include "tests/fuzz/fuzz_support.h"
 

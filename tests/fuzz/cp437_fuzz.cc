@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

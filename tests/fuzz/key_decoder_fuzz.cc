@@ -17,9 +17,9 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/console/headless.h"
 #include "platform/console/key_decoder.h"
+#include "platform/text/cp437.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "toolkit/key_codes.h"
 

@@ -18,7 +18,7 @@
 
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 #include "settings/tool_parameters_read.h"
 #include "tests/fuzz/fuzz_support.h"

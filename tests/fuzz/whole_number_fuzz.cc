@@ -14,8 +14,8 @@
 #include <string>
 
 #include "platform/console/headless.h"
-#include "platform/console/whole_number.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
+#include "platform/text/whole_number.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "toolkit/number_question.h"
 

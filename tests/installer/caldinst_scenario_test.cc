@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "tests/installer/installer_scene.h"
 
 namespace installer_test {

@@ -16,7 +16,7 @@
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 #include "tests/support/drive_tree.h"
 #include "tests/support/module_resets.h"

@@ -8,8 +8,8 @@
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "platform/console/mouse_driver.h"
-#include "platform/console/whole_number.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
+#include "platform/text/whole_number.h"
 
 namespace console = platform::console;
 namespace headless = platform::headless;

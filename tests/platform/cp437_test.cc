@@ -1,6 +1,6 @@
 // Host names from UTF-8: a name is taken whole or not at all, by the same
 // UTF-8 rules as typed keys.
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/console/cp437.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 #include "tests/reliability/reliability_scene.h"
 
 namespace reliability {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/cp437.h"
 #include "platform/console/headless.h"
-#include "platform/console/whole_number.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
+#include "platform/text/whole_number.h"
 #include "settings/tool_parameters.h"
 #include "settings/tool_parameters_read.h"
 #include "tests/reliability/reliability_scene.h"

@@ -28,7 +28,7 @@
 #include "platform/console/backend.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 #include "shell/caldern.h"
 #include "tests/support/drive_tree.h"

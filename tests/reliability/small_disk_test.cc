@@ -17,8 +17,8 @@
 #include <map>
 #include <string>
 
-#include "platform/console/cp437.h"
 #include "platform/console/headless.h"
+#include "platform/text/cp437.h"
 #include "tests/docs/child_process.h"
 #include "tests/reliability/reliability_scene.h"
 

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "tests/support/drive_tree.h"
 
 namespace {

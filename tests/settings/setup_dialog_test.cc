@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 #include "settings/file_checks.h"
 #include "tests/settings/setup_scene.h"
 

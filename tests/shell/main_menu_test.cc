@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/console/headless.h"
 #include "platform/console/mouse_driver.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 #include "shell/caldern.h"
 #include "shell/main_menu.h"

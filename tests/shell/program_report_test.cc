@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/cp437.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 #include "shell/main_menu.h"
 #include "tests/support/drive_tree.h"

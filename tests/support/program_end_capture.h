@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 
 namespace test_support {
 

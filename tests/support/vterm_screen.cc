@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/console/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace test_support {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/console/headless.h"
+#include "platform/text/cp437.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/cursor_and_tone.h"
 #include "toolkit/error_box.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
 #include "platform/console/headless.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 #include "tests/support/program_end_capture.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/screen_stack.h"

@@ -14,7 +14,7 @@
 #include "platform/console/backend.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 #include "tests/support/module_resets.h"
 #include "tests/support/screen_cells.h"
 #include "toolkit/mouse/mouse.h"

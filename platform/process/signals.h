@@ -37,7 +37,7 @@ void ClearWake();
 // when its default does not end a process.
 [[noreturn]] void EndByDefaultAction(int signal_number);
 // Ends the program (EndBySignal) when a termination signal is pending and
-// no child runs (exec::PassedOnTo); else returns.
+// no child runs (PassedOnTo); else returns.
 void EndIfPending();
 // True once EndBySignal has begun: the terminal then gets its restore
 // within a bounded time, whether or not anyone reads it.
@@ -53,6 +53,13 @@ bool TakeContinued();
 // must do nothing when the terminal is not set up.
 using EmergencyRestore = void (*)();
 void SetEmergencyRestore(EmergencyRestore restore);
+
+// The child a termination signal is passed on to while it runs: PassOnTo
+// names it (with the signals blocked, exec::SpawnPassingOn), EndPassingOn
+// forgets it. PassedOnTo is 0 when none runs; async-signal-safe.
+void PassOnTo(pid_t child);
+void EndPassingOn();
+pid_t PassedOnTo();
 
 // For tests: forgets pending signals and flags.
 void ResetFlags();

@@ -1,4 +1,4 @@
-#include "platform/console/whole_number.h"
+#include "platform/text/whole_number.h"
 
 namespace platform {
 namespace {

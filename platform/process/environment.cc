@@ -1,4 +1,4 @@
-#include "platform/exec/environment.h"
+#include "platform/process/environment.h"
 
 #include <cstdlib>
 #include <string>

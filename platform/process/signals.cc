@@ -1,13 +1,11 @@
-#include "platform/exec/signals.h"
+#include "platform/process/signals.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/console/backend.h"
-#include "platform/dos/dos.h"
-#include "platform/exec/spawn.h"
+#include "platform/process/program_end.h"
 
 namespace platform::signals {
 namespace {
@@ -16,6 +14,7 @@ volatile sig_atomic_t pending = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t ending = 0;
+volatile sig_atomic_t passed_on_to = 0;
 EmergencyRestore volatile emergency = nullptr;
 int wake_pipe[2] = {-1, -1};
 bool installed = false;
@@ -41,7 +40,7 @@ void Wake() {
 
 void OnTermination(int signal_number) {
   int saved_errno = errno;
-  pid_t child = exec::PassedOnTo();
+  pid_t child = PassedOnTo();
   if (child > 0) {
     // As system() does: the child alone answers an interrupt or quit.
     if (signal_number == SIGINT || signal_number == SIGQUIT) {
@@ -161,12 +160,10 @@ void EndBySignal(int signal_number) {
   for (int each : kTerminationSignals) sigaddset(&termination, each);
   sigprocmask(SIG_BLOCK, &termination, nullptr);
   pending = 0;
-  exec::EndPassingOn();
+  EndPassingOn();
   ending = 1;
 
-  // A copy cut short leaves the old file, not a temporary beside it.
-  dos::DiscardAllReplacements();
-  console::Shutdown();
+  RunEndSteps();
 
   EndByDefaultAction(signal_number);
 }
@@ -185,7 +182,7 @@ void EndByDefaultAction(int signal_number) {
 }
 
 void EndIfPending() {
-  if (int signal_number = pending; signal_number != 0 && exec::PassedOnTo() == 0)
+  if (int signal_number = pending; signal_number != 0 && PassedOnTo() == 0)
     EndBySignal(signal_number);
 }
 
@@ -209,11 +206,23 @@ void SetEmergencyRestore(EmergencyRestore restore) {
   emergency = restore;
 }
 
+void PassOnTo(pid_t child) {
+  passed_on_to = child;
+}
+
+void EndPassingOn() {
+  passed_on_to = 0;
+}
+
+pid_t PassedOnTo() {
+  return passed_on_to;
+}
+
 void ResetFlags() {
   pending = 0;
   resized = 0;
   continued = 0;
-  exec::EndPassingOn();
+  EndPassingOn();
   ending = 0;
   ClearWake();
 }

@@ -10,6 +10,14 @@
 
 namespace platform {
 
+// What every end of the program undoes first: each room that holds
+// something for the way out (the terminal, a temporary not yet under its
+// name) adds its step once; later adds of the same step do nothing. The
+// ends below and the end by a signal run the steps, the newest first.
+using EndStep = void (*)();
+void AddEndStep(EndStep step);
+void RunEndSteps();
+
 // Restores the terminal, writes "Runtime error N at PLACE" as one line to
 // standard error and ends with exit status N. PLACE names the operation and
 // its DOS path, e.g. "Create C:\MAX\CALDERN.PAR".

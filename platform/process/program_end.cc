@@ -1,17 +1,30 @@
-#include "platform/exec/program_end.h"
+#include "platform/process/program_end.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
-#include "platform/console/backend.h"
-#include "platform/console/cp437.h"
-#include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 
 namespace platform {
 namespace {
 EndHook end_hook;
+// Few rooms have a step; a fixed table needs no allocation on the way out.
+EndStep end_steps[8];
+int end_step_count = 0;
 }  // namespace
+
+void AddEndStep(EndStep step) {
+  for (int i = 0; i < end_step_count; ++i)
+    if (end_steps[i] == step) return;
+  if (end_step_count < static_cast<int>(std::size(end_steps)))
+    end_steps[end_step_count++] = step;
+}
+
+void RunEndSteps() {
+  for (int i = end_step_count - 1; i >= 0; --i) end_steps[i]();
+}
 
 void SetEndHook(EndHook hook) {
   end_hook = std::move(hook);
@@ -22,8 +35,7 @@ void ThrowOnEnd() {
 }
 
 void RuntimeError(int code, std::string_view place) {
-  dos::DiscardAllReplacements();
-  console::Shutdown();
+  RunEndSteps();
   // The place holds DOS paths in CP437; standard error is read on a UTF-8
   // terminal.
   std::string report =
@@ -38,8 +50,7 @@ void RuntimeError(int code, std::string_view place) {
 }
 
 void EndProgram(int status) {
-  dos::DiscardAllReplacements();
-  console::Shutdown();
+  RunEndSteps();
   if (end_hook) {
     end_hook(ProgramEnded{status, ""});
     std::abort();

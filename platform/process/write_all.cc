@@ -1,4 +1,4 @@
-#include "platform/exec/write_all.h"
+#include "platform/process/write_all.h"
 
 #include <unistd.h>
 
