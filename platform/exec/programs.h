@@ -57,8 +57,10 @@ bool UnixSocketAnswers(const std::string& name, bool abstract);
 void WriteStandardOutput(std::string_view text);
 void WriteStandardError(std::string_view text);
 // Reads standard input up to the end of a line, or its end. False when a
-// watched signal came first.
-bool WaitForLine();
+// watched signal came first. With `quit`, a q or Q ends the wait too and
+// sets *quit (false otherwise): on a terminal whose typed keys are hidden
+// (HideTypedKeys) it comes at once, without ENTER.
+bool WaitForLine(bool* quit = nullptr);
 // Whether standard input and standard error are both a terminal: a sysop
 // sits there and can answer.
 bool AtTerminal();

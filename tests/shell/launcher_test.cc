@@ -382,6 +382,33 @@ TEST_F(LauncherScenario, MaxDirWithoutADriveLetterStartsNoMaximusProgram) {
   EXPECT_EQ(platform::dos::CurrentDirectory(), "C:\\work");
 }
 
+// A DOS Maximus run by caldern-comspec goes into DOSBox: with no display
+// that answers, the local login (choice D) is refused with a message and
+// nothing is started; another interpreter is the sysop's own affair.
+TEST_F(LauncherScenario, ALocalLoginWithoutAWindowIsRefused) {
+  const std::string message =
+      "Lokal-Login braucht ein Fenster (DISPLAY)! <ENTER> f\x81r weiter...";
+  const std::string comspec = Host('D', "bin/caldern-comspec");
+  fs::copy_file(interpreter_, comspec);
+  comspec_.Set(comspec);
+  ScopedVariable display("DISPLAY");
+  for (const char* value : {"", ":99", "otherhost:10"}) {
+    SCOPED_TRACE(std::string("DISPLAY ") + value);
+    display.Set(value);
+    headless::Start();
+    headless::Line("");
+    shell::StartMaximusLocal();
+    EXPECT_TRUE(headless::ScriptUsedUp());
+    EXPECT_EQ(headless::RowText(21, 3, 2 + static_cast<int>(message.size())), message);
+    EXPECT_TRUE(Starts().empty());
+  }
+  display.Unset();
+  headless::Start();
+  comspec_.Set(interpreter_);
+  shell::StartMaximusLocal();
+  EXPECT_EQ(Starts().size(), 1u) << "another interpreter starts MAX";
+}
+
 // No interpreter that can be started: the message on row 21, a wait for
 // ENTER, and the caller goes on. Unset or empty means the caldern-comspec
 // beside the running program, and beside this test program there is none.
