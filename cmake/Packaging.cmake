@@ -46,6 +46,7 @@ add_custom_command(OUTPUT ${packaging}/changelog.gz
                    DEPENDS ${packaging}/changelog VERBATIM)
 add_custom_target(caldern_changelog ALL DEPENDS ${packaging}/changelog.gz)
 install(FILES ${packaging}/copyright ${packaging}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
+              ${CMAKE_SOURCE_DIR}/HACKING.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The demo BBS as the source tree holds it, so that run-demo lays it out
 # for the installed programs and starts it:
