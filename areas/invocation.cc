@@ -130,7 +130,18 @@ const char* UsageText() {
          "       caldern-areas import LAUFWERK --first N --info TEXT --access STUFE\n"
          "                            --upload PFAD [--dry-run] [--par DATEI]\n"
          "       caldern-areas undo [--dry-run] [--par DATEI]\n"
-         "       caldern-areas --help | --version\n";
+         "       caldern-areas --help | --version\n"
+         "\n"
+         "Die Dateibereiche eines Maximus-BBS von der Shell aus, ohne Terminal und\n"
+         "ohne Frage: check pr\x81"
+         "ft filearea.ctl und seine Listen, wie das BBS sie\n"
+         "liest; list zeigt jede Area; import legt aus den Listen einer CD-ROM neue\n"
+         "Areas an wie Wahl A des Men\x81s; undo nimmt den letzten Import zur\x81"
+         "ck.\n"
+         "  --help     diese Hilfe\n"
+         "  --version  Name und Version\n"
+         "\n"
+         "Mehr in der Handbuchseite: man caldern-areas\n";
 }
 
 }  // namespace areas
