@@ -146,7 +146,7 @@ int DryRun(const std::vector<std::string>& directories,
   }
   if (!planned.empty()) {
     const std::string after = before.substr(0, static_cast<size_t>(position)) + appended;
-    output->out += UnifiedDiff(ctl_path, before, after);
+    output->diff = UnifiedDiff(ctl_path, before, after);
   }
   for (const fileareas::AreaBlock& block : planned) {
     const std::string list_directory =

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "areas/file_diff.h"
 #include "areas/run.h"
+#include "platform/exec/programs.h"
 #include "platform/process/program_end.h"
 
 namespace {
@@ -29,6 +31,12 @@ int main(int argc, char** argv) {
   });
   areas::Output output;
   const int status = areas::Run(std::vector<std::string>(argv + 1, argv + argc), &output);
+  // A diff into a file or a pipe is for patch: the control file's own bytes.
+  if (platform::programs::StandardOutputIsTerminal()) {
+    WriteAll(stdout, areas::DiffForTerminal(output.diff));
+  } else {
+    std::fwrite(output.diff.data(), 1, output.diff.size(), stdout);
+  }
   WriteAll(stdout, output.out);
   WriteAll(stderr, output.err);
   return status;

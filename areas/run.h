@@ -11,6 +11,9 @@ namespace areas {
 struct Output {
   std::string out;
   std::string err;
+  // import --dry-run's diff of filearea.ctl, in the file's own bytes and
+  // line ends; written before `out`, as it is into a file or pipe.
+  std::string diff;
 };
 
 // Statuses: 0 done (check: no finding), 1 check's findings, a refused undo

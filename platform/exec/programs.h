@@ -64,5 +64,7 @@ bool WaitForLine(bool* quit = nullptr);
 // Whether standard input and standard error are both a terminal: a sysop
 // sits there and can answer.
 bool AtTerminal();
+// Whether standard output is a terminal (not a file or a pipe).
+bool StandardOutputIsTerminal();
 
 }  // namespace platform::programs

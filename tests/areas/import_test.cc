@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/areas/areas_scene.h"
+#include "tests/docs/child_process.h"
 
 namespace areas_test {
 namespace {
@@ -97,10 +98,25 @@ TEST_F(ImportTest, TheDryRunShowsExactlyWhatTheImportThenDoes) {
     ASSERT_EQ(dry.status, 0) << dry.err;
     EXPECT_EQ(Snapshot(drives_.Top()), before) << "the dry run wrote";
 
+    const std::string ctl = unix_port_ ? "MAX/etc/filearea.ctl" : "MAX/filearea.ctl";
+    // The diff a file or pipe gets is what patch applies to the file as it
+    // is, its own bytes and line ends.
+    const std::string patched = drives_.Top() + "/patched.ctl";
+    { std::ofstream(drives_.Top() + "/import.diff", std::ios::binary) << dry.diff; }
+    const docs_test::ChildResult applied =
+        docs_test::RunChild({"patch", "--quiet", "--binary", "-o", patched,
+                             drives_.HostPath('C', ctl), drives_.Top() + "/import.diff"});
+    EXPECT_EQ(applied.status, 0) << applied.out << applied.err;
+
     const RunResult done = Areas(Arguments(false));
     ASSERT_EQ(done.status, 0) << done.err;
-    const std::string ctl = unix_port_ ? "MAX/etc/filearea.ctl" : "MAX/filearea.ctl";
     const std::string after = drives_.ReadFile('C', ctl);
+    {
+      std::ifstream in(patched, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), after)
+          << "the diff applied gives the file the import wrote";
+    }
+    fs::remove(patched);
 
     // The hunk's new side is the file's end as the import left it, its old
     // side the file's end as it was.
