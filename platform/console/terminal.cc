@@ -183,8 +183,15 @@ class TerminalBackend : public console::Backend {
     for (;;) {
       HandleSignals();
       if (state.too_small) {
-        // Input stays unread until the window is large enough again.
-        tty::WaitFor(false, true, -1);
+        // Keys typed while the notice is shown were typed at nothing: they
+        // are dropped, never put into the answer the screen comes back to.
+        const tty::Wait woke = tty::WaitFor(true, true, -1);
+        if (woke == tty::Wait::kHangup) signals::EndBySignal(SIGHUP);
+        std::string dropped;
+        tty::ReadAvailable(&dropped);
+        state.input.clear();
+        state.input_at = 0;
+        key_decoder::Reset();
         continue;
       }
       if (TakeInput()) return;

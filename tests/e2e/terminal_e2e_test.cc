@@ -193,11 +193,16 @@ TEST_F(ProbeTest, TooSmallWindowShowsANoticeAndWaits) {
   ASSERT_TRUE(session_->WaitForText("Fenster zu klein: 60 x 20", 1))
       << session_->ScreenText();
   EXPECT_TRUE(session_->ScreenContains("Bitte das Fenster vergrößern."));
-  // A key typed now waits until the window is large enough.
+  // A key typed now was typed at the notice: it is dropped, and the first
+  // key after the window is large enough again is the first one taken.
   session_->SendKeys("k");
+  session_->Resize(59, 20);
+  ASSERT_TRUE(session_->WaitForText("Fenster zu klein: 59 x 20", 1))
+      << session_->ScreenText();
   session_->Resize(100, 30);
   ASSERT_TRUE(session_->WaitForText("Probe bereit", 1)) << session_->ScreenText();
-  ExpectKeys("107");
+  session_->SendKeys("m");
+  ExpectKeys("109");
   EXPECT_TRUE(session_->WaitForText("Ende", 25));
 }
 
