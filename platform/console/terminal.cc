@@ -158,6 +158,11 @@ class TerminalBackend : public console::Backend {
     if (!state.started || state.suspended) return;
     HandleSignals();
     state.last_frame = frame;
+    // A terminal that reports the mouse shows its own pointer; a cell in
+    // the DOS pointer's colours beside it would be a false one. Where no
+    // report comes (the Linux console without gpm) the cell would never
+    // move. So the terminal shows none.
+    state.last_frame->pointer_visible = false;
     if (state.too_small) return;
     // Between the waits only changed cells are worth showing: a cursor that
     // moves while texts are written over themselves (the menu after a key
@@ -169,12 +174,12 @@ class TerminalBackend : public console::Backend {
     // presents what it was given before it begins (console::Flush).
     if (!forced) {
       state.frame_pending = true;
-      if (renderer::SameCells(frame, state.shown)) return;
+      if (renderer::SameCells(*state.last_frame, state.shown)) return;
       const Clock::time_point now = Clock::now();
       if (!state.cells_pending_since) state.cells_pending_since = now;
       if (now - *state.cells_pending_since < kFrameInterval) return;
     }
-    WriteFrame(frame);
+    WriteFrame(*state.last_frame);
   }
 
   void Poll(bool block) override {

@@ -172,11 +172,12 @@ TEST_F(ProbeTest, MouseReportsMoveThePointerAndSetTheButtons) {
   EXPECT_TRUE(session_->WaitForText("Maus 14 9 0", 5)) << session_->ScreenText();
   session_->MousePress(20, 9, 2);
   EXPECT_TRUE(session_->WaitForText("Maus 20 9 2", 5)) << session_->ScreenText();
-  // The pointer is the cell under it with its attribute inverted: the blank
-  // at 20,9 in light grey on black shows black on light grey.
-  test_support::ScreenCell cell = session_->Cell(20, 9);
-  EXPECT_EQ(cell.background, 7);
-  EXPECT_EQ(cell.foreground, 0);
+  // The terminal shows its own pointer: no cell is drawn in the DOS
+  // pointer's colours, the blank under it stays as its neighbour.
+  const test_support::ScreenCell cell = session_->Cell(20, 9),
+                                 beside = session_->Cell(21, 9);
+  EXPECT_EQ(cell.background, beside.background);
+  EXPECT_EQ(cell.foreground, beside.foreground);
 }
 
 TEST_F(ProbeTest, WithoutMouseTheTerminalGetsNoMouseModes) {
