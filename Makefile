@@ -13,7 +13,8 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
 # What building the programs needs from Debian (`make demo`), and what the
-# tests need besides (`make check`).
+# tests need besides (`make check`). The one list: CI installs it through
+# `make deps` as well (.ci/run).
 BUILD_PACKAGES = cmake g++ make
 PACKAGES = $(BUILD_PACKAGES) pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
            groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev lintian locales patch
@@ -22,7 +23,7 @@ PACKAGES = $(BUILD_PACKAGES) pkg-config libgtest-dev libbenchmark-dev libvterm-d
 # system calls and writes.
 BENCH_PACKAGES = whiptail dialog strace
 
-.PHONY: all deps build check check-normal check-asan check-release demo bench fuzz install clean
+.PHONY: all deps build check check-normal check-asan check-release demo bench soak fuzz install clean
 
 all: build
 
@@ -56,6 +57,13 @@ demo:
 	cmake -S . -B $(DEMO_BUILD) -DCALDERN_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build $(DEMO_BUILD) -j $(JOBS)
 	demo/run-demo $(DEMO_BUILD)
+
+# The soak of caldern-areas's imports and undos ended by signals for ten
+# minutes (a minute of it runs with the tests); CALDERN_SOAK_SEED=N repeats
+# the run whose seed a failure printed.
+SOAK_SECONDS ?= 600
+soak: build
+	cd $(BUILD) && CALDERN_SOAK_SECONDS=$(SOAK_SECONDS) tests/test_soak
 
 bench: deps
 	@scripts/ensure-packages $(BENCH_PACKAGES)

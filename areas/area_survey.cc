@@ -4,9 +4,10 @@
 #include <map>
 #include <set>
 
-#include "areas/text_lines.h"
 #include "fileareas/area_lookup.h"
 #include "fileareas/bbs_layout.h"
+#include "fileareas/fb_list.h"
+#include "fileareas/whole_file.h"
 #include "platform/dos/directories.h"
 #include "platform/dos/dos.h"
 #include "platform/text/cp437.h"
@@ -20,51 +21,11 @@ namespace {
 // FB keeps a file name in 12 characters, the DOS 8.3 form.
 constexpr size_t kNameLimit = 12;
 
-std::string Quoted(std::string_view text) {
-  std::string quoted(1, '"');
-  quoted += text;
-  quoted += '"';
-  return quoted;
-}
-
 std::string Folded(std::string_view name) {
   std::string folded(name);
   for (char& c : folded)
     c = static_cast<char>(platform::cp437::FoldCase(static_cast<uint8_t>(c)));
   return folded;
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-// FB reads a list line as a file entry when it begins with a byte above
-// the blank that is neither '-' nor 127 or higher; every other line it
-// passes over.
-bool IsEntry(std::string_view line) {
-  if (line.empty()) return false;
-  const unsigned char first = static_cast<unsigned char>(line[0]);
-  return first > ' ' && first != '-' && first < 127;
-}
-
-// A line that FB adds to the entry before it: it begins with white space
-// or '+', and after blanks and tabs comes '|' or '+'.
-bool IsContinuation(std::string_view line) {
-  if (line.empty() || !(IsBlank(line[0]) || line[0] == '+')) return false;
-  const size_t at = line.find_first_not_of(" \t");
-  return at != std::string_view::npos && (line[at] == '|' || line[at] == '+');
-}
-
-std::string FirstWord(std::string_view line) {
-  size_t end = 0;
-  while (end < line.size() && !IsBlank(line[end])) ++end;
-  return std::string(line.substr(0, end));
-}
-
-bool HasLowerCase(std::string_view name) {
-  for (char c : name)
-    if (c >= 'a' && c <= 'z') return true;
-  return false;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -118,102 +79,244 @@ bool Writable(const DirectoryFacts& facts) {
   return facts.writable;
 }
 
-void Add(std::vector<Finding>* findings, size_t line, std::string text) {
-  findings->push_back({line, std::move(text)});
+void Add(std::vector<Finding>* findings, int line, std::string text) {
+  findings->push_back({static_cast<size_t>(line), std::move(text)});
 }
 
-// The Download, Upload and FileList statements against the disk.
-void CheckPaths(const Area& area, HostKind host, const std::string& max_dir,
-                AreaSurvey* out) {
+using fileareas::BbsPlatform;
+
+// Where a value names a directory the Unix port would not find as written:
+// the finding, and true.
+bool OtherCaseOnPort(std::string_view keyword, const std::string& value,
+                     const std::string& path, const DirectoryFacts& facts, int line,
+                     std::vector<Finding>* findings) {
+  if (fileareas::SameCaseOnUnixPort(path, value)) return false;
+  Add(findings, line,
+      std::string(keyword) + " " + Quoted(value) + ": da ist nur " +
+          Quoted(facts.spelled) +
+          ", Maximus für Unix sucht den Namen so, wie er geschrieben ist"_cp);
+  return true;
+}
+
+// A control byte in a path as compiled: the BBS looks for another name.
+void NoteControlBytes(std::string_view keyword, const std::string& value, int line,
+                      std::vector<Finding>* findings) {
+  for (char c : value) {
+    if (static_cast<unsigned char>(c) >= 0x20) continue;
+    Add(findings, line,
+        std::string(keyword) + " mit Steuerzeichen: Maximus liest " + Quoted(value) +
+            " (ein Tab am Ende bleibt, ein CR ebenso)");
+    return;
+  }
+}
+
+void CheckDownload(const Area& area, BbsPlatform platform, const std::string& max_dir,
+                   AreaSurvey* out) {
   std::vector<Finding>* findings = &out->control_findings;
-  if (const Statement* download = area.Find("download")) {
-    out->download_value = download->value;
-    if (download->value.empty()) {
-      Add(findings, download->line, "Download ohne Verzeichnis");
-    } else if (!PathOfValue(download->value, host, max_dir, &out->download_path)) {
-      Add(findings, download->line,
-          "Download "_cp + Quoted(download->value) + " liegt auf keinem Laufwerk");
-    } else if (const DirectoryFacts& facts = Look(out->download_path); !facts.exists) {
-      Add(findings, download->line,
-          "Download "_cp + Quoted(download->value) + ": Verzeichnis " +
-              Quoted(out->download_path) + " gibt es nicht");
-    } else {
-      out->download_host = facts.host;
-    }
+  const fileareas::CompiledStatement* download = area.Find("download");
+  if (download == nullptr) return;
+  out->download_value = area.PathValue("download", platform);
+  const int line = download->line;
+  if (download->value.find_first_not_of(' ') == std::string::npos)
+    Add(findings, line,
+        "Download ohne Verzeichnis: Maximus nimmt das Wurzelverzeichnis " +
+            Quoted(out->download_value));
+  NoteControlBytes("Download", out->download_value, line, findings);
+  if (!PathOfValue(out->download_value, max_dir, &out->download_path)) {
+    Add(findings, line,
+        "Download "_cp + Quoted(out->download_value) + " liegt auf keinem Laufwerk");
+    return;
   }
-  if (const Statement* upload = area.Find("upload")) {
-    std::string path;
-    if (upload->value.empty()) {
-      Add(findings, upload->line, "Upload ohne Verzeichnis");
-    } else if (!PathOfValue(upload->value, host, max_dir, &path)) {
-      Add(findings, upload->line,
-          "Upload "_cp + Quoted(upload->value) + " liegt auf keinem Laufwerk");
-    } else if (!Look(path).exists) {
-      Add(findings, upload->line,
-          "Upload "_cp + Quoted(upload->value) + ": Verzeichnis " + Quoted(path) +
-              " gibt es nicht");
-    } else if (!Writable(Look(path))) {
-      Add(findings, upload->line,
-          "Upload "_cp + Quoted(upload->value) + ": in das Verzeichnis " + Quoted(path) +
-              " kann nicht geschrieben werden");
-    }
+  const DirectoryFacts& facts = Look(out->download_path);
+  if (!facts.exists) {
+    Add(findings, line,
+        "Download "_cp + Quoted(out->download_value) + ": Verzeichnis " +
+            Quoted(out->download_path) + " gibt es nicht" +
+            (area.Slow() ? "" : ", der Compiler legt es an"));
+    return;
   }
+  if (OtherCaseOnPort("Download", out->download_value, out->download_path, facts, line,
+                      findings))
+    return;
+  out->download_host = facts.host;
+}
 
-  // The Download directory's names: for the list FB reads there, and to
-  // hold the list against.
-  std::vector<std::string> names;
-  std::vector<std::string>* directory = nullptr;
-  std::string spelled_list;  // the default list as the host spells it
-  if (!out->download_host.empty()) {
-    const std::string spelled = Look(out->download_path).spelled;
-    std::vector<dos::DirectoryEntry> entries;
-    if (dos::FindEntries(spelled + (spelled.back() == '\\' ? "" : "\\") + "*.*", 0,
-                         &entries) == dos::kOk) {
-      for (const dos::DirectoryEntry& entry : entries) {
-        names.push_back(entry.name);
-        // DOS finds the list in any case; the Unix port's FB opens
-        // files.bbs by that name.
-        if (spelled_list.empty() &&
-            (host == HostKind::kUnix ? entry.name == fileareas::NewListName()
-                                     : Folded(entry.name) == "FILES.BBS"))
-          spelled_list = spelled + (spelled.back() == '\\' ? "" : "\\") + entry.name;
-      }
-      directory = &names;
-    }
+// The compiler never looks at Upload; a missing one stops uploads later.
+void CheckUpload(const Area& area, BbsPlatform platform, const std::string& max_dir,
+                 std::vector<Finding>* findings) {
+  const fileareas::CompiledStatement* upload = area.Find("upload");
+  if (upload == nullptr) return;
+  const std::string value = area.PathValue("upload", platform);
+  std::string path;
+  if (upload->value.find_first_not_of(' ') == std::string::npos) {
+    Add(findings, upload->line, "Upload ohne Verzeichnis");
+  } else if (NoteControlBytes("Upload", value, upload->line, findings);
+             !PathOfValue(value, max_dir, &path)) {
+    Add(findings, upload->line,
+        "Upload "_cp + Quoted(value) + " liegt auf keinem Laufwerk");
+  } else if (const DirectoryFacts& facts = Look(path); !facts.exists) {
+    Add(findings, upload->line,
+        "Upload "_cp + Quoted(value) + ": Verzeichnis " + Quoted(path) +
+            " gibt es nicht");
+  } else if (!OtherCaseOnPort("Upload", value, path, facts, upload->line, findings) &&
+             !Writable(facts)) {
+    Add(findings, upload->line,
+        "Upload "_cp + Quoted(value) + ": in das Verzeichnis " + Quoted(path) +
+            " kann nicht geschrieben werden");
   }
+}
 
-  const Statement* list = area.Find("filelist");
-  size_t list_line = list != nullptr ? list->line : 0;
-  std::string read_path;
+// The Download directory's names, and the default list among them as the
+// host spells it (empty when FB finds none there).
+bool DirectoryNames(const AreaSurvey& survey, BbsPlatform platform,
+                    std::vector<std::string>* names, std::string* spelled_list) {
+  if (survey.download_host.empty()) return false;
+  std::string spelled = Look(survey.download_path).spelled;
+  if (spelled.back() != '\\') spelled += '\\';
+  std::vector<dos::DirectoryEntry> entries;
+  if (dos::FindEntries(spelled + "*.*", 0, &entries) != dos::kOk) return false;
+  for (const dos::DirectoryEntry& entry : entries) {
+    names->push_back(entry.name);
+    // DOS finds the list in any case; the Unix port's FB opens files.bbs
+    // by that name.
+    if (spelled_list->empty() &&
+        (platform == BbsPlatform::kUnix ? entry.name == fileareas::NewListName()
+                                        : Folded(entry.name) == "FILES.BBS"))
+      *spelled_list = spelled + entry.name;
+  }
+  return true;
+}
+
+// The list FB reads for the area: its DOS path in out->list_path and the
+// path to read it by in *read_path, with the line to report it at; false
+// (with the finding made) when FB has none to read.
+bool LocateList(const Area& area, BbsPlatform platform, const std::string& max_dir,
+                const std::string& spelled_list, AreaSurvey* out, std::string* read_path,
+                int* list_line) {
+  std::vector<Finding>* findings = &out->control_findings;
+  const fileareas::CompiledStatement* list = area.Find("filelist");
   if (list != nullptr && !list->value.empty()) {
-    if (!PathOfValue(list->value, host, max_dir, &out->list_path)) {
+    *list_line = list->line;
+    std::string value = list->value;
+    // DOS drops the blanks at the end of a name; the Unix port keeps them.
+    if (platform != BbsPlatform::kUnix)
+      while (!value.empty() && value.back() == ' ') value.pop_back();
+    NoteControlBytes("FileList", value, list->line, findings);
+    if (platform == BbsPlatform::kUnix && value.back() == ' ')
       Add(findings, list->line,
-          "FileList "_cp + Quoted(list->value) + " liegt auf keinem Laufwerk");
-      return;
+          "FileList endet mit Leerzeichen: Maximus für Unix sucht "_cp + Quoted(value));
+    if (!PathOfValue(value, max_dir, &out->list_path)) {
+      Add(findings, list->line,
+          "FileList "_cp + Quoted(value) + " liegt auf keinem Laufwerk");
+      return false;
     }
-    read_path = out->list_path;
-  } else if (!out->download_host.empty()) {
-    // Without a FileList FB reads FILES.BBS of the Download directory; a
-    // missing directory is reported once, at its Download line.
-    std::string path = out->download_path;
-    if (path.back() != '\\') path += '\\';
-    out->list_path = path + std::string(fileareas::NewListName());
-    read_path = spelled_list.empty() ? out->list_path : spelled_list;
-    if (spelled_list.empty() && host == HostKind::kUnix) {
-      Add(findings, area.Find("download")->line,
-          "Liste "_cp + Quoted(out->list_path) +
-              " gibt es nicht: FB baut das Verzeichnis nicht auf");
-      return;
+    *read_path = out->list_path;
+    std::string host;
+    if (dos::Resolve(out->list_path, &host) == dos::kOk &&
+        !fileareas::SameCaseOnUnixPort(out->list_path, value)) {
+      Add(findings, list->line,
+          "FileList "_cp + Quoted(value) +
+              " gibt es nur in anderer Schreibweise: FB für Unix sagt \"(no file list)\""_cp);
+      return false;
     }
-    list_line = area.Find("download")->line;
+    return true;
   }
-  if (out->list_path.empty()) return;
+  if (out->download_host.empty()) return false;
+  // Without a FileList FB reads files.bbs of the Download directory; a
+  // missing directory is reported once, at its Download line.
+  std::string path = out->download_path;
+  if (path.back() != '\\') path += '\\';
+  out->list_path = path + std::string(fileareas::NewListName());
+  *read_path = spelled_list.empty() ? out->list_path : spelled_list;
+  *list_line = area.Find("download")->line;
+  if (spelled_list.empty() && platform == BbsPlatform::kUnix) {
+    Add(findings, *list_line,
+        "Liste "_cp + Quoted(out->list_path) +
+            " gibt es nicht: FB baut das Verzeichnis nicht auf");
+    return false;
+  }
+  return true;
+}
 
+const char* PassedReason(char first) {
+  if (first == '-') return "\"-\"";
+  if (static_cast<unsigned char>(first) >= 127) return "einem Zeichen ab 127";
+  return "einem Leerzeichen oder Steuerzeichen";
+}
+
+// The findings of one list against the names of its directory (nullptr
+// when the directory cannot be read, so that nothing is called unlisted or
+// offline). `own_names` are the names in the directory that belong to the
+// list and its builder, compared without regard to case.
+void CheckListContent(const std::string& bytes, const std::vector<std::string>* directory,
+                      const std::vector<std::string>& own_names, BbsPlatform platform,
+                      bool dated_list, std::vector<Finding>* findings,
+                      ListCounts* counts) {
+  const fileareas::FileListReading reading = fileareas::ReadFileList(bytes);
+  for (const fileareas::PassedRecord& passed : reading.passed)
+    Add(findings, passed.line,
+        "FB übergeht die Zeile: sie beginnt mit "_cp + PassedReason(passed.first) +
+            " und setzt keine Beschreibung fort");
+  for (const fileareas::ListRecordNote& note : reading.long_lines)
+    Add(findings, note.line,
+        "Zeile länger als 1024 Zeichen: FB liest den Rest als eine Zeile für sich"_cp);
+  std::set<std::string> listed;
+  for (const fileareas::ListEntry& entry : reading.entries) {
+    ++counts->listed;
+    const std::string name = entry.name.substr(entry.name.find_last_of("\\/") + 1);
+    if (name.size() > kNameLimit)
+      Add(findings, entry.line,
+          "Dateiname "_cp + Quoted(name) +
+              " ist länger als 12 Zeichen: FB kürzt ihn auf "_cp +
+              Quoted(name.substr(0, kNameLimit)));
+    // A name with a directory of its own lies elsewhere; the directory
+    // holds nothing of it.
+    if (entry.has_path || directory == nullptr) {
+      if (directory == nullptr)
+        ++counts->missing;
+      else
+        ++counts->present;
+      continue;
+    }
+    listed.insert(Folded(entry.lookup_name));
+    if (fileareas::FbFindsInDirectory(entry, *directory, platform, dated_list)) {
+      ++counts->present;
+      continue;
+    }
+    ++counts->missing;
+    std::string text = Quoted(name) + " fehlt im Verzeichnis (offline)";
+    if (platform == BbsPlatform::kUnix && entry.lookup_name != name.substr(0, kNameLimit))
+      text += ": FB für Unix sucht "_cp + Quoted(entry.lookup_name);
+    Add(findings, entry.line, text);
+  }
+  if (directory == nullptr) return;
+  std::set<std::string> own;
+  for (const std::string& name : own_names) own.insert(Folded(name));
+  const int after_last = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) +
+                         (bytes.empty() || bytes.back() == '\n' ? 1 : 2);
+  for (const std::string& name : *directory) {
+    const std::string folded = Folded(name);
+    if (listed.count(Folded(name.substr(0, kNameLimit))) != 0 || own.count(folded) != 0)
+      continue;
+    Add(findings, after_last,
+        Quoted(name) + " liegt im Verzeichnis, aber keine Zeile der Liste nennt es");
+  }
+}
+
+void CheckList(const Area& area, BbsPlatform platform, const std::string& max_dir,
+               AreaSurvey* out) {
+  std::vector<std::string> names;
+  std::string spelled_list;
+  const bool directory_read = DirectoryNames(*out, platform, &names, &spelled_list);
+  std::string read_path;
+  int list_line = 0;
+  if (!LocateList(area, platform, max_dir, spelled_list, out, &read_path, &list_line))
+    return;
+  std::vector<Finding>* findings = &out->control_findings;
   std::string bytes;
-  const int error = ReadWholeFile(read_path, &bytes);
-  const std::string keyword = list != nullptr ? "FileList " : "Liste ";
+  const int error = fileareas::ReadWholeFile(read_path, &bytes);
+  const std::string keyword = area.Find("filelist") != nullptr ? "FileList " : "Liste ";
   if (error == dos::kFileNotFound || error == dos::kPathNotFound) {
-    // An area without a list is a directory FB builds nothing for.
     Add(findings, list_line,
         keyword + Quoted(out->list_path) +
             " gibt es nicht: FB baut das Verzeichnis nicht auf");
@@ -239,97 +342,30 @@ void CheckPaths(const Area& area, HostKind host, const std::string& max_dir,
   }
   own.push_back(NameOf(out->list_path));
   own.push_back("FILES.BBS");
-  CheckListLines(bytes, directory, own, host, &out->list_findings, &out->counts);
+  CheckListContent(bytes, directory_read ? &names : nullptr, own, platform,
+                   area.HasType("DateList"), &out->list_findings, &out->counts);
 }
 
 }  // namespace
 
-bool PathOfValue(const std::string& value, HostKind, const std::string& max_dir,
+bool PathOfValue(const std::string& value, const std::string& max_dir,
                  std::string* dos_path) {
   std::string path;
   if (!fileareas::BlockValueAsDosPath(value, &path)) return false;
   return dos::Normalise(fileareas::ResolveAreaPath(path, max_dir), dos_path);
 }
 
-void CheckListLines(const std::string& list_bytes,
-                    const std::vector<std::string>* directory,
-                    const std::vector<std::string>& own_names, HostKind host,
-                    std::vector<Finding>* findings, ListCounts* counts) {
-  const std::vector<TextLine> lines = SplitLines(list_bytes);
-  AddLineEndFindings(lines, false, findings);
-  // DOS finds a name in any case; the Unix port's FB looks for the name
-  // upper-cased, as it stands in the directory.
-  std::set<std::string> present;
-  if (directory != nullptr)
-    for (const std::string& name : *directory)
-      present.insert(host == HostKind::kUnix ? name : Folded(name));
-  std::set<std::string> listed;
-  bool after_entry = false;
-  for (const TextLine& line : lines) {
-    if (!IsEntry(line.text)) {
-      if (after_entry && IsContinuation(line.text)) continue;
-      after_entry = false;
-      if (line.text.empty()) continue;
-      Add(findings, line.number,
-          "FB übergeht die Zeile: sie beginnt mit "_cp +
-              (line.text[0] == '-' ? std::string("\"-\"")
-               : static_cast<unsigned char>(line.text[0]) >= 127
-                   ? std::string("einem Zeichen ab 127")
-                   : std::string("einem Leerzeichen oder Steuerzeichen")) +
-              " und setzt keine Beschreibung fort");
-      continue;
-    }
-    after_entry = true;
-    const std::string word = FirstWord(line.text);
-    const size_t slash = word.find_last_of("\\/");
-    const std::string name = slash == std::string::npos ? word : word.substr(slash + 1);
-    ++counts->listed;
-    if (name.size() > kNameLimit)
-      Add(findings, line.number,
-          "Dateiname "_cp + Quoted(name) +
-              " ist länger als 12 Zeichen: FB kürzt ihn auf "_cp +
-              Quoted(name.substr(0, kNameLimit)));
-    if (host == HostKind::kUnix && HasLowerCase(name))
-      Add(findings, line.number,
-          "Dateiname "_cp + Quoted(name) +
-              " mit Kleinbuchstaben: die Unix-Version von FB sucht ihn in Großbuchstaben"_cp);
-    // A name with a directory of its own lies elsewhere; the directory
-    // holds nothing of it.
-    if (slash != std::string::npos || directory == nullptr) {
-      if (directory == nullptr)
-        ++counts->missing;
-      else
-        ++counts->present;
-      continue;
-    }
-    listed.insert(Folded(name));
-    if (present.count(host == HostKind::kUnix ? platform::cp437::UpperAscii(name)
-                                              : Folded(name)) != 0) {
-      ++counts->present;
-    } else {
-      ++counts->missing;
-      Add(findings, line.number, Quoted(name) + " fehlt im Verzeichnis (offline)");
-    }
-  }
-  if (directory == nullptr) return;
-  std::set<std::string> own;
-  for (const std::string& name : own_names) own.insert(Folded(name));
-  for (const std::string& name : *directory) {
-    const std::string folded = Folded(name);
-    if (listed.count(folded) != 0 || own.count(folded) != 0) continue;
-    Add(findings, lines.size() + 1,
-        Quoted(name) + " liegt im Verzeichnis, aber keine Zeile der Liste nennt es");
-  }
-}
-
 void BeginSurvey() {
   directories.clear();
 }
 
-AreaSurvey SurveyArea(const Area& area, HostKind host, const std::string& max_dir) {
+AreaSurvey SurveyArea(const Area& area, BbsPlatform platform,
+                      const std::string& max_dir) {
   AreaSurvey survey;
   survey.area = &area;
-  CheckPaths(area, host, max_dir, &survey);
+  CheckDownload(area, platform, max_dir, &survey);
+  CheckUpload(area, platform, max_dir, &survey.control_findings);
+  CheckList(area, platform, max_dir, &survey);
   SortByLine(&survey.control_findings);
   SortByLine(&survey.list_findings);
   return survey;

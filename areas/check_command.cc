@@ -6,6 +6,10 @@
 
 #include "areas/area_survey.h"
 #include "areas/control_file_load.h"
+#include "fileareas/control_lock.h"
+#include "fileareas/import_journal.h"
+#include "fileareas/import_tidy.h"
+#include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"
 
 namespace areas {
@@ -19,20 +23,37 @@ void Print(const std::string& file, const std::vector<Finding>& findings,
 
 bool Within(const std::vector<const Area*>& areas, size_t line) {
   for (const Area* area : areas)
-    if (line >= area->header_line && line <= area->last_line) return true;
+    if (line >= static_cast<size_t>(area->first_line) &&
+        line <= static_cast<size_t>(area->last_line))
+      return true;
   return false;
+}
+
+// What an import or undo cut short left unfinished, finished when no
+// other run holds filearea.ctl (one that does is at work on it); one line
+// each for what was done or cannot be.
+std::vector<std::string> FinishUnfinished() {
+  platform::dos::File locked;
+  if (fileareas::LockControlFile(ControlFilePath(), false, &locked, false) !=
+      platform::dos::kOk)
+    return {};
+  std::vector<std::string> lines;
+  for (const std::string& line : fileareas::FinishUnfinishedWork().lines)
+    lines.push_back(fileareas::ImportJournalPath() + ": " + line);
+  return lines;
 }
 
 }  // namespace
 
 int RunCheck(const Invocation& invocation, Output* output) {
+  const std::vector<std::string> finished = FinishUnfinished();
   ControlFile file;
   if (!LoadControlFile(output, &file)) return 2;
   BeginSurvey();
 
   std::vector<const Area*> chosen;
-  for (const Area& area : file.areas)
-    if (!invocation.area || SameAreaName(area.name, *invocation.area))
+  for (const Area& area : file.compiled.areas)
+    if (!invocation.area || fileareas::SameAreaName(area.name, *invocation.area))
       chosen.push_back(&area);
   if (invocation.area && chosen.empty()) {
     output->err += "caldern-areas: Bereich " + *invocation.area + " steht nicht in " +
@@ -46,15 +67,16 @@ int RunCheck(const Invocation& invocation, Output* output) {
   const std::string& max_dir = settings::ToolParameters().MaxDir;
   std::vector<AreaSurvey> surveys;
   for (const Area* area : chosen) {
-    surveys.push_back(SurveyArea(*area, Host(), max_dir));
+    surveys.push_back(SurveyArea(*area, fileareas::CurrentBbsPlatform(), max_dir));
     control.insert(control.end(), surveys.back().control_findings.begin(),
                    surveys.back().control_findings.end());
   }
   SortByLine(&control);
 
   Output printed;
+  for (const std::string& line : finished) printed.out += line + "\n";
   Print(ControlFilePath(), control, &printed);
-  size_t count = control.size();
+  size_t count = control.size() + finished.size();
   // A list that several areas share is reported once.
   std::set<std::string> lists_done;
   for (const AreaSurvey& survey : surveys) {

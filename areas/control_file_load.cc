@@ -2,8 +2,8 @@
 #include "areas/control_file_load.h"
 
 #include "areas/settings.h"
-#include "areas/text_lines.h"
 #include "fileareas/bbs_layout.h"
+#include "fileareas/whole_file.h"
 #include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"
 
@@ -16,10 +16,6 @@ std::string ControlFilePath() {
   return dos::Normalise(given, &absolute) ? absolute : given;
 }
 
-HostKind Host() {
-  return HostKindOf(settings::ToolParameters().Platform);
-}
-
 int ReadUnderImportLock(const std::string& path, std::string* bytes) {
   // The import holds filearea.ctl's lock while it appends, so a file read
   // under it has whole blocks only. The lock is taken on a file of its own;
@@ -27,7 +23,7 @@ int ReadUnderImportLock(const std::string& path, std::string* bytes) {
   dos::File locked;
   if (int error = dos::OpenForReading(path, &locked); error != dos::kOk) return error;
   int error = dos::LockFile(locked, true);
-  if (error == dos::kOk) error = ReadWholeFile(path, bytes);
+  if (error == dos::kOk) error = fileareas::ReadWholeFile(path, bytes);
   dos::Close(locked);
   return error;
 }
@@ -42,7 +38,7 @@ bool LoadControlFile(Output* output, ControlFile* file) {
                    ").\n";
     return false;
   }
-  *file = ReadControlFile(bytes, Host());
+  *file = ReadControlFile(bytes, fileareas::CurrentBbsPlatform());
   return true;
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "areas/control_file.h"
-#include "areas/host_kind.h"
 #include "areas/run.h"
 
 namespace areas {
@@ -13,8 +12,6 @@ namespace areas {
 // filearea.ctl (MaxDir\filearea.ctl, MaxDir\etc\filearea.ctl for the Unix
 // port) in its absolute DOS form, as findings name it.
 std::string ControlFilePath();
-// The platform of CALDERN.PAR.
-HostKind Host();
 // Reads a file under the lock the import holds on filearea.ctl while it
 // writes (flock): a DOS error number, 0 when read.
 int ReadUnderImportLock(const std::string& path, std::string* bytes);

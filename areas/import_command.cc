@@ -16,11 +16,12 @@
 #include "fileareas/cd_descriptions.h"
 #include "fileareas/cd_range.h"
 #include "fileareas/cd_scan.h"
+#include "fileareas/maximus_commands.h"
 #include "fileareas/text_fields.h"
 #include "fileareas/whole_file.h"
 #include "platform/dos/dos.h"
 #include "platform/text/cp437.h"
-#include "shell/launcher.h"
+#include "platform/text/whole_number.h"
 
 namespace areas {
 namespace dos = platform::dos;
@@ -28,23 +29,16 @@ using namespace platform::literals;
 
 namespace {
 
-std::optional<int> WholeNumber(const std::string& text) {
-  size_t at = text.size() > 1 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-  if (at == text.size() || text.size() > 7) return std::nullopt;
-  for (size_t i = at; i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-  const int number = std::stoi(text);
-  if (number < -32768 || number > 32767) return std::nullopt;
-  return number;
-}
-
 // The answers as the dialogue keeps them: the prefix at most 15 characters
 // and upper-cased, the access at most 20 (NORMAL when empty), the upload
 // path at most 255.
 bool Answers(const Invocation& invocation, fileareas::SharedAnswers* answers,
              std::string* message) {
-  const std::optional<int> first = WholeNumber(*invocation.first);
-  if (!first) {
+  // The whole argument is the number: blanks around it are no part of one.
+  int first = 0;
+  if (invocation.first->find_first_of(" \t") != std::string::npos ||
+      platform::ParseWholeNumber(*invocation.first, &first) !=
+          platform::WholeNumber::kNumber) {
     *message =
         "--first " + *invocation.first + " ist keine Area-Nummer von -32768 bis 32767.";
     return false;
@@ -56,7 +50,7 @@ bool Answers(const Invocation& invocation, fileareas::SharedAnswers* answers,
     *message = "Ein Wert enthält Zeichen, die es in Codepage 437 nicht gibt."_cp;
     return false;
   }
-  answers->first_area = static_cast<int16_t>(*first);
+  answers->first_area = static_cast<int16_t>(first);
   answers->info_prefix = platform::cp437::UpperAscii(fileareas::Cut(info, 15));
   answers->access = fileareas::Cut(access, 20);
   if (answers->access.empty()) answers->access = "NORMAL";
@@ -78,20 +72,24 @@ bool Answers(const Invocation& invocation, fileareas::SharedAnswers* answers,
   return true;
 }
 
-// A tail as the launcher hands it to COMSPEC, as a command to read.
-std::string Command(std::string tail) {
-  if (tail.rfind("/C ", 0) == 0) tail.erase(0, 3);
-  while (!tail.empty() && tail.back() == ' ') tail.pop_back();
-  return tail;
+// A command as the sysop would type it: without the DOS programs' closing
+// blank.
+std::string Command(const fileareas::MaximusCommand& command) {
+  std::string line = command.Line();
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 std::string ClosingLine(int first, int count) {
   std::vector<int> numbers;
   for (int i = 0; i < count; ++i) numbers.push_back(first + i);
-  std::string line = "SILT und FB werden nicht gestartet. Die neuen Areas bauen: " +
-                     Command(shell::SiltTail());
-  for (const std::string& tail : shell::FbTailsAfterImport(numbers))
-    line += ", dann " + Command(tail);
+  // The very runs the menu would start after this import.
+  const std::optional<fileareas::MaximusCommand> silt = fileareas::SiltCommand();
+  if (!silt) return "";
+  std::string line =
+      "SILT und FB werden nicht gestartet. Die neuen Areas bauen: " + Command(*silt);
+  for (const fileareas::MaximusCommand& fb : fileareas::FbCommands(numbers))
+    line += ", dann " + Command(fb);
   return line + "\n";
 }
 
@@ -182,16 +180,16 @@ int RunImport(const Invocation& invocation, Output* output) {
   fileareas::ResetCdImport();
   fileareas::SetSearchDrive(drive);
   // A dry run scans without cdfiles.dat; the import writes it as the
-  // menu's does, and reads its areas from it.
+  // menu's does, and keeps it locked to its last area, so that a second
+  // import waits for this one's areas before it scans.
   if (!invocation.dry_run) fileareas::StartScanList();
   fileareas::ScanTree(std::string(1, drive) + ":\\", "files.bbs");
-  fileareas::EndScanList();
-  const std::vector<std::string> directories =
-      invocation.dry_run ? fileareas::ListedDirectories() : fileareas::ReadScanList();
+  const std::vector<std::string> directories = fileareas::ListedDirectories();
 
   const std::string conflict = fileareas::AreaRangeConflict(
       answers.first_area, static_cast<int>(directories.size()));
   if (!conflict.empty()) {
+    fileareas::EndScanList();
     output->err += "caldern-areas: " + conflict + "\n";
     return 1;
   }
@@ -200,10 +198,15 @@ int RunImport(const Invocation& invocation, Output* output) {
   // The import leaves CdListDir current, as the menu's does; the command
   // ends where it began.
   const std::string here = dos::CurrentDirectory();
-  fileareas::MakeCdAreas(directories, answers);
+  const fileareas::ImportReport report = fileareas::MakeCdAreas(directories, answers);
+  fileareas::EndScanList();
   dos::ChangeDirectory(here);
-  for (const std::string& line :
-       fileareas::ImportSummaryText(fileareas::LastImportSummary()))
+  for (const std::string& line : report.tidied) output->out += line + "\n";
+  if (!report.made) {
+    output->err += "caldern-areas: " + report.refusal + "\n";
+    return 2;
+  }
+  for (const std::string& line : fileareas::ImportSummaryText(report.summary))
     output->out += line + "\n";
   output->out += ClosingLine(answers.first_area, static_cast<int>(directories.size()));
   return 0;

@@ -37,11 +37,10 @@ void AppendAligned(const std::vector<Row>& rows, std::string* out) {
   }
 }
 
-// A tab or line end inside a value would split the row for a script.
-std::string TsvField(std::string text) {
-  for (char& c : text)
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  return text;
+// A tab or line end inside a value would split the row for a script; it
+// is shown as the BBS has it, \t or \r.
+std::string TsvField(const std::string& text) {
+  return Visible(text);
 }
 
 }  // namespace
@@ -52,17 +51,19 @@ int RunList(const Invocation& invocation, Output* output) {
   BeginSurvey();
   std::vector<Row> rows = {Header()};
   const std::string& max_dir = settings::ToolParameters().MaxDir;
-  for (const Area& area : file.areas) {
-    const AreaSurvey survey = SurveyArea(area, Host(), max_dir);
+  for (const Area& area : file.compiled.areas) {
+    const AreaSurvey survey = SurveyArea(area, fileareas::CurrentBbsPlatform(), max_dir);
     const bool exists = !survey.download_host.empty();
     std::string host_path = exists ? survey.download_host : "-";
     std::string host_cp437;
     if (exists && platform::cp437::FromUtf8(survey.download_host, &host_cp437))
       host_path = host_cp437;
     rows.push_back(
-        {area.name, file.syntax == Syntax::kNewer ? "neu" : "alt",
-         survey.download_value.empty() ? "-" : survey.download_value, host_path,
-         exists ? "ja" : "nein", survey.list_path.empty() ? "-" : survey.list_path,
+        {Visible(area.name),
+         file.compiled.syntax == fileareas::AreaSyntax::kFileArea ? "neu" : "alt",
+         survey.download_value.empty() ? "-" : Visible(survey.download_value), host_path,
+         exists ? "ja" : "nein",
+         survey.list_path.empty() ? "-" : Visible(survey.list_path),
          std::to_string(survey.counts.listed), std::to_string(survey.counts.present),
          std::to_string(survey.counts.missing)});
   }

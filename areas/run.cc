@@ -48,6 +48,7 @@ bool Parse(const std::vector<std::string>& arguments, Invocation* invocation,
 }
 
 int RunCommand(const Invocation& invocation, Output* output) {
+  platform::dos::OperationScope operation;  // what it reads is kept for it alone
   std::string message;
   if (!LoadSettings(invocation.par_file, &message)) return Refuse(output, message, 2);
   switch (invocation.command) {

@@ -69,6 +69,7 @@ bool LoadSettings(const std::optional<std::string>& par_file, std::string* messa
     *message = dos::PlaceOf("", path).substr(1) + " nennt kein Maximus-Verzeichnis."_cp;
     return false;
   }
+  settings::TrustMaxDirDrive();  // the sysop's own tree: its links are followed
   return true;
 }
 

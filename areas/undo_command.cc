@@ -7,7 +7,9 @@
 
 #include <set>
 
+#include "fileareas/control_lock.h"
 #include "fileareas/import_journal.h"
+#include "fileareas/import_tidy.h"
 #include "fileareas/whole_file.h"
 #include "platform/dos/directories.h"
 #include "platform/dos/dos.h"
@@ -20,13 +22,6 @@ using fileareas::ImportRecord;
 
 namespace {
 
-std::string Folded(std::string_view path) {
-  std::string folded(path);
-  for (char& c : folded)
-    c = static_cast<char>(platform::cp437::FoldCase(static_cast<uint8_t>(c)));
-  return folded;
-}
-
 size_t LineOf(std::string_view bytes, size_t offset) {
   size_t line = 1;
   for (size_t i = 0; i < offset && i < bytes.size(); ++i)
@@ -36,23 +31,43 @@ size_t LineOf(std::string_view bytes, size_t offset) {
   return line;
 }
 
+// The offset of the first byte in which two texts differ; their common
+// length when one begins with the other.
+size_t FirstDifference(std::string_view a, std::string_view b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  return at;
+}
+
 // What changed in filearea.ctl since the import; empty when its bytes are
-// still the import's.
+// still the import's. The file as it was before the import, where it was
+// kept (BeforeImportPath) and fits the record, shows a change in front of
+// the import's blocks too; else the record's bytes alone are compared.
 std::string ControlFileChange(const ImportRecord& record, const std::string& now) {
   const size_t expected = record.kept + record.appended.size();
-  const std::string_view tail = now.size() > record.kept
-                                    ? std::string_view(now).substr(record.kept)
-                                    : std::string_view();
+  std::string before;
+  const bool have_before =
+      fileareas::ReadWholeFile(fileareas::BeforeImportPath(), &before) == dos::kOk &&
+      before.size() == record.kept + record.replaced.size() &&
+      std::string_view(before).substr(record.kept) == record.replaced;
   size_t differs = 0;
-  while (differs < tail.size() && differs < record.appended.size() &&
-         tail[differs] == record.appended[differs])
-    ++differs;
-  if (now.size() == expected && differs == record.appended.size()) return "";
-  if (differs == record.appended.size() && now.size() > expected)
+  if (have_before) {
+    const std::string after = before.substr(0, record.kept) + record.appended;
+    differs = FirstDifference(after, now);
+  } else {
+    const std::string_view tail = now.size() > record.kept
+                                      ? std::string_view(now).substr(record.kept)
+                                      : std::string_view();
+    differs = record.kept + FirstDifference(tail, record.appended);
+    if (now.size() < record.kept) differs = now.size();
+  }
+  if (now.size() == expected && differs == expected) return "";
+  if (differs == expected && now.size() > expected)
     return "nach dem Import ist etwas angefügt worden (ab Zeile "_cp +
            std::to_string(LineOf(now, expected)) + ")";
-  if (now.size() < record.kept) return "die Datei ist kürzer als vor dem Import"_cp;
-  return "Zeile "_cp + std::to_string(LineOf(now, record.kept + differs)) +
+  if (!have_before && now.size() < record.kept)
+    return "die Datei ist kürzer als vor dem Import"_cp;
+  return "Zeile "_cp + std::to_string(LineOf(now, differs)) +
          " ist seit dem Import geändert"_cp;
 }
 
@@ -65,9 +80,13 @@ std::vector<std::string> Changes(const ImportRecord& record, std::string* contro
   if (std::string change = ControlFileChange(record, *control_now); !change.empty())
     changes.push_back(record.control_file + ": " + change);
 
+  // A directory outside CdListDir is none an import made.
+  for (const std::string& directory : record.directories)
+    if (!fileareas::InListDirectory(directory))
+      changes.push_back(directory + ": liegt nicht in CdListDir");
   std::set<std::string> lists;
   for (const fileareas::CopiedList& list : record.lists) {
-    lists.insert(Folded(list.path));
+    lists.insert(fileareas::FoldedPath(list.path));
     std::string bytes;
     if (fileareas::ReadWholeFile(list.path, &bytes) != dos::kOk)
       changes.push_back(list.path + ": fehlt");
@@ -82,7 +101,7 @@ std::vector<std::string> Changes(const ImportRecord& record, std::string* contro
     }
     for (const dos::DirectoryEntry& entry : entries) {
       const std::string path = directory + "\\" + entry.name;
-      if (lists.count(Folded(path)) == 0)
+      if (lists.count(fileareas::FoldedPath(path)) == 0)
         changes.push_back(path + ": hat der Import nicht angelegt");
     }
   }
@@ -122,30 +141,42 @@ int Undo(const Invocation& invocation, std::vector<ImportRecord>& records,
     output->out += removed + *it + "\n";
   if (invocation.dry_run) return 0;
 
-  const std::string before = control_now.substr(0, record.kept) + record.replaced;
-  if (int code = dos::ReplaceFile(record.control_file, before); code != dos::kOk) {
-    output->err += "caldern-areas: " + record.control_file +
+  // Marked first, so that whatever ends the undo from here on, it is
+  // carried to its end: by this run's end, or by the next run.
+  records.back().state = fileareas::RecordState::kUndoing;
+  if (int code = fileareas::WriteImportJournal(records); code != dos::kOk) {
+    output->err += "caldern-areas: " + fileareas::ImportJournalPath() +
                    " kann nicht geschrieben werden (DOS-Fehler " + std::to_string(code) +
                    "); nichts zurückgenommen.\n"_cp;
     return 2;
   }
-  records.pop_back();
-  int failed = fileareas::WriteImportJournal(records);
-  std::string left;
-  for (const fileareas::CopiedList& list : record.lists)
-    if (int code = dos::DeleteFile(list.path); code != dos::kOk) {
-      left += " " + list.path;
-      failed = code;
-    }
-  for (auto it = record.directories.rbegin(); it != record.directories.rend(); ++it)
-    if (int code = dos::RemoveDirectory(*it); code != dos::kOk) {
-      left += " " + *it;
-      failed = code;
-    }
-  if (failed != dos::kOk) {
-    output->err += "caldern-areas: DOS-Fehler " + std::to_string(failed) +
-                   "; nicht entfernt:" + left + "\n";
+  fileareas::FinishOnEnd(true);
+  const fileareas::TidyReport done = fileareas::FinishUnfinishedWork();
+  fileareas::FinishOnEnd(false);
+  if (!done.finished && !done.control_replaced) {
+    // filearea.ctl stands as it was: the record is as before.
+    records.back().state = fileareas::RecordState::kDone;
+    fileareas::WriteImportJournal(records);
+    for (const std::string& line : done.lines)
+      output->err += "caldern-areas: " + line + "; nichts zurückgenommen.\n"_cp;
     return 2;
+  }
+  for (const std::string& line : done.lines)
+    if (!done.finished) output->err += "caldern-areas: " + line + "\n";
+  return done.finished ? 0 : 2;
+}
+
+// The journal's records, at least one: else 0 with the refusal told.
+int ReadRecords(std::vector<ImportRecord>* records, Output* output) {
+  std::string message;
+  if (!fileareas::ReadImportJournal(records, &message)) {
+    output->err += "caldern-areas: " + message + ".\n";
+    return 2;
+  }
+  if (records->empty()) {
+    output->err += "caldern-areas: kein Import zum Zurücknehmen in "_cp +
+                   fileareas::ImportJournalPath() + ".\n";
+    return 1;
   }
   return 0;
 }
@@ -154,25 +185,32 @@ int Undo(const Invocation& invocation, std::vector<ImportRecord>& records,
 
 int RunUndo(const Invocation& invocation, Output* output) {
   std::vector<ImportRecord> records;
-  std::string message;
-  if (!fileareas::ReadImportJournal(&records, &message)) {
-    output->err += "caldern-areas: " + message + ".\n";
-    return 2;
-  }
-  if (records.empty()) {
-    output->err += "caldern-areas: kein Import zum Zurücknehmen in "_cp +
-                   fileareas::ImportJournalPath() + ".\n";
-    return 1;
-  }
-  const ImportRecord record = records.back();
-  // Under the import's lock from the look to the replacement, so that no
-  // import appends between them.
+  if (int status = ReadRecords(&records, output); status != 0) return status;
+  // Under the import's lock from the look to the end, so that no import
+  // appends meanwhile; what an earlier run left half done is finished
+  // first.
+  const std::string control_file = records.back().control_file;
   dos::File locked;
-  if (dos::OpenForReading(record.control_file, &locked) == dos::kOk)
-    dos::LockFile(locked, true);
-  const int status = Undo(invocation, records, output);
-  if (locked.fd >= 0) dos::Close(locked);
-  return status;
+  fileareas::TidyReport tidy;
+  for (;;) {
+    if (int code = fileareas::LockControlFile(control_file, false, &locked);
+        code != dos::kOk) {
+      output->err += "caldern-areas: " + control_file +
+                     " kann nicht gelesen werden (DOS-Fehler " + std::to_string(code) +
+                     ").\n";
+      return 2;
+    }
+    tidy = fileareas::FinishUnfinishedWork();
+    for (const std::string& line : tidy.lines)
+      (tidy.finished ? output->out : output->err) += line + "\n";
+    if (!tidy.finished) return 2;
+    if (!tidy.control_replaced) break;
+    dos::Close(locked);  // the lock went with the file it replaced
+  }
+  // An undo cut short is this one's work, now done.
+  if (tidy.work == fileareas::RecordState::kUndoing) return 0;
+  if (int status = ReadRecords(&records, output); status != 0) return status;
+  return Undo(invocation, records, output);
 }
 
 }  // namespace areas

@@ -4,7 +4,11 @@
 //   - the time on 10,000 beside find listing the same directories plus
 //     wc -l over the same lists, their output into files (ratio 2), with
 //     their starts (the same on an empty directory and an empty list) and
-//     without them.
+//     without them;
+//   - the time on 3,000 areas whose filearea.ctl names every directory and
+//     list in another case than the disc holds them (AREAS\A1\FILES.BBS
+//     beside areas/a1/files.bbs): the cost of the case-insensitive look-up
+//     in a batch.
 // Each time is the median of five runs. Output: one line per figure,
 // tab-separated: name, value, unit, reference, aim, what the reference is.
 #include <stdlib.h>
@@ -26,9 +30,13 @@ namespace fs = std::filesystem;
 
 constexpr int kRuns = 5;
 
-std::string MakeBbs(int areas) {
+// `areas` areas; with `other_case` the disc spells the area directories,
+// their lists and files in lower case, which filearea.ctl and the lists do
+// not.
+std::string MakeBbs(int areas, bool other_case = false) {
   const std::string top = bench::MadeTemporaryDirectory("areas-bench");
-  fs::create_directories(top + "/MAX/AREAS");
+  const std::string holder = other_case ? "/MAX/areas/" : "/MAX/AREAS/";
+  fs::create_directories(top + holder);
   std::ofstream(top + "/CALDERN.PAR") << "DOS\r\nVI\r\nC:\\MAX\r\nC:\\CDFILES\r\n";
   std::ofstream ctl(top + "/MAX/filearea.ctl", std::ios::binary);
   for (int n = 1; n <= areas; ++n) {
@@ -36,13 +44,15 @@ std::string MakeBbs(int areas) {
     ctl << "FileArea " << n << "\r\n\tACS\tNormal\r\n\tDesc\tBereich " << n
         << "\r\n\tDownload\tAreas\\" << name << "\\\r\n\tUpload\tAreas\\" << name
         << "\\\r\nEnd FileArea\r\n\r\n";
-    const std::string dir = top + "/MAX/AREAS/" + name;
+    const std::string dir = top + holder + (other_case ? "a" + name.substr(1) : name);
     fs::create_directories(dir);
-    std::ofstream list(dir + "/FILES.BBS", std::ios::binary);
+    std::ofstream list(dir + (other_case ? "/files.bbs" : "/FILES.BBS"),
+                       std::ios::binary);
     for (int f = 0; f < 10; ++f) {
       const std::string file = "FILE" + std::to_string(f) + ".ZIP";
       list << file << "  Datei " << f << "\r\n";
-      std::ofstream(dir + "/" + file) << "x";
+      std::ofstream(dir + "/" + (other_case ? "file" + std::to_string(f) + ".zip" : file))
+          << "x";
     }
   }
   return top;
@@ -87,6 +97,10 @@ std::vector<std::string> Reference(const std::string& top, bool empty) {
 int main() {
   const std::string small = MakeBbs(1000);
   const std::string large = MakeBbs(10000);
+  const std::string other_case = MakeBbs(3000, true);
+  bench::Figure("areas check (3,000 areas in another case)",
+                CheckSeconds(other_case) * 1e3, "ms", std::nullopt, "report",
+                "directories, lists and files in lower case on the disc");
   const double small_seconds = CheckSeconds(small);
   const double large_seconds = CheckSeconds(large);
   fs::create_directories(large + "/EMPTY");
@@ -117,5 +131,6 @@ int main() {
   std::error_code ignored;
   fs::remove_all(small, ignored);
   fs::remove_all(large, ignored);
+  fs::remove_all(other_case, ignored);
   return 0;
 }

@@ -3,9 +3,9 @@
 # stack, each using only those below it:
 #   platform <- toolkit <- settings <- fileareas <- shell
 # with the mouse layer (toolkit/mouse) above the toolkit and used by the
-# menu alone, the installer on the settings, caldern-areas on the menu's
-# command tails, and caldern-comspec on the platform layer alone. Inside
-# the platform layer the rooms stack the same way:
+# menu alone, the installer on the settings, caldern-areas on the file
+# areas beside the menu, and caldern-comspec on the platform layer alone.
+# Inside the platform layer the rooms stack the same way:
 #   text <- process <- dos, console (beside each other) <- exec
 # and a folder above the layer ("platform") may use every room.
 cmake_minimum_required(VERSION 3.25)
@@ -21,7 +21,7 @@ set(layers
     "fileareas:platform toolkit settings fileareas"
     "shell:platform toolkit toolkit/mouse settings fileareas shell"
     "installer:platform toolkit settings installer"
-    "areas:platform toolkit settings fileareas shell areas"
+    "areas:platform toolkit settings fileareas areas"
     "comspec:platform comspec")
 
 # The folder a path inside the tree belongs to: its first component, or

@@ -36,6 +36,7 @@ set(CPACK_STRIP_FILES ON)
 # the build comes before (`cmake --build build`), and the package test does
 # not rebuild the tree it runs in.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/CompressManPages.cmake)
 include(CPack)
 
 set(packaging ${CMAKE_BINARY_DIR}/packaging)
@@ -62,8 +63,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
 
 # The install test of tests/docs installs the programs: they must be built.
 if(TARGET test_docs)
-  foreach(program caldern caldinst caldern-comspec caldern-areas caldern_man_pages
-                  caldern_changelog)
+  foreach(program caldern caldinst caldern-comspec caldern-areas caldern_changelog)
     if(TARGET ${program})
       add_dependencies(test_docs ${program})
     endif()

@@ -5,6 +5,7 @@
 
 #include "comspec/run.h"
 #include "platform/exec/program_options.h"
+#include "platform/exec/programs.h"
 
 namespace {
 
@@ -23,5 +24,10 @@ constexpr char kUsage[] =
 // command tail.
 int main(int argc, char** argv) {
   platform::HandleProgramOptions(argc, argv, "caldern-comspec", kUsage);
-  return comspec::Run(std::vector<std::string>(argv, argv + argc));
+  const int status = comspec::Run(std::vector<std::string>(argv, argv + argc));
+  // Output of ours that was lost (a DOS program's screen) is a failure.
+  if (!platform::programs::StandardOutputLost()) return status;
+  platform::programs::WriteStandardError(
+      "caldern-comspec: die Ausgabe kann nicht geschrieben werden.\n");
+  return 2;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fileareas/area_blocks.h"
+#include "fileareas/compiled_areas.h"
 #include "platform/dos/dos.h"
 
 namespace fileareas {

@@ -1,9 +1,10 @@
 // FindAreaDirectory: the upload's way from an area number to the area's
-// directory and list, read from the area's block in Maximus's filearea.ctl.
+// directory and list, as the BBS compiles the area from filearea.ctl.
 #include "fileareas/area_lookup.h"
-#include "fileareas/bbs_layout.h"
 
-#include "fileareas/area_blocks.h"
+#include "fileareas/bbs_layout.h"
+#include "fileareas/compiled_areas.h"
+#include "platform/dos/dos.h"
 #include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
 
@@ -22,27 +23,14 @@ bool HasDrive(std::string_view path) {
          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
-// A value DOS could name: no control character (a NUL would end the host's
-// name early and so name another directory), nothing cut from the line.
-bool UsableValue(const AreaStatement& statement) {
-  if (statement.cut) return false;
-  for (char c : statement.value)
-    if (static_cast<unsigned char>(c) < 0x20) return false;
-  return true;
-}
-
-// Any word of any Type statement is CD: the BBS ORs them together.
-bool IsCdArea(const AreaDefinition& block) {
-  for (const AreaStatement& statement : block.statements) {
-    if (!SameKeyword(statement.keyword, "Type")) continue;
-    std::string_view rest = statement.value;
-    while (!rest.empty()) {
-      const size_t end = rest.find_first_of(" \t");
-      if (SameKeyword(rest.substr(0, end), "CD")) return true;
-      rest = end == std::string_view::npos ? "" : rest.substr(end + 1);
-    }
-  }
-  return false;
+// Why the BBS would read a value otherwise than it looks; kFound when it
+// reads it as written. A '%' or ';' is the sysop's comment, as the BBS
+// takes it; what stands before it is the value.
+AreaLookup ValueProblem(const CompiledStatement& statement, std::string_view compiled) {
+  if (statement.piece || statement.broken) return AreaLookup::kCutValue;
+  for (char c : compiled)
+    if (static_cast<unsigned char>(c) < 0x20) return AreaLookup::kControlByte;
+  return AreaLookup::kFound;
 }
 
 }  // namespace
@@ -64,42 +52,63 @@ AreaLookup FindAreaDirectory(int16_t number, AreaPlace* place) {
   *place = AreaPlace{};
   const std::string& max_dir = settings::ToolParameters().MaxDir;
   const std::string path = BbsControlFile("filearea.ctl");
+  const BbsPlatform platform = CurrentBbsPlatform();
 
-  AreaBlockReader reader;
-  if (int code = OpenAreaBlocks(path, &reader); code != dos::kOk)
+  dos::File file;
+  if (int code = dos::OpenForReading(path, &file); code != dos::kOk)
     platform::RuntimeError(code, dos::PlaceOf("Open", path));
-  AreaDefinition block;
+  CompiledArea area;
   bool found = false;
-  // The first block of the number counts: the rest of the file is not read.
-  if (int code = ReadNextAreaBlock(reader, &block, &found, std::to_string(number));
-      code != dos::kOk)
+  // The first area of the name counts: the rest of the file is not read.
+  if (int code = FindCompiledArea(file, std::to_string(number), platform, &area, &found);
+      code != dos::kOk) {
+    dos::Close(file);
     platform::RuntimeError(code, dos::PlaceOf("Read", path));
-  if (int code = CloseAreaBlocks(reader); code != dos::kOk)
+  }
+  if (int code = dos::Close(file); code != dos::kOk)
     platform::RuntimeError(code, dos::PlaceOf("Close", path));
   if (!found) return AreaLookup::kNoArea;
 
-  const AreaStatement* download = block.Find("Download");
-  if (download == nullptr || (download->value.empty() && !download->cut))
+  const CompiledStatement* download = area.Find("Download");
+  if (download == nullptr || download->value.find_first_not_of(' ') == std::string::npos)
     return AreaLookup::kNoDownload;
-  const AreaStatement* list = block.Find("FileList");
-  if (!UsableValue(*download) || (list != nullptr && !UsableValue(*list)))
-    return AreaLookup::kBadPath;
+  const std::string download_value = area.PathValue("Download", platform);
+  if (AreaLookup problem = ValueProblem(*download, download_value);
+      problem != AreaLookup::kFound)
+    return problem;
+  const CompiledStatement* list = area.Find("FileList");
+  std::string list_value = area.Value("FileList");
+  if (list != nullptr) {
+    if (AreaLookup problem = ValueProblem(*list, list_value);
+        problem != AreaLookup::kFound)
+      return problem;
+    // DOS ends a name at its blanks; the Unix port opens the name with them.
+    if (!list_value.empty() && list_value.back() == ' ') {
+      if (ForUnixPort()) return AreaLookup::kTrailingBlank;
+      list_value.erase(list_value.find_last_not_of(' ') + 1);
+    }
+  }
 
   // The Unix port's host paths, as the file holds them, through the drives.
-  std::string download_path, list_value;
-  if (!BlockValueAsDosPath(download->value, &download_path) ||
-      (list != nullptr && !BlockValueAsDosPath(list->value, &list_value)))
+  std::string download_path, list_path;
+  if (!BlockValueAsDosPath(download_value, &download_path) ||
+      (!list_value.empty() && !BlockValueAsDosPath(list_value, &list_path)))
     return AreaLookup::kBadPath;
   place->directory = ResolveAreaPath(download_path, max_dir);
-  // The BBS adds the closing backslash of a download path itself.
-  if (place->directory.back() != '\\' && place->directory.back() != '/')
-    place->directory += '\\';
-  place->list_path = list != nullptr && !list_value.empty()
-                         ? ResolveAreaPath(list_value, max_dir)
-                         : place->directory + std::string(NewListName());
-  place->cd_area = IsCdArea(block);
+  // "x/" gets the DOS programs' backslash behind it: one separator is enough.
+  if (place->directory.ends_with("/\\")) place->directory.pop_back();
+  place->list_path = !list_value.empty() ? ResolveAreaPath(list_path, max_dir)
+                                         : place->directory + std::string(NewListName());
+  place->cd_area = area.HasType("CD");
   if (place->directory.size() > kDirectoryLimit || place->list_path.size() > kPathLimit)
     return AreaLookup::kBadPath;
+  if (ForUnixPort() &&
+      (!SameCaseOnUnixPort(place->directory, download_value) ||
+       !SameCaseOnUnixPort(place->list_path,
+                           list_value.empty()
+                               ? download_value + std::string(NewListName())
+                               : list_value)))
+    return AreaLookup::kOtherCase;
   return AreaLookup::kFound;
 }
 

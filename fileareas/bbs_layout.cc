@@ -1,8 +1,9 @@
 #include "fileareas/bbs_layout.h"
 
-#include <map>
 #include <vector>
 
+#include "fileareas/fb_list.h"
+#include "fileareas/whole_file.h"
 #include "platform/dos/dos.h"
 #include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
@@ -30,6 +31,38 @@ bool BlockValueAsDosPath(std::string_view value, std::string* dos_path) {
   if (!dos::DosPathOfHost(platform::cp437::ToUtf8(value), dos_path)) return false;
   if (value.ends_with('/') && !dos_path->ends_with('\\')) *dos_path += '\\';
   return true;
+}
+
+namespace {
+
+// The host path the Unix port opens for a value, or its end for a relative
+// one: the drive letter dropped, '\' as '/', slashes folded and none at
+// the end.
+std::string PortHostPath(std::string_view value) {
+  if (value.size() >= 2 && value[1] == ':') value.remove_prefix(2);
+  std::string path;
+  for (char c : value) {
+    if (c == '\\') c = '/';
+    if (c != '/' || path.empty() || path.back() != '/') path += c;
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+bool SameCaseOnUnixPort(const std::string& dos_path, std::string_view value) {
+  if (!ForUnixPort()) return true;
+  std::string host;
+  if (dos::Resolve(dos_path, &host) != dos::kOk) return true;
+  const std::string wanted = PortHostPath(platform::cp437::ToUtf8(value));
+  const std::string found = PortHostPath(host);
+  if (found.size() < wanted.size() ||
+      found.compare(found.size() - wanted.size(), wanted.size(), wanted) != 0)
+    return false;
+  // The end must be whole names: "up" is no end of "/srv/setup".
+  return found.size() == wanted.size() || wanted.front() == '/' ||
+         found[found.size() - wanted.size() - 1] == '/';
 }
 
 std::string BlockPathOf(std::string_view dos_path) {
@@ -70,24 +103,17 @@ int LowerCaseNamesListed(std::string_view cd_directory) {
   std::vector<dos::DirectoryEntry> entries;
   if (dos::FindEntries(std::string(cd_directory) + "*.*", 0, &entries) != dos::kOk)
     return 0;
-  std::map<std::string, std::string> on_disc;  // upper-cased name -> name
-  for (const dos::DirectoryEntry& entry : entries)
-    on_disc.emplace(platform::cp437::UpperAscii(entry.name), entry.name);
-
-  dos::TextReader list;
-  if (dos::OpenText(std::string(cd_directory) + "FILES.BBS", &list) != dos::kOk) return 0;
+  std::vector<std::string> names;
+  for (const dos::DirectoryEntry& entry : entries) names.push_back(entry.name);
+  std::string bytes;
+  if (ReadWholeFile(std::string(cd_directory) + "FILES.BBS", &bytes) != dos::kOk)
+    return 0;
+  // There in some case, as DOS finds it, but not as the port's FB looks.
   int count = 0;
-  std::string line;
-  while (!dos::TextAtEnd(list) && dos::ReadTextLine(list, 255, &line) == dos::kOk) {
-    const auto first = static_cast<unsigned char>(line.empty() ? 0 : line[0]);
-    if (first <= ' ' || first == '-' || first >= 127) continue;
-    const std::string name = line.substr(0, line.find_first_of(" \t,"));
-    const auto found = on_disc.find(platform::cp437::UpperAscii(name));
-    if (found != on_disc.end() &&
-        found->second.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+  for (const ListEntry& entry : ReadFileList(bytes).entries)
+    if (FbFindsInDirectory(entry, names, BbsPlatform::kDos) &&
+        !FbFindsInDirectory(entry, names, BbsPlatform::kUnix))
       ++count;
-  }
-  dos::CloseText(list);
   return count;
 }
 

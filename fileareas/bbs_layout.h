@@ -21,6 +21,12 @@ std::string BbsControlFile(std::string_view name);
 // Other values, and every value on the other platforms, stand as they are.
 bool BlockValueAsDosPath(std::string_view value, std::string* dos_path);
 
+// Whether the Unix port finds the DOS path (resolved from a block's value)
+// with the case the value is written in: the port opens a path as written,
+// while the drives find a name in any case. A path that is not there at
+// all passes, as do all paths on the other platforms.
+bool SameCaseOnUnixPort(const std::string& dos_path, std::string_view value);
+
 // A DOS path as a block of the Unix port names it: its host path, a
 // directory (a path ending in a backslash) with a closing '/'. A path that
 // names no drive stays as it is. The DOS path itself on the other platforms.
@@ -34,12 +40,10 @@ std::string MissingPrefixDirectory(std::string_view name);
 // The name of a list that an area's directory gets when it has none.
 std::string_view NewListName();
 
-// How many files that the list in a CD directory names (the first word of
-// each line that FB takes for an entry: one that begins with a character
-// above a blank, below 127 and no '-') stand in that directory under a name
-// with a small letter a to z. The Unix port's FB looks for the name
-// upper-cased, byte for byte, and shows such a file offline. A list or
-// directory that cannot be read counts 0.
+// How many entries of the list in a CD directory (FILES.BBS, read as FB
+// reads it) name a file that is there, but that the Unix port's FB shows
+// offline: it looks for the name upper-cased, byte for byte, and the file
+// has a small letter. A list or directory that cannot be read counts 0.
 int LowerCaseNamesListed(std::string_view cd_directory);
 
 }  // namespace fileareas

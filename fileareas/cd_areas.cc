@@ -2,6 +2,7 @@
 // line of cdfiles.dat, then the summary.
 #include "fileareas/cd_areas.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,18 @@
 #include "fileareas/cd_dialogue.h"
 #include "fileareas/cd_scan.h"
 #include "fileareas/cd_summary.h"
+#include "fileareas/control_lock.h"
 #include "fileareas/copy_file.h"
 #include "fileareas/import_journal.h"
+#include "fileareas/import_tidy.h"
 #include "fileareas/prompt_row.h"
 #include "fileareas/text_fields.h"
+#include "fileareas/whole_file.h"
 #include "platform/console/console.h"
+#include "platform/dos/directories.h"
 #include "platform/dos/dos.h"
 #include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 
 namespace fileareas {
@@ -25,47 +31,6 @@ namespace console = platform::console;
 namespace dos = platform::dos;
 
 namespace {
-
-ImportSummary summary;  // of the import in progress
-ImportReport report;
-
-std::string ReadText(dos::TextReader& reader, size_t limit) {
-  std::string line;
-  if (int code = dos::ReadTextLine(reader, limit, &line); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Read", reader.file.path));
-  return line;
-}
-
-}  // namespace
-
-// cdfiles.dat whole: the import knows how many areas it makes before the
-// first number is asked.
-std::vector<std::string> ReadScanList() {
-  const std::string scan_path = BbsControlFile("cdfiles.dat");
-  dos::TextReader scan_list;
-  if (int code = dos::OpenText(scan_path, &scan_list); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Open", scan_path));
-  std::vector<std::string> directories;
-  while (!dos::TextAtEnd(scan_list)) directories.push_back(ReadText(scan_list, 80));
-  if (int code = dos::CloseText(scan_list); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Close", scan_path));
-  return directories;
-}
-
-namespace {
-
-// Locked for the whole loop, so that no writer of ours puts a block between
-// the import's. The wait is the lock's own: a second import of the menu
-// already waits at cdfiles.dat, with its line and ESC.
-void OpenFileAreaCtl(dos::File& file_area_ctl) {
-  const std::string ctl_path = BbsControlFile("filearea.ctl");
-  if (int code = dos::OpenForAppend(ctl_path, &file_area_ctl); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Append", ctl_path));
-  if (int code = dos::LockFile(file_area_ctl, true); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Lock", ctl_path));
-  if (int code = PrepareImportTarget(&file_area_ctl, &report.syntax); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Read", ctl_path));
-}
 
 // CdListDir made current once for the whole import, as the old tools' ChDir
 // before the first MkDir: each area's directory is then one name in it,
@@ -80,10 +45,48 @@ std::string EnterListDirectory() {
   return here;
 }
 
-// The list directory of an area: made in CdListDir before the area's block
-// is written, so that an import ended by a directory that exists already
-// (a second import with the same first number) or cannot be made leaves no
-// block behind that points at another import's list.
+// The first planned area directory that is there already, or "": a
+// directory the import did not make is never one its journal may remove.
+std::string PlannedDirectoryThere(const std::string& here,
+                                  const std::vector<AreaBlock>& blocks) {
+  std::vector<dos::DirectoryEntry> entries;
+  if (dos::FindEntries(here + "*.*", dos::kAnyFile, &entries) != dos::kOk) return "";
+  std::set<std::string> names;
+  for (const dos::DirectoryEntry& entry : entries)
+    names.insert(platform::cp437::UpperAscii(entry.name));
+  for (const AreaBlock& block : blocks)
+    if (names.count(std::to_string(block.Number)) != 0)
+      return here + std::to_string(block.Number);
+  return "";
+}
+
+// filearea.ctl locked, with what an earlier import or undo left half done
+// finished first. False when the sysop left the wait with ESC or the work
+// cannot be finished (report->refusal).
+bool LockForImport(const std::string& ctl_path, dos::File& file_area_ctl,
+                   std::string* here, ImportReport* report) {
+  for (;;) {
+    const int code = LockControlFile(ctl_path, true, &file_area_ctl);
+    if (code == -1) return false;
+    if (code != dos::kOk)
+      platform::RuntimeError(code, platform::dos::PlaceOf("Append", ctl_path));
+    *here = EnterListDirectory();
+    TidyReport tidy = FinishUnfinishedWork();
+    report->tidied.insert(report->tidied.end(), tidy.lines.begin(), tidy.lines.end());
+    if (!tidy.finished) {
+      for (const std::string& line : tidy.lines)
+        report->refusal += (report->refusal.empty() ? "" : "; ") + line;
+      dos::Close(file_area_ctl);
+      return false;
+    }
+    if (!tidy.control_replaced) return true;
+    // The lock went with the file it replaced.
+    dos::Close(file_area_ctl);
+  }
+}
+
+// The list directory of an area: made in CdListDir before the area's list
+// is copied and its block written.
 void MakeListDirectory(const std::string& here, int number) {
   const std::string name = std::to_string(number);
   if (int code = dos::MakeDirectory(name); code != dos::kOk)
@@ -91,29 +94,20 @@ void MakeListDirectory(const std::string& here, int number) {
   JournalDirectory(here + name);
 }
 
-// Makes the area, its block in the file's syntax; true when its list was
-// copied.
+// Makes the area whole before it counts: its directory, its list copied,
+// then its block. False when the list could not be copied (the copy told
+// the sysop): then no block is written.
 bool CreateArea(dos::File& file_area_ctl, const std::string& here, const AreaBlock& block,
-                const std::string& cd_directory) {
+                const std::string& text, const std::string& cd_directory) {
   MakeListDirectory(here, block.Number);
-  bool cleaned = false;
-  const std::string text = ImportBlockText(block, report.syntax, &cleaned);
-  if (cleaned) {
-    report.cleaned_areas.push_back(block.Number);
-    std::string changed = "Filearea ";
-    changed += std::to_string(block.Number);
-    changed += ": % und ; aus Desc/ACS entfernt";
-    summary.changed_values.push_back(changed);
-  }
-  if (int code = dos::AppendBlock(file_area_ctl, text); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Write", file_area_ctl.path));
-  report.areas.push_back(block.Number);
   const CopyReport copy = CopyFile(cd_directory + "FILES.BBS", block.ListPath);
   if (copy.result != CopyResult::kCopied) return false;
   if (copy.bytes_known)
     JournalCopiedList(block.ListPath, copy.size, copy.checksum);
   else
     JournalList(block.ListPath);
+  if (int code = dos::AppendBlock(file_area_ctl, text); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Write", file_area_ctl.path));
   return true;
 }
 
@@ -169,45 +163,135 @@ AreaBlock PlannedAreaBlock(const SharedAnswers& answers, int number,
   return block;
 }
 
-void MakeCdAreas(const std::vector<std::string>& directories,
-                 const SharedAnswers& answers) {
-  LoadCdDescriptions(std::string(1, SearchDrive()) + ":\\flsearch.ctl");
-  const std::string ctl_path = BbsControlFile("filearea.ctl");
-  // The journal sees filearea.ctl before the first block and after the
-  // last, so that the import can be taken back byte for byte; the file is
-  // locked by then, so that what it sees stays so.
-  dos::File file_area_ctl;
-  OpenFileAreaCtl(file_area_ctl);
-  BeginImportJournal(ctl_path);
+namespace {
 
-  const std::string here = EnterListDirectory();
+// The import's plan: for each area still to be made its CD directory (and
+// its place in the scan, which names its description), its block, the
+// block's text and the bytes that text appends.
+struct Plan {
+  std::vector<std::string> directories;
+  std::vector<size_t> scan_index;
+  std::vector<AreaBlock> blocks;
+  std::vector<std::string> texts;
+  std::vector<bool> cleaned;
+  std::vector<PlannedArea> areas;
+};
 
-  summary = ImportSummary{SearchDrive(), answers.first_area, 0, 0, {}};
-  // The range was checked when the first number was given: every number
-  // from it on is free and at most 32767.
-  int number = answers.first_area;
-  for (size_t index = 0; index < directories.size(); ++index, ++number) {
-    const std::string& cd_directory = directories[index];
-    const std::string description = CdDescription(index, cd_directory);
-    const bool copied =
-        CreateArea(file_area_ctl, here,
-                   PlannedAreaBlock(answers, number, cd_directory,
-                                    HaveCdDescriptions() ? &description : nullptr),
-                   cd_directory);
-    ++summary.areas;
-    if (copied) ++summary.lists_copied;
-    if (copied && ForUnixPort())
-      summary.lower_case_names += LowerCaseNamesListed(cd_directory);
+// Plans the areas from `from` on, numbered on from the first number; the
+// areas before stay as planned (and made). The first of all goes where
+// AppendBlock puts it (over an end mark); the range was checked when the
+// first number was given: every number from it on is free and at most
+// 32767.
+void PlanFrom(size_t from, const SharedAnswers& answers, const std::string& here,
+              AreaSyntax syntax, dos::File& file_area_ctl, int64_t* kept, Plan* plan) {
+  plan->blocks.resize(from);
+  plan->texts.resize(from);
+  plan->cleaned.resize(from);
+  plan->areas.resize(from);
+  for (size_t index = from; index < plan->directories.size(); ++index) {
+    const std::string description =
+        CdDescription(plan->scan_index[index], plan->directories[index]);
+    plan->blocks.push_back(PlannedAreaBlock(
+        answers, answers.first_area + static_cast<int>(index), plan->directories[index],
+        HaveCdDescriptions() ? &description : nullptr));
+    bool cleaned = false;
+    plan->texts.push_back(ImportBlockText(plan->blocks.back(), syntax, &cleaned));
+    plan->cleaned.push_back(cleaned);
+    std::string bytes;
+    if (index == 0) {
+      if (int code = dos::PlanAppend(file_area_ctl, plan->texts.back(), kept, &bytes);
+          code != dos::kOk)
+        platform::RuntimeError(code, platform::dos::PlaceOf("Read", file_area_ctl.path));
+    } else {
+      bytes = dos::BlockAsAppended(file_area_ctl.line_end, false, plan->texts.back());
+    }
+    plan->areas.push_back(
+        {here + std::to_string(plan->blocks.back().Number), std::move(bytes)});
   }
-
-  if (int code = dos::Close(file_area_ctl); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Close", ctl_path));
-  if (int code = EndImportJournal(); code != dos::kOk)
-    platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
 }
 
-const ImportSummary& LastImportSummary() {
-  return summary;
+void CountArea(const Plan& plan, size_t index, ImportReport* report) {
+  const int number = plan.blocks[index].Number;
+  report->areas.push_back(number);
+  ++report->summary.areas;
+  ++report->summary.lists_copied;
+  if (plan.cleaned[index]) {
+    report->cleaned_areas.push_back(number);
+    report->summary.changed_values.push_back("Filearea " + std::to_string(number) +
+                                             ": % und ; aus Desc/ACS entfernt");
+  }
+  if (ForUnixPort())
+    report->summary.lower_case_names += LowerCaseNamesListed(plan.directories[index]);
+}
+
+}  // namespace
+
+ImportReport MakeCdAreas(const std::vector<std::string>& directories,
+                         const SharedAnswers& answers) {
+  ImportReport report;
+  LoadCdDescriptions(std::string(1, SearchDrive()) + ":\\flsearch.ctl");
+  const std::string ctl_path = BbsControlFile("filearea.ctl");
+  // Locked for the whole import, so that no writer of ours puts a block
+  // between the import's, and the journal sees the file as it stays.
+  dos::File file_area_ctl;
+  std::string here;
+  if (!LockForImport(ctl_path, file_area_ctl, &here, &report)) return report;
+  if (int code = PrepareImportTarget(&file_area_ctl, &report.syntax); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Read", ctl_path));
+  std::string before;
+  if (int code = ReadWholeFile(ctl_path, &before); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Read", ctl_path));
+
+  // The plan, as the journal keeps it before the first area.
+  report.summary = ImportSummary{SearchDrive(), answers.first_area, 0, 0, {}};
+  Plan plan;
+  plan.directories = directories;
+  for (size_t index = 0; index < directories.size(); ++index)
+    plan.scan_index.push_back(index);
+  int64_t kept = static_cast<int64_t>(before.size());
+  PlanFrom(0, answers, here, report.syntax, file_area_ctl, &kept, &plan);
+  if (const std::string there = PlannedDirectoryThere(here, plan.blocks);
+      !there.empty()) {
+    report.refusal = there + " gibt es schon: keine Area angelegt";
+    return report;
+  }
+  std::string message;
+  if (int code = BeginImportJournal(ctl_path, before, static_cast<uint64_t>(kept),
+                                    plan.areas, &message);
+      code != dos::kOk) {
+    if (message.empty())
+      platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
+    report.refusal = message;
+    return report;
+  }
+
+  // From here on whatever ends the import leaves the areas made whole and
+  // in the journal, and nothing of the others.
+  FinishOnEnd(true);
+  for (size_t index = 0; index < plan.directories.size();) {
+    if (CreateArea(file_area_ctl, here, plan.blocks[index], plan.texts[index],
+                   plan.directories[index])) {
+      CountArea(plan, index++, &report);
+      continue;
+    }
+    // A list that cannot be copied (told by the copy) makes no area: its
+    // directory goes, the areas after it take the numbers on.
+    const std::string directory = here + std::to_string(plan.blocks[index].Number);
+    if (int code = dos::RemoveDirectory(directory); code != dos::kOk)
+      platform::RuntimeError(code, "RmDir " + directory);
+    plan.directories.erase(plan.directories.begin() + static_cast<ptrdiff_t>(index));
+    plan.scan_index.erase(plan.scan_index.begin() + static_cast<ptrdiff_t>(index));
+    PlanFrom(index, answers, here, report.syntax, file_area_ctl, &kept, &plan);
+    if (int code = ReplanImportJournal(plan.areas, index); code != dos::kOk)
+      platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
+  }
+  if (int code = EndImportJournal(); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
+  FinishOnEnd(false);
+  if (int code = dos::Close(file_area_ctl); code != dos::kOk)
+    platform::RuntimeError(code, platform::dos::PlaceOf("Close", ctl_path));
+  report.made = true;
+  return report;
 }
 
 namespace {
@@ -235,51 +319,47 @@ std::string TooLongForUnixBlocks(const std::vector<std::string>& directories,
 
 }  // namespace
 
-bool CreateCdAreas() {
-  const std::vector<std::string> directories = ReadScanList();
+ImportReport CreateCdAreas(const std::vector<std::string>& directories) {
+  ImportReport report;
   SharedAnswers answers;
-  if (!AskSharedAnswers(static_cast<int>(directories.size()), &answers)) return false;
+  if (!AskSharedAnswers(static_cast<int>(directories.size()), &answers)) return report;
   if (const std::string path = TooLongForUnixBlocks(directories, answers.first_area);
       !path.empty()) {
     ClearPromptRow();
     ShowAndWaitForEnter("Pfad zu lang (mehr als 80 Zeichen): " + path +
                         " <ENTER> f\x81r weiter...");
-    return false;
+    return report;
   }
-  MakeCdAreas(directories, answers);
-  return true;
-}
-
-const ImportReport& LastImport() {
-  return report;
+  return MakeCdAreas(directories, answers);
 }
 
 void ResetCdImport() {
   ResetImportJournal();
-  report = ImportReport{};
+  FinishOnEnd(false);
   ResetCdScan();
   ResetCdDescriptions();
-  summary = ImportSummary{};
 }
 
-bool ImportCdRom() {
-  report = ImportReport{};
+ImportReport ImportCdRom() {
   console::ClearWindow();
   // cdfiles.dat and filearea.ctl of the Unix port stand in etc.
   if (const std::string missing = MissingPrefixDirectory("etc"); !missing.empty()) {
     ShowAndWaitForEnter(missing + " <ENTER> f\x81r weiter...");
-    return false;
+    return ImportReport{};
   }
-  if (!AskSearchDrive()) return false;
-  if (!StartScanList()) return false;
+  if (!AskSearchDrive()) return ImportReport{};
+  if (!StartScanList()) return ImportReport{};
   ScanTree(std::string(1, SearchDrive()) + ":\\", "files.bbs");
-  // cdfiles.dat stays locked until the last area is made: a second import
-  // waits until this one is done.
-  const bool made = CreateCdAreas();
+  // cdfiles.dat stays locked until the last area is made, and the areas
+  // are the scan's own: a second import waits until this one is done.
+  const ImportReport report = CreateCdAreas(ListedDirectories());
   EndScanList();
-  if (!made) return false;
-  ShowImportSummary(summary);
-  return true;
+  if (!report.refusal.empty()) {
+    ClearPromptRow();
+    ShowAndWaitForEnter(report.refusal + " <ENTER> f\x81r weiter...");
+  }
+  if (report.made) ShowImportSummary(report.summary);
+  return report;
 }
 
 }  // namespace fileareas

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "fileareas/area_blocks.h"
+#include "fileareas/compiled_areas.h"
+#include "fileareas/whole_file.h"
 #include "platform/dos/dos.h"
 #include "platform/process/program_end.h"
 #include "platform/text/cp437.h"
@@ -43,28 +44,19 @@ bool NumberName(std::string_view name, int* number) {
   return *number >= -32768 && *number <= kHighestArea;
 }
 
-// The area numbers of filearea.ctl, in either syntax: the number word of
-// each block header. A file that is not there holds none; the import then
-// reports it where it appends.
+// The area numbers of filearea.ctl, in either syntax: the names of the
+// areas the BBS compiles that are number words. A file that is not there
+// holds none; the import then reports it where it appends.
 std::set<int> AreasInFileAreaCtl() {
   std::set<int> areas;
   const std::string path = BbsControlFile("filearea.ctl");
-  dos::TextReader reader;
-  if (int code = dos::OpenText(path, &reader); code == dos::kFileNotFound)
+  std::string bytes;
+  if (int code = ReadWholeFile(path, &bytes); code == dos::kFileNotFound)
     return areas;
   else if (code != dos::kOk)
-    platform::RuntimeError(code, dos::PlaceOf("Open", path));
-  std::string_view line, number_word;
-  AreaSyntax syntax;
-  while (!dos::TextAtEnd(reader)) {
-    if (int code = dos::ReadTextLineView(reader, kAreaLineLimit, &line); code != dos::kOk)
-      platform::RuntimeError(code, dos::PlaceOf("Read", path));
-    if (int number;
-        IsAreaHeader(line, &syntax, &number_word) && NumberName(number_word, &number))
-      areas.insert(number);
-  }
-  if (int code = dos::CloseText(reader); code != dos::kOk)
-    platform::RuntimeError(code, dos::PlaceOf("Close", path));
+    platform::RuntimeError(code, dos::PlaceOf("Read", path));
+  for (const CompiledArea& area : CompileFileAreas(bytes, CurrentBbsPlatform()).areas)
+    if (int number; NumberName(area.name, &number)) areas.insert(number);
   return areas;
 }
 

@@ -55,7 +55,8 @@ void SetSearchDrive(char letter);
 // Creates (empties) MaxDir\cdfiles.dat and holds it open and locked for
 // RecordMatch until EndScanList closes it; while another CALDERN's import
 // holds it, waits (WaitForLock) and gives false when the sysop leaves with
-// ESC. ImportCdRom holds it from the scan to the end of the import loop.
+// ESC. Both imports (the menu's, caldern-areas's) hold it from the scan to
+// their last area.
 bool StartScanList();
 void EndScanList();
 

@@ -1,5 +1,6 @@
 #include "fileareas/import_journal.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "fileareas/whole_file.h"
@@ -16,10 +17,13 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr size_t kHexPerLine = 64;
 
-// The import under way: filearea.ctl as it was, and what it made so far.
+// The import under way: filearea.ctl as it was, the journal's records
+// before it, and what it made so far.
 struct Pending {
   std::string control_file;
   std::string before;
+  uint64_t kept = 0;  // where the first block goes
+  std::vector<ImportRecord> records;
   std::vector<std::string> directories;
   std::vector<CopiedList> lists;
   std::vector<bool> list_known;  // size and checksum given by the copy
@@ -129,8 +133,31 @@ bool ParseRecord(const std::vector<std::string_view>& lines, size_t* at,
       std::string text;
       for (size_t i = first; i < checked_end; ++i) text += std::string(lines[i]) + "\r\n";
       line = next();
-      return ParseNumber(*sum, &checksum, 16) && checksum == Checksum(text) && line &&
-             *line == "Ende";
+      if (!ParseNumber(*sum, &checksum, 16) || checksum != Checksum(text) || !line)
+        return false;
+      record->state = *line == "Offen"     ? RecordState::kImporting
+                      : *line == "Zurueck" ? RecordState::kUndoing
+                                           : RecordState::kDone;
+      if (record->state == RecordState::kDone && *line != "Ende") return false;
+      // A plan names its areas and nothing made; its blocks are the bytes
+      // it appends.
+      uint64_t planned = 0;
+      for (uint64_t size : record->block_sizes) planned += size;
+      if (record->state == RecordState::kImporting)
+        return record->lists.empty() && !record->directories.empty() &&
+               record->block_sizes.size() == record->directories.size() &&
+               planned == record->appended.size();
+      return record->block_sizes.empty();
+    }
+    if (auto plan = After(*line, "Geplant")) {
+      const size_t gap = plan->find(' ');
+      uint64_t size = 0;
+      if (gap == std::string_view::npos || gap + 1 >= plan->size() ||
+          !ParseNumber(plan->substr(0, gap), &size))
+        return false;
+      record->block_sizes.push_back(size);
+      record->directories.emplace_back(plan->substr(gap + 1));
+      continue;
     }
     if (auto directory = After(*line, "Verzeichnis")) {
       if (directory->empty()) return false;
@@ -163,6 +190,10 @@ std::string ImportJournalPath() {
   return settings::ToolParameters().CdListDir + "\\IMPORT.JNL";
 }
 
+std::string BeforeImportPath() {
+  return settings::ToolParameters().CdListDir + "\\IMPORT.VOR";
+}
+
 uint64_t Checksum(std::string_view bytes) {
   uint64_t hash = 14695981039346656037ull;
   for (unsigned char c : bytes) {
@@ -180,20 +211,60 @@ std::string FormatImportRecord(const ImportRecord& record) {
   const std::string hex = Hex(record.appended);
   for (size_t at = 0; at < hex.size(); at += kHexPerLine)
     out += hex.substr(at, kHexPerLine) + "\r\n";
-  for (const std::string& directory : record.directories)
-    out += "Verzeichnis " + directory + "\r\n";
+  const bool planned = record.state == RecordState::kImporting;
+  for (size_t i = 0; i < record.directories.size(); ++i)
+    out += planned ? "Geplant " + std::to_string(record.block_sizes[i]) + " " +
+                         record.directories[i] + "\r\n"
+                   : "Verzeichnis " + record.directories[i] + "\r\n";
   for (const CopiedList& list : record.lists)
     out += "Liste " + std::to_string(list.size) + " " + HexNumber(list.checksum) + " " +
            list.path + "\r\n";
   // The record's own checksum: a record edited by hand proves nothing.
-  return out + "Pruefsumme " + HexNumber(Checksum(out)) + "\r\nEnde\r\n";
+  const char* end = planned                                 ? "Offen"
+                    : record.state == RecordState::kUndoing ? "Zurueck"
+                                                            : "Ende";
+  return out + "Pruefsumme " + HexNumber(Checksum(out)) + "\r\n" + end + "\r\n";
 }
 
-void BeginImportJournal(const std::string& control_file) {
-  pending = Pending{control_file, "", {}, {}, {}};
-  // A file that cannot be read now fails the import's own open right
-  // after; its record then has nothing to compare with and is not kept.
-  if (ReadWholeFile(control_file, &pending->before) != dos::kOk) pending.reset();
+namespace {
+
+// The journal with the import's plan as its last record.
+int WritePlan(const Pending& import, const std::vector<PlannedArea>& plan) {
+  ImportRecord record;
+  record.state = RecordState::kImporting;
+  record.control_file = import.control_file;
+  record.kept = import.kept;
+  record.replaced =
+      import.before.substr(std::min<size_t>(import.kept, import.before.size()));
+  for (const PlannedArea& area : plan) {
+    record.appended += area.block;
+    record.directories.push_back(area.directory);
+    record.block_sizes.push_back(area.block.size());
+  }
+  std::vector<ImportRecord> records = import.records;
+  if (!plan.empty()) records.push_back(std::move(record));
+  return WriteImportJournal(records);
+}
+
+}  // namespace
+
+int BeginImportJournal(const std::string& control_file, const std::string& before,
+                       uint64_t kept, const std::vector<PlannedArea>& plan,
+                       std::string* message) {
+  pending.reset();
+  Pending started{control_file, before, kept, {}, {}, {}, {}};
+  if (!ReadImportJournal(&started.records, message)) return dos::kAccessDenied;
+  // A hint that cannot be written costs only the line an undo names.
+  if (!plan.empty()) dos::ReplaceFile(BeforeImportPath(), before);
+  if (int error = WritePlan(started, plan); error != dos::kOk) return error;
+  pending = std::move(started);
+  return dos::kOk;
+}
+
+int ReplanImportJournal(const std::vector<PlannedArea>& plan, size_t made) {
+  if (!pending) return dos::kOk;
+  if (pending->directories.size() > made) pending->directories.resize(made);
+  return WritePlan(*pending, plan);
 }
 
 void JournalDirectory(const std::string& dos_path) {
@@ -216,7 +287,9 @@ int EndImportJournal() {
   if (!pending) return dos::kOk;
   Pending done = std::move(*pending);
   pending.reset();
-  if (done.directories.empty() && done.lists.empty()) return dos::kOk;
+  // An import that made no area leaves the journal as it found it.
+  if (done.directories.empty() && done.lists.empty())
+    return WriteImportJournal(done.records);
 
   ImportRecord record;
   record.control_file = done.control_file;
@@ -244,13 +317,9 @@ int EndImportJournal() {
     record.lists.push_back(std::move(list));
   }
 
-  std::vector<ImportRecord> records;
-  std::string message;
-  // A journal that is no longer as we wrote it is left alone: the record
-  // goes into a journal of its own only when none is there.
-  if (!ReadImportJournal(&records, &message)) return dos::kAccessDenied;
-  records.push_back(record);
-  return WriteImportJournal(records);
+  // The journal is as Begin found it: the lock has been held since.
+  done.records.push_back(std::move(record));
+  return WriteImportJournal(done.records);
 }
 
 void ResetImportJournal() {
@@ -262,7 +331,7 @@ bool ReadImportJournal(std::vector<ImportRecord>* records, std::string* message)
   std::string bytes;
   const std::string path = ImportJournalPath();
   const int error = ReadWholeFile(path, &bytes);
-  if (error == dos::kFileNotFound) return true;
+  if (error == dos::kFileNotFound || error == dos::kPathNotFound) return true;
   if (error != dos::kOk) {
     *message =
         path + " kann nicht gelesen werden (DOS-Fehler " + std::to_string(error) + ")";
@@ -280,6 +349,14 @@ bool ReadImportJournal(std::vector<ImportRecord>* records, std::string* message)
                  "geändert): nichts wird zurückgenommen"_cp;
       return false;
     }
+    // Only the last record can be work under way: each run finishes the
+    // one it finds before it begins its own.
+    if (!records->empty() && records->back().state != RecordState::kDone) {
+      *message = path + " ist in Zeile " + std::to_string(start + 1) +
+                 " nicht so, wie ein Import sie schreibt (ein Eintrag nach einem "
+                 "unfertigen): nichts wird zurückgenommen"_cp;
+      return false;
+    }
     records->push_back(std::move(record));
   }
   return true;
@@ -288,6 +365,8 @@ bool ReadImportJournal(std::vector<ImportRecord>* records, std::string* message)
 int WriteImportJournal(const std::vector<ImportRecord>& records) {
   const std::string path = ImportJournalPath();
   if (records.empty()) {
+    // The hint of the file before an import goes with the last record.
+    dos::DeleteFile(BeforeImportPath());
     const int error = dos::DeleteFile(path);
     return error == dos::kFileNotFound ? dos::kOk : error;
   }

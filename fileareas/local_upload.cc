@@ -70,6 +70,14 @@ std::string UploadProblem(int16_t area, AreaPlace* place) {
       return name + " hat keinen Download-Pfad!";
     case AreaLookup::kBadPath:
       return name + ": Pfad zu lang oder ungültig!"_cp;
+    case AreaLookup::kControlByte:
+      return name + ": Pfad mit Steuerzeichen!";
+    case AreaLookup::kCutValue:
+      return name + ": Maximus liest den Pfad abgeschnitten!";
+    case AreaLookup::kTrailingBlank:
+      return name + ": Liste mit Leerzeichen am Ende!";
+    case AreaLookup::kOtherCase:
+      return name + ": Pfad nur in anderer Schreibweise da!";
   }
   // "(CD-ROM)" only where it is one: a Type CD area or a drive mounted
   // read-only; a hard disk's directory without write access is read-only.

@@ -25,10 +25,23 @@ std::string DriveProblem(std::string_view path) {
   return "Laufwerk " + drive + " gibt es nicht! <ENTER> für weiter..."_cp;
 }
 
+// The message for a path refused because a link in it leads off a drive that
+// is not trusted (a CD's or a floppy's), else empty: such a path is there,
+// but not on the drive.
+std::string LinkProblem(std::string_view path, std::string_view shown) {
+  if (!dos::LeadsOffDrive(path)) return "";
+  std::string message(1, '"');
+  message += Cut(shown, 20);
+  message += "\" führt aus dem Laufwerk hinaus! <ENTER> für weiter..."_cp;
+  return message;
+}
+
 }  // namespace
 
 std::string DirectoryProblem(std::string_view directory) {
   if (std::string problem = DriveProblem(directory); !problem.empty()) return problem;
+  if (std::string problem = LinkProblem(directory, directory); !problem.empty())
+    return problem;
   if (settings::DirectoryExists(directory)) return "";
   return "Directory \"" + Cut(directory, kShownPath) +
          "\" gibt es nicht! <ENTER> für weiter..."_cp;
@@ -51,6 +64,7 @@ std::string TargetDirectoryProblem(std::string_view directory) {
 std::string FileProblem(std::string_view path, std::string_view shown) {
   if (std::string problem = DriveProblem(path); !problem.empty()) return problem;
   if (settings::FileExists(path)) return "";
+  if (std::string problem = LinkProblem(path, shown); !problem.empty()) return problem;
   return "Die Datei \"" + Cut(shown, kShownPath) +
          "\" gibt es nicht! <ENTER> für weiter..."_cp;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/console/backend.h"
 #include "platform/console/console.h"
 #include "toolkit/text_output.h"
 
@@ -12,6 +13,9 @@ void WriteOnPromptRow(std::string_view text) {
 }
 
 void ShowAndWaitForEnter(std::string_view message) {
+  // Without a screen (caldern-areas) nobody can answer; its summary tells
+  // what the message would have.
+  if (platform::console::CurrentBackend() == nullptr) return;
   WriteOnPromptRow(message);
   platform::console::WaitForEnter();
 }

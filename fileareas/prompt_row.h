@@ -13,7 +13,7 @@ inline constexpr int kPromptRow = 21;
 // Writes the text at column 3, row 21 in the current colours.
 void WriteOnPromptRow(std::string_view text);
 // Writes the message there and waits for ENTER; keys typed meanwhile are
-// dropped unseen.
+// dropped unseen. Without a console (caldern-areas) it does nothing.
 void ShowAndWaitForEnter(std::string_view message);
 
 // Blanks the row from column 3 to the window's right edge.

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "fileareas/maximus_commands.h"
+#include "fileareas/unix_prefix.h"
 #include "platform/console/console.h"
 #include "platform/exec/display_choice.h"
 #include "platform/exec/exec.h"
@@ -14,9 +16,7 @@
 #include "platform/text/cp437.h"
 #include "settings/file_checks.h"
 #include "settings/tool_parameters.h"
-#include "shell/fb_command.h"
 #include "shell/program_report.h"
-#include "shell/unix_prefix.h"
 #include "toolkit/text_output.h"
 
 namespace shell {
@@ -35,35 +35,13 @@ constexpr std::string_view kNoWindow =
 constexpr std::string_view kNoInterpreter =
     "Kein Kommandointerpreter startbar (COMSPEC)! <ENTER> f\x81r weiter...";
 
-enum class Target { kDos, kOs2, kUnx, kNone };
-
-// "DOS", "OS2" and "UNX" exactly, capitals included; "dos" starts nothing.
-Target PlatformTarget() {
-  const std::string& platform_name = settings::ToolParameters().Platform;
-  if (platform_name == "DOS") return Target::kDos;
-  if (platform_name == "OS2") return Target::kOs2;
-  if (platform_name == "UNX") return Target::kUnx;
-  return Target::kNone;
+bool ForUnixPort() {
+  return settings::ToolParameters().Platform == "UNX";
 }
 
-// The tail of a Maximus program: `dos_part` after "M\" on DOS,
-// "RUN " `os2_part` " /D=" M on OS/2, where RUN.EXE starts the OS/2 program,
-// and `unix_part` after "M\bin\" for the Unix port, whose programs take
-// paths relative to the prefix, which is current.
-std::string MaximusTail(std::string_view dos_part, std::string_view os2_part,
-                        std::string_view unix_part) {
-  const std::string& max_dir = settings::ToolParameters().MaxDir;
-  switch (PlatformTarget()) {
-    case Target::kDos:
-      return "/C " + max_dir + "\\" + std::string(dos_part);
-    case Target::kOs2:
-      return "/C " + max_dir + "\\RUN " + std::string(os2_part) + " /D=" + max_dir;
-    case Target::kUnx:
-      return "/C " + max_dir + "\\bin\\" + std::string(unix_part);
-    case Target::kNone:
-      break;
-  }
-  return "";
+// What the launcher hands COMSPEC for a command: "/C " before its line.
+std::string Tail(const std::optional<fileareas::MaximusCommand>& command) {
+  return command ? "/C " + command->Line() : "";
 }
 
 // Steps 1 to 3 of SILT, FB and MAX: the change into MaxDir guards the start,
@@ -73,18 +51,18 @@ std::string MaximusTail(std::string_view dos_part, std::string_view os2_part,
 bool RunInMaxDir(const std::string& tail, std::string_view unix_program) {
   if (!settings::ChangeToDirectory(settings::ToolParameters().MaxDir)) return false;
   if (tail.empty()) return true;
-  if (PlatformTarget() != Target::kUnx) {
+  if (!ForUnixPort()) {
     RunCommand(tail);
     return true;
   }
-  if (!UnixPrefixHolds(unix_program)) return true;
-  const bool maximus_set_here = UseMaximusVariable();
+  if (!fileareas::UnixPrefixHolds(unix_program)) return true;
+  const bool maximus_set_here = fileareas::UseMaximusVariable();
   // What silt and fb found is told only in their output; max is a session
   // at the keyboard and is never copied.
   const bool copied = unix_program != "max" && StartOutputCopy();
   RunCommand(tail);
   if (copied) EndOutputCopy(unix_program);
-  EndMaximusVariable(maximus_set_here);
+  fileareas::EndMaximusVariable(maximus_set_here);
   return true;
 }
 
@@ -120,38 +98,26 @@ std::optional<std::string> Interpreter() {
 
 std::string EditorTail(std::string_view control_file) {
   const settings::ToolParameterSet& parameters = settings::ToolParameters();
-  if (PlatformTarget() == Target::kUnx)
-    return "/C " + parameters.EditorPath + " " + UnixControlFile(control_file);
+  if (ForUnixPort())
+    return "/C " + parameters.EditorPath + " " + fileareas::UnixControlFile(control_file);
   return "/C " + parameters.EditorPath + " " + parameters.MaxDir + "\\" +
          std::string(control_file);
 }
 
 std::string SiltTail() {
-  return MaximusTail("SILT.EXE MAX ", "SILTP.EXE MAX", "silt etc/max -x -u");
+  return Tail(fileareas::SiltCommand());
 }
 std::string FbTail() {
-  return MaximusTail("FB.EXE ", "FBP.EXE", "fb -petc/max.prm -s");
+  return Tail(fileareas::FbCommand());
 }
 std::string MaxTail() {
-  return MaximusTail("MAX.EXE ", "MAXP", "max -k");
+  return Tail(fileareas::MaxCommand());
 }
 
-std::vector<std::string> FbTailsAfterImport(const std::vector<int>& areas) {
-  if (PlatformTarget() != Target::kUnx || areas.empty()) return {FbTail()};
-  // Without -s: the new areas are CD areas, which -s passes over.
-  const std::string head = MaximusTail("", "", "fb -petc/max.prm");
+std::vector<std::string> FbTails(const std::vector<int>& new_areas) {
   std::vector<std::string> tails;
-  std::string tail = head;
-  for (int area : areas) {
-    std::string name(1, ' ');
-    name += std::to_string(area);
-    if (tail.size() + name.size() > kHandedOverLimit && tail != head) {
-      tails.push_back(tail);
-      tail = head;
-    }
-    tail += name;
-  }
-  tails.push_back(tail);
+  for (const fileareas::MaximusCommand& command : fileareas::FbCommands(new_areas))
+    tails.push_back(Tail(command));
   return tails;
 }
 
@@ -191,7 +157,7 @@ void RunFBForNewAreas(const std::vector<int>& new_areas) {
 // A DOS Maximus is run by caldern-comspec in DOSBox, which without a window
 // would show the local session nothing and take none of its keys.
 bool LocalLoginLacksAWindow() {
-  if (PlatformTarget() != Target::kDos) return false;
+  if (settings::ToolParameters().Platform != "DOS") return false;
   const std::optional<std::string> interpreter = Interpreter();
   if (!interpreter) return false;
   const size_t slash = interpreter->find_last_of("\\/");

@@ -12,6 +12,7 @@
 #include "fileareas/local_download.h"
 #include "fileareas/local_upload.h"
 #include "platform/console/console.h"
+#include "platform/dos/dos.h"
 #include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 #include "shell/launcher.h"
@@ -97,9 +98,10 @@ constexpr std::array<HitRow, 15> kHitTable = {{
 
 // An import left with ESC wrote nothing for SILT and FB to work on.
 void ImportThenCompile() {
-  if (!fileareas::ImportCdRom()) return;
+  const fileareas::ImportReport import = fileareas::ImportCdRom();
+  if (!import.made) return;
   RunSilt();
-  RunFBForNewAreas(fileareas::LastImport().areas);
+  RunFBForNewAreas(import.areas);
   ShowProgramReport();
 }
 
@@ -222,6 +224,7 @@ uint8_t WaitForChoice() {
 }
 
 void RunChoice(uint8_t choice) {
+  platform::dos::OperationScope operation;  // what it reads is kept for it alone
   for (const DispatchRow& row : kDispatchTable) {
     if (row.choice != choice) continue;
     if (row.runs_maximus &&

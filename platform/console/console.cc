@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/console/backend.h"
+#include "platform/console/console_internal.h"
 #include "platform/console/mouse_driver.h"
 #include "platform/process/program_end.h"
 
@@ -14,8 +15,6 @@ namespace platform::console {
 namespace {
 
 constexpr uint8_t kBlank = ' ';
-// The DOS console's fixed input buffer holds 255 characters.
-constexpr size_t kLineLimit = 255;
 
 struct ConsoleState {
   VideoBuffer video;
@@ -254,77 +253,36 @@ uint8_t ReadKey() {
   return key;
 }
 
-namespace {
+namespace internal {
 
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kBackspace = 8;
+void PutCharacter(uint8_t byte) {
+  PutGlyph(byte);
+}
 
-// The line editor under ReadLine and ReadAnswer. Keys that are no character
-// of an answer (an extended key, Ctrl+C, every other control code) never
-// reach the line: a control code in a stored answer would split a line of a
-// file Maximus reads, or end it (1Ah). ESC leaves the line when the caller
-// lets it; elsewhere it is one more key that is no character. Without
-// `echo` the keys are taken as they come and nothing is drawn, and ENTER
-// leaves the cursor where it stood.
-std::optional<std::string> EditLine(bool escape_leaves, bool echo) {
-  std::string line;
-  for (;;) {
-    uint8_t key = ReadKey();
-    if (key == 0) {
-      ReadKey();  // an extended key's scan code: ignored inside a line
-      continue;
-    }
-    if (key == 13 || key == 10) {
-      // Text pasted from a DOS or Windows file brings CR LF: one line end,
-      // or the LF would answer the next prompt with an empty line.
-      if (key == 13 && !state.keys.empty() && state.keys.front() == 10)
-        state.keys.pop_front();
-      if (echo) NewLine();
-      return line;
-    }
-    if (key == kEscape && escape_leaves) return std::nullopt;
-    if (!echo) continue;
-    if (key == kBackspace) {
-      if (line.empty()) continue;
-      line.pop_back();
-      // Take the echo back, also across a row the answer wrapped onto.
-      if (state.cursor_x > state.window.left) {
-        --state.cursor_x;
-      } else if (state.cursor_y > state.window.top) {
-        state.cursor_x = state.window.right;
-        --state.cursor_y;
-      }
-      uint8_t* cell = CellAt(state.cursor_x, state.cursor_y);
-      cell[0] = kBlank;
-      cell[1] = state.attribute;
-      continue;
-    }
-    // TAB, as pasted text brings it between words, is the blank it stood
-    // for; every other control code is dropped.
-    if (key == 9) key = kBlank;
-    if (key < 0x20) continue;
-    if (line.size() >= kLineLimit) {
-      if (backend != nullptr) backend->Beep();
-      continue;
-    }
-    line.push_back(static_cast<char>(key));
-    PutGlyph(key);
+void EraseBack() {
+  // Also across a row the answer wrapped onto.
+  if (state.cursor_x > state.window.left) {
+    --state.cursor_x;
+  } else if (state.cursor_y > state.window.top) {
+    state.cursor_x = state.window.right;
+    --state.cursor_y;
   }
+  uint8_t* cell = CellAt(state.cursor_x, state.cursor_y);
+  cell[0] = kBlank;
+  cell[1] = state.attribute;
 }
 
-}  // namespace
-
-std::string ReadLine() {
-  return *EditLine(false, true);
+bool TakeQueued(uint8_t key) {
+  if (state.keys.empty() || state.keys.front() != key) return false;
+  state.keys.pop_front();
+  return true;
 }
 
-std::optional<std::string> ReadAnswer() {
-  return EditLine(true, true);
+void Refuse() {
+  if (backend != nullptr) backend->Beep();
 }
 
-bool WaitForEnter(bool escape_leaves) {
-  return EditLine(escape_leaves, false).has_value();
-}
+}  // namespace internal
 
 void Sound(int hertz) {
   (void)hertz;  // the terminal has one tone: BEL

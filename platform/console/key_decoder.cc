@@ -123,36 +123,32 @@ uint8_t AltScanCodeOf(int c) {
   }
 }
 
-// ---- Decoder state --------------------------------------------------------
-
-int escape_delay = kDefaultEscapeDelay;
-terminal_charset::Charset charset = terminal_charset::Charset::kUtf8;
-int pushed_back = -1;  // a byte that broke off a sequence, read again next
-int held_buttons = 0;
-
 // A sequence longer than this is no key of any terminal; it is read to its
 // end and dropped.
 constexpr size_t kMaxParameterBytes = 32;
 
+// The bytes of one unit, over the decoder's state.
 class Reader {
  public:
-  explicit Reader(const ByteGetter& next) : next_(next) {}
+  Reader(const ByteGetter& next, Decoder::State& state) : next_(next), state_(state) {}
   // The first byte of a unit: only what is there already.
   int First() { return Take(0); }
   // A further byte of the same unit, which a terminal sends right behind.
-  int More() { return Take(escape_delay); }
-  void PutBack(int byte) { pushed_back = byte; }
+  int More() { return Take(state_.escape_delay); }
+  void PutBack(int byte) { state_.pushed_back = byte; }
+  Decoder::State& state() { return state_; }
 
  private:
   int Take(int wait_ms) {
-    if (pushed_back >= 0) {
-      int byte = pushed_back;
-      pushed_back = -1;
+    if (state_.pushed_back >= 0) {
+      int byte = state_.pushed_back;
+      state_.pushed_back = -1;
       return byte;
     }
     return next_(wait_ms);
   }
   const ByteGetter& next_;
+  Decoder::State& state_;
 };
 
 // What one unit of input means before it becomes DOS bytes.
@@ -205,7 +201,8 @@ bool BreaksSequence(int byte) {
 // Applies one report to the buttons held. `code` is the report's button code
 // (low bits: 0 left, 1 middle, 2 right, 3 none or released; 32 motion; 64
 // wheel; 128 extra buttons); `released` is the SGR release form.
-Unit MouseReportOf(int code, int column, int row, bool released) {
+Unit MouseReportOf(int code, int column, int row, bool released, int* held) {
+  int& held_buttons = *held;
   if (code & (64 | 128)) return Nothing();
   int which = code & 3;
   int bit = which == 0 ? 1 : which == 1 ? 4 : which == 2 ? 2 : 0;
@@ -236,7 +233,8 @@ Unit DecodeX10Mouse(Reader& reader) {
       return Nothing();
     }
   }
-  return MouseReportOf(bytes[0] - 32, bytes[1] - 32, bytes[2] - 32, false);
+  return MouseReportOf(bytes[0] - 32, bytes[1] - 32, bytes[2] - 32, false,
+                       &reader.state().held_buttons);
 }
 
 // ---- CSI and SS3 sequences ------------------------------------------------
@@ -352,17 +350,17 @@ std::optional<Named> RxvtArrow(int final_byte) {
 }
 
 // "ESC [ < code ; column ; row M" (press or motion) or "... m" (release).
-Unit SgrMouse(std::string_view parameters, int final_byte) {
+Unit SgrMouse(std::string_view parameters, int final_byte, int* held) {
   std::vector<int> numbers;
   if (final_byte != 'M' && final_byte != 'm') return Nothing();
   if (!ParseParameters(parameters, &numbers) || numbers.size() != 3) return Nothing();
   if (std::find(numbers.begin(), numbers.end(), -1) != numbers.end()) return Nothing();
-  return MouseReportOf(numbers[0], numbers[1], numbers[2], final_byte == 'm');
+  return MouseReportOf(numbers[0], numbers[1], numbers[2], final_byte == 'm', held);
 }
 
-Unit InterpretCsi(std::string_view parameters, int final_byte) {
+Unit InterpretCsi(std::string_view parameters, int final_byte, int* held) {
   if (!parameters.empty() && parameters[0] == '<')
-    return SgrMouse(parameters.substr(1), final_byte);
+    return SgrMouse(parameters.substr(1), final_byte, held);
   std::vector<int> numbers;
   if (!ParseParameters(parameters, &numbers) || numbers.size() > 2) return Nothing();
   int first = numbers.empty() ? -1 : numbers[0];
@@ -437,7 +435,7 @@ Unit DecodeCsi(Reader& reader) {
     }
   }
   if (unknown) return Nothing();
-  return InterpretCsi(parameters, byte);
+  return InterpretCsi(parameters, byte, &reader.state().held_buttons);
 }
 
 // After "ESC O": the application-mode forms of the cursor keys and F1-F4,
@@ -502,6 +500,7 @@ int DecodeUtf8(Reader& reader, int lead) {
 // ISO-8859-1 or -15; UTF-8 on a UTF-8 terminal, and on any other, where it
 // is what a terminal with a locale of plain ASCII most likely sends.
 int TypedByte(Reader& reader, int lead) {
+  const terminal_charset::Charset charset = reader.state().charset;
   if (charset == terminal_charset::Charset::kLatin1 ||
       charset == terminal_charset::Charset::kLatin9)
     return terminal_charset::TypedLatin(static_cast<uint8_t>(lead), charset);
@@ -572,15 +571,8 @@ Unit DecodeUnit(Reader& reader, int byte) {
 
 }  // namespace
 
-void SetCharset(terminal_charset::Charset terminal) {
-  charset = terminal;
-}
-
-void SetEscapeDelay(int milliseconds) {
-  escape_delay = std::clamp(milliseconds, 0, 1000);
-}
-int EscapeDelay() {
-  return escape_delay;
+void Decoder::SetEscapeDelay(int milliseconds) {
+  state_.escape_delay = std::clamp(milliseconds, 0, 1000);
 }
 
 int ParseEscapeDelay(std::string_view value) {
@@ -593,8 +585,8 @@ int ParseEscapeDelay(std::string_view value) {
   return milliseconds;
 }
 
-bool DecodeNext(const ByteGetter& next, Event* event) {
-  Reader reader(next);
+bool Decoder::DecodeNext(const ByteGetter& next, Event* event) {
+  Reader reader(next, state_);
   int byte = reader.First();
   if (byte < 0) return false;
   *event = Event{};
@@ -621,9 +613,9 @@ bool DecodeNext(const ByteGetter& next, Event* event) {
   return true;
 }
 
-void Reset() {
-  pushed_back = -1;
-  held_buttons = 0;
+void Decoder::Reset() {
+  state_.pushed_back = -1;
+  state_.held_buttons = 0;
 }
 
 }  // namespace platform::key_decoder

@@ -43,31 +43,47 @@ struct Event {
   bool refused = false;  // a typed character the program cannot hold
 };
 
-// The terminal's character set, for the bytes of typed characters (UTF-8
-// until set).
-void SetCharset(terminal_charset::Charset charset);
-
 // The wait for the rest of a sequence after its first byte: once it has
 // passed, a lone ESC is the ESC key and a cut sequence is dropped.
 inline constexpr int kDefaultEscapeDelay = 25;
-void SetEscapeDelay(int milliseconds);
-int EscapeDelay();
 // The delay a CALDERN_ESCDELAY value asks for: a whole number of
 // milliseconds from 0 to 1000; anything else gives the default.
 int ParseEscapeDelay(std::string_view value);
 
-// Reads one unit (a character, an escape sequence, a mouse report) and puts
-// its meaning in *event. False when no byte was there at once, so that the
-// caller stops; an empty event means input that stands for no key.
-bool DecodeNext(const ByteGetter& next, Event* event);
+// The decoder of one terminal's input: the settings it reads by and what it
+// keeps from one unit to the next, as a parser keeps its state. Mouse
+// reports give the buttons held after each report (1 left, 2 right, 4
+// middle); the decoder keeps them across reports, since the terminal names
+// one button per report. Positions are kept inside 80x25, as the DOS driver
+// keeps its pointer on the screen. Wheel reports give nothing.
+class Decoder {
+ public:
+  // The terminal's character set, for the bytes of typed characters (UTF-8
+  // until set).
+  void SetCharset(terminal_charset::Charset charset) { state_.charset = charset; }
+  // Clamped to 0..1000 ms.
+  void SetEscapeDelay(int milliseconds);
+  int EscapeDelay() const { return state_.escape_delay; }
 
-// Mouse reports give the buttons held after each report (1 left, 2 right,
-// 4 middle); the decoder keeps that state across reports, since the terminal
-// names one button per report. Positions are kept inside 80x25, as the DOS
-// driver keeps its pointer on the screen. Wheel reports give nothing.
+  // Reads one unit (a character, an escape sequence, a mouse report) and
+  // puts its meaning in *event. False when no byte was there at once, so
+  // that the caller stops; an empty event means input that stands for no
+  // key.
+  bool DecodeNext(const ByteGetter& next, Event* event);
 
-// Forgets the buttons held and a byte put back (for tests, and when the
-// terminal comes back from a child program).
-void Reset();
+  // Forgets the buttons held and a byte put back (when the terminal comes
+  // back from a child program).
+  void Reset();
+
+  struct State {
+    int escape_delay = kDefaultEscapeDelay;
+    terminal_charset::Charset charset = terminal_charset::Charset::kUtf8;
+    int pushed_back = -1;  // a byte that broke off a sequence, read again next
+    int held_buttons = 0;
+  };
+
+ private:
+  State state_;
+};
 
 }  // namespace platform::key_decoder

@@ -20,7 +20,7 @@
 // blink as blink, and no colour sequence at all.
 //
 // Each CP437 character is one cell in the terminal's character set (see
-// platform/terminal_charset.h).
+// platform/console/terminal_charset.h).
 //
 // The mouse pointer is drawn as the cell under it with its attribute
 // inverted (XOR 77h: colours inverted, intensity and blink kept), as the DOS

@@ -44,6 +44,7 @@ struct State {
   std::optional<Clock::time_point> cells_pending_since;
   std::string input;  // bytes read from the terminal, not yet decoded
   size_t input_at = 0;
+  key_decoder::Decoder decoder;
 };
 State state;
 
@@ -137,7 +138,7 @@ bool TakeInput() {
   static const key_decoder::ByteGetter next = NextByte;
   bool queued = false;
   key_decoder::Event event;
-  for (int units = 0; units < kMaxUnitsPerPoll && key_decoder::DecodeNext(next, &event);
+  for (int units = 0; units < kMaxUnitsPerPoll && state.decoder.DecodeNext(next, &event);
        ++units) {
     if (!event.keys.empty()) {
       console::QueueKeys(event.keys);
@@ -196,7 +197,7 @@ class TerminalBackend : public console::Backend {
         tty::ReadAvailable(&dropped);
         state.input.clear();
         state.input_at = 0;
-        key_decoder::Reset();
+        state.decoder.Reset();
         continue;
       }
       if (TakeInput()) return;
@@ -236,7 +237,7 @@ class TerminalBackend : public console::Backend {
     if (!state.started || !state.suspended) return;
     state.suspended = false;
     tty::Enter(EnterSequence(state.with_mouse), LeaveSequence(state.with_mouse));
-    key_decoder::Reset();  // buttons the child saw go up are not ours to know
+    state.decoder.Reset();  // buttons the child saw go up are not ours to know
     signals::TakeResize();
     signals::TakeContinued();
     MeasureAndRepaint();
@@ -265,14 +266,14 @@ bool Start(bool with_mouse, std::string* error) {
   }
   state = State{};
   state.with_mouse = with_mouse;
-  key_decoder::SetEscapeDelay(
+  state.decoder.SetEscapeDelay(
       key_decoder::ParseEscapeDelay(GetEnvironment("CALDERN_ESCDELAY").value_or("")));
   state.capabilities.monochrome = WantsMonochrome(
       GetEnvironment("NO_COLOR"), GetEnvironment("TERM"), GetEnvironment("COLORTERM"));
   state.capabilities.erase_in_pen = ErasesInPenColour(GetEnvironment("TERM"));
   state.capabilities.charset = terminal_charset::OfLocale();
   state.capabilities.line_drawing = HasLineDrawing(GetEnvironment("TERM"));
-  key_decoder::SetCharset(state.capabilities.charset);
+  state.decoder.SetCharset(state.capabilities.charset);
   console::SetMonochrome(state.capabilities.monochrome);
 
   signals::InstallHandlers();

@@ -1,4 +1,4 @@
-// A directory operation beside those of platform/dos.h: DOS's RMDIR.
+// A directory operation beside those of platform/dos/dos.h: DOS's RMDIR.
 #pragma once
 
 #include <string_view>

@@ -59,6 +59,19 @@ bool StartInHostDirectory(std::string* error);
 // Forgets every drive (for tests).
 void Reset();
 
+// One operation of the sysop's: a menu choice, a caldern-areas command, an
+// import. While one is open, a directory read to find a name in another
+// case answers the next look-ups in it until the program itself writes
+// there or the outermost scope closes; outside one, every such look-up
+// reads the directory again. Scopes nest.
+class OperationScope {
+ public:
+  OperationScope();
+  ~OperationScope();
+  OperationScope(const OperationScope&) = delete;
+  OperationScope& operator=(const OperationScope&) = delete;
+};
+
 // A drive is a closed room: a path whose links lead out of its drive's root
 // is refused (5), and a directory search leaves such an entry out. The one
 // drive made trusted here (the drive that holds MaxDir; 0 or a letter that
@@ -67,6 +80,10 @@ void Reset();
 // drive table trusts no drive. On every drive, creating a file never writes
 // through a link that stands at its name (5).
 void TrustDrive(char letter);
+// Whether a path is refused because a link among its names leads off a drive
+// that is not trusted: what such a refusal (5) is to be told as. False for a
+// path that is not there, that stays on its drive, or on the trusted drive.
+bool LeadsOffDrive(std::string_view path);
 
 bool DriveExists(char letter);  // letter A..Z, either case
 char CurrentDrive();            // 'A'..'Z'; 0 when no drive is configured
@@ -256,6 +273,9 @@ void DiscardReplacement(File& file);
 // Removes every temporary still open (the program ends: a signal or a
 // run-time error), so that none is left beside the old file.
 void DiscardAllReplacements();
+// Removes the temporaries of a target that a killed run left (those no
+// live writer holds locked), as the next replacement of it would.
+void RemoveStaleReplacements(std::string_view target);
 
 // A whole file written as a replacement: with a sync before the rename, for
 // the BBS's settings.

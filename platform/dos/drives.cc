@@ -201,6 +201,14 @@ void Reset() {
   listings::Reset();
 }
 
+OperationScope::OperationScope() {
+  listings::Begin();
+}
+
+OperationScope::~OperationScope() {
+  listings::End();
+}
+
 void TrustDrive(char letter) {
   for (auto& drive : drives)
     if (drive) drive->trusted = false;

@@ -15,18 +15,9 @@
 #include "platform/text/cp437.h"
 
 namespace platform::dos {
-namespace {
 
-// A DOS path resolved to an existing regular file. Directories, devices,
-// pipes and sockets are no files to DOS: 5 (a pipe would also hang the
-// open).
-// *absolute (when asked for) is its absolute DOS form, from the same parse.
-// With `links`, the look at the links along the path is left to the open
-// that follows: *links is then the drive whose links the open must keep to
-// it, or nullptr when there are none to look at (a trusted drive).
-int ResolveFile(std::string_view path, std::string* host, struct stat* info,
-                std::string* absolute = nullptr,
-                const internal::Drive** links = nullptr) {
+int internal::ResolveFile(std::string_view path, std::string* host, struct stat* info,
+                          std::string* absolute, const Drive** links) {
   internal::DosPath parsed, spelled;
   if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
   int error =
@@ -41,6 +32,8 @@ int ResolveFile(std::string_view path, std::string* host, struct stat* info,
   if (absolute != nullptr) *absolute = internal::JoinPath(parsed);
   return S_ISREG(info->st_mode) ? kOk : kAccessDenied;
 }
+
+namespace {
 
 // Opens a host file and keeps it only when the descriptor names a regular
 // file: the look before the open may have met another file than the open
@@ -90,7 +83,7 @@ int OpenExisting(std::string_view path, int flags, File* file) {
   std::string host, absolute;
   struct stat info;
   const internal::Drive* links = nullptr;
-  int error = ResolveFile(path, &host, &info, &absolute, &links);
+  int error = internal::ResolveFile(path, &host, &info, &absolute, &links);
   if (error != kOk) return error;
   // A file without its owner's write bit carries DOS's read-only attribute:
   // opening it for writing is refused, for root as well, as DOS refused it.
@@ -531,7 +524,7 @@ int AppendBlock(File& file, std::string_view bytes) {
 int DeleteFile(std::string_view path) {
   std::string host;
   struct stat info;
-  int error = ResolveFile(path, &host, &info);
+  int error = internal::ResolveFile(path, &host, &info);
   if (error != kOk) return error;
   if (host::Unlink(host) != 0) return DosErrorOf(Operation::kDelete, errno);
   return kOk;
@@ -586,42 +579,6 @@ int IsWritableDirectory(std::string_view path, bool* writable, bool* read_only_v
   *writable = (info.st_mode & S_IWUSR) != 0 && (volume.f_flag & ST_RDONLY) == 0 &&
               ::access(host.c_str(), W_OK) == 0;
   if (read_only_volume != nullptr) *read_only_volume = (volume.f_flag & ST_RDONLY) != 0;
-  return kOk;
-}
-
-int IsExecutable(const File& file, bool* executable) {
-  if (file.fd < 0) return kInvalidHandle;
-  struct stat info;
-  if (host::StatDescriptor(file.fd, &info) != 0)
-    return DosErrorOf(Operation::kStat, errno);
-  *executable = (info.st_mode & S_IXUSR) != 0;
-  return kOk;
-}
-
-int IsExecutable(std::string_view path, bool* executable) {
-  std::string host;
-  struct stat info;
-  int error = ResolveFile(path, &host, &info);
-  if (error != kOk) return error;
-  *executable = (info.st_mode & S_IXUSR) != 0;
-  return kOk;
-}
-
-int SetExecutable(std::string_view path, bool executable) {
-  std::string host;
-  struct stat info;
-  int error = ResolveFile(path, &host, &info);
-  if (error != kOk) return error;
-  mode_t mode = info.st_mode & 07777;
-  if (executable) {
-    // The run bit for whoever may read it, as chmod +x gives under umask 022.
-    mode |= S_IXUSR;
-    if (mode & S_IRGRP) mode |= S_IXGRP;
-    if (mode & S_IROTH) mode |= S_IXOTH;
-  } else {
-    mode &= ~static_cast<mode_t>(S_IXUSR | S_IXGRP | S_IXOTH);
-  }
-  if (host::ChangeMode(host, mode) != 0) return DosErrorOf(Operation::kChangeMode, errno);
   return kOk;
 }
 

@@ -5,7 +5,6 @@
 // Faults of one kind fire in the order they were injected, so two injected
 // faults make the next two calls fail.
 #include "platform/dos/host.h"
-#include "platform/dos/change_watch.h"
 #include "platform/dos/listings.h"
 #include "platform/process/signals.h"
 
@@ -406,30 +405,6 @@ int ListDirectory(const std::string& path, std::vector<HostName>* names, int* ke
     ::close(fd);
   errno = read_errno;
   return read;
-}
-
-int ListDirectoryWatched(const std::string& path, std::vector<HostName>* names,
-                         struct stat* stamp, int* watch) {
-  names->clear();
-  *watch = -1;
-  const int fd = OpenToList(path);
-  if (fd < 0) return -1;
-  int read = ::fstat(fd, stamp);
-  if (read == 0) {
-    *watch = change_watch::Watch(fd);
-    read = ReadDirectoryNames(fd, names);
-  }
-  const int read_errno = errno;
-  ::close(fd);
-  errno = read_errno;
-  return read;
-}
-
-bool FileSystemType(const std::string& path, long* type) {
-  struct statfs info;
-  if (::statfs(path.c_str(), &info) != 0) return false;
-  *type = static_cast<long>(info.f_type);
-  return true;
 }
 
 int ReadDirectoryNames(int fd, std::vector<HostName>* names) {

@@ -1,9 +1,10 @@
-// The DOS layer's one door to the host: every POSIX call of platform/dos*.cc
+// The DOS layer's one door to the host: every POSIX call of platform/dos/*.cc
 // goes through these wrappers, which first ask the fault seam whether the
 // call is to fail (InjectFault; all but Release and RemoveQuietly, which an
 // owner letting go calls). They behave as the POSIX calls they wrap:
 // -1 (or nullptr) with errno set on failure. Internal to platform/: the DOS
-// layer's files, and the output copy of a program caldern-comspec runs.
+// layer's files, and the output copy of a program caldern-comspec runs
+// (platform/exec/output_copy.cc).
 #pragma once
 
 #include <dirent.h>
@@ -69,8 +70,8 @@ int StatFileSystem(const std::string& path, struct statvfs* info);
 // flock, waiting when `operation` asks for it (LOCK_EX, LOCK_SH) and not
 // told LOCK_NB; a signal that interrupts the wait gives EINTR.
 int Lock(int fd, int operation);
-// What this program creates, renames or removes also forgets the kept
-// listings of the directories it writes into (listings::Forget).
+// What this program creates, renames or removes also forgets the listings
+// kept of the directories it writes into (listings::Forget).
 int Unlink(const std::string& path);
 int MakeDirectory(const std::string& path);
 // mkdtemp on a pattern ending in XXXXXX, which it fills in; counted as
@@ -116,14 +117,6 @@ struct HostName {
 // once for every entry.
 int ListDirectory(const std::string& path, std::vector<HostName>* names,
                   int* kept = nullptr);
-// ListDirectory with the directory's stat as its descriptor gave it, and a
-// change watch put on that directory before its names were read (its
-// number in *watch, -1 when none could be had): what keeps a listing.
-int ListDirectoryWatched(const std::string& path, std::vector<HostName>* names,
-                         struct stat* stamp, int* watch);
-// The file system type (statfs's f_type) that holds a path; false with errno
-// set. Not a DOS operation: the fault seam is not asked.
-bool FileSystemType(const std::string& path, long* type);
 // The names of an open directory (what ListDirectory reads), for a walk
 // that opened it itself; 0, or -1 with errno set.
 int ReadDirectoryNames(int fd, std::vector<HostName>* names);

@@ -1,5 +1,5 @@
 // What the parts of the DOS layer share: the drive table's entries and DOS
-// paths taken apart into components. Internal to platform/dos*.cc.
+// paths taken apart into components. Internal to platform/dos/*.cc.
 #pragma once
 
 #include <sys/stat.h>
@@ -59,20 +59,24 @@ std::string JoinPath(const DosPath& path);  // "X:\A\B", the root "X:\"
 std::string HostPathOf(const Drive& drive, const std::vector<std::string>& names);
 
 // ResolvePath without the look at where links lead (StaysOnDrive): for a
-// caller whose open itself refuses links on the way. *link_free (when
-// asked) tells that every name below the root was found in listings and
-// none is a symbolic link. With `kind_only` the caller wants no more of
-// *info than the file type in st_mode: a listing that tells it spares the
-// last name's own stat (the rest of *info is then zero).
+// caller whose open itself refuses links on the way.
 int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
-                   DosPath* spelled, struct stat* info, bool* link_free = nullptr,
-                   bool kind_only = false);
+                   DosPath* spelled, struct stat* info);
 // Resolves every name of the path (see Resolve). On success *host is the
 // host path, *spelled the names as the host spells them and *info the
 // stat of the last one; the looks at names count as `look` for the fault
 // seam.
 int ResolvePath(const DosPath& path, Operation look, std::string* host, DosPath* spelled,
-                struct stat* info, bool kind_only = false);
+                struct stat* info);
+// A DOS path resolved to an existing regular file. Directories, devices,
+// pipes and sockets are no files to DOS: 5 (a pipe would also hang the
+// open).
+// *absolute (when asked for) is its absolute DOS form, from the same parse.
+// With `links`, the look at the links along the path is left to the open
+// that follows: *links is then the drive whose links the open must keep to
+// it, or nullptr when there are none to look at (a trusted drive).
+int ResolveFile(std::string_view path, std::string* host, struct stat* info,
+                std::string* absolute = nullptr, const Drive** links = nullptr);
 // Resolves a DOS path that must name an existing directory: *host and
 // *info as ResolvePath gives them; a file or nothing there is error 3, an
 // unknown drive 15.
@@ -85,14 +89,14 @@ std::string Child(const std::string& directory, const std::string& host_name);
 // The host name in a directory that is a case variant of a CP437 name (the
 // caller's look at its exact spelling has missed): the exact one if it has
 // come since, else the byte-wise smallest of several: 0, 2 when there is
-// none, or the error of reading the directory. `directory_info` is the
-// directory's stat when the caller has just made one (listings.h).
+// none, or the error of reading the directory. *kept (when asked) tells
+// that a listing kept for the operation answered (listings.h).
 using HostEntry = host::HostName;
 // Whether a name has no spelling but its own: ASCII digits and signs alone,
 // no letter of any case.
 bool Caseless(std::string_view name);
 int FindCaseVariant(const std::string& directory, std::string_view name, HostEntry* found,
-                    const struct stat* directory_info = nullptr);
+                    bool* kept = nullptr);
 // Whether DOS would create a name: no control characters, wildcards or
 // characters of its own syntax ("*:<>?|).
 bool CreatableName(std::string_view name);

@@ -3,8 +3,9 @@
 //
 // Resolving first looks at the whole host path as spelled, one stat, since
 // almost every name the program uses exists as written. Only when that
-// misses does it go name by name, reading a directory where the exact name
-// is missing to find a case variant.
+// misses does it look for the last name in its parent as spelled, and then
+// go name by name, reading a directory where the exact name is missing to
+// find a case variant.
 #include <errno.h>
 
 #include <algorithm>
@@ -46,16 +47,17 @@ bool Caseless(std::string_view name) {
 }
 
 int FindCaseVariant(const std::string& directory, std::string_view name, HostEntry* found,
-                    const struct stat* directory_info) {
+                    bool* kept) {
+  if (kept != nullptr) *kept = false;
   // A name of ASCII digits and signs alone (an area's list directory "1234")
   // has no other case: its only spelling is the exact one the caller's stat
-  // has just missed, so the directory is not read. Reading it made each new
-  // area of an import cost a listing of every area made before.
+  // has just missed, so the directory is not read (an import would else read
+  // its list directory once for each new area).
   if (Caseless(name)) return kFileNotFound;
   // Nothing but this program has written into a directory it made a moment
   // ago: it holds no variant of any name.
   if (host::JustMade(directory)) return kFileNotFound;
-  return listings::Find(directory, listings::Proof{directory_info}, name, found);
+  return listings::Find(directory, name, found, kept);
 }
 
 bool CreatableName(std::string_view name) {
@@ -117,10 +119,35 @@ std::string HostPathOf(const Drive& drive, const std::vector<std::string>& names
   return host;
 }
 
+namespace {
+
+// The case variant of `name` in `directory` and its stat: *host its host
+// path, *host_name its host spelling. A kept listing whose name no longer
+// opens is read again once. 2 when there is none, 3 when a name on the way
+// is no directory, or the look's error.
+int LookAtVariant(const std::string& directory, std::string_view name, Operation look,
+                  std::string* host, std::string* host_name, struct stat* info) {
+  for (bool again = false;; again = true) {
+    HostEntry variant;
+    bool kept = false;
+    if (int error = FindCaseVariant(directory, name, &variant, &kept); error != kOk)
+      return error;
+    *host = Child(directory, variant.name);
+    if (host::Stat(look, *host, info) == 0) {
+      *host_name = std::move(variant.name);
+      return kOk;
+    }
+    if (errno == ENOTDIR) return kPathNotFound;
+    if (errno != ENOENT) return DosErrorOf(look, errno);
+    if (!kept || again) return kFileNotFound;
+    listings::Drop(directory);
+  }
+}
+
 // The last name in the directory that holds it as spelled (the common wrong
-// case: FILES.BBS for files.bbs): the parent's stat, the look-up, the
-// name's own stat. kParentNotAsSpelled when the parent cannot be looked at
-// as spelled: the walk name by name then finds which name it is.
+// case: FILES.BBS for files.bbs). kParentNotAsSpelled when the parent
+// cannot be looked at as spelled: the walk name by name then finds which
+// name it is.
 constexpr int kParentNotAsSpelled = -1;
 
 int ResolveLastName(const Drive& drive, const DosPath& path, Operation look,
@@ -130,139 +157,71 @@ int ResolveLastName(const Drive& drive, const DosPath& path, Operation look,
   struct stat parent_info;
   if (host::Stat(look, parent, &parent_info) != 0) return kParentNotAsSpelled;
   if (!S_ISDIR(parent_info.st_mode)) return kPathNotFound;
-  HostEntry variant;
-  if (int error = FindCaseVariant(parent, path.names.back(), &variant, &parent_info);
+  std::string host_name;
+  if (int error = LookAtVariant(parent, path.names.back(), look, host, &host_name, info);
       error != kOk)
-    return error;
-  const std::string candidate = Child(parent, variant.name);
-  if (host::Stat(look, candidate, info) != 0)
-    return errno == ENOENT ? kFileNotFound : DosErrorOf(look, errno);
-  *host = candidate;
+    return error == kPathNotFound ? kFileNotFound : error;
   *spelled = path;
-  cp437::FromUtf8(variant.name, &spelled->names.back());
+  cp437::FromUtf8(host_name, &spelled->names.back());
   return kOk;
 }
 
-// Whether the walk name by name reads a directory even where the name as
-// spelled may be there: one that is not restless (listings.h), whose kept
-// listing then answers the look-ups below it without a stat of each
-// directory. A name without letters is looked at as spelled: a list
-// directory of many areas is read for no case variant.
-bool ReadOnTheWay(const std::string& directory, std::string_view name) {
-  return !listings::Restless(directory) && !Caseless(name) && !host::JustMade(directory);
-}
-
-// Whether a listing's entry tells what the name is: no link (which a look
-// must follow) and a type the host gave.
-bool KindTold(const HostEntry& entry) {
-  return entry.type != DT_LNK && entry.type != DT_UNKNOWN;
-}
-
-// Resolving without the look at where links lead.
-int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
-                   DosPath* spelled, struct stat* info, bool* link_free, bool kind_only) {
-  if (link_free != nullptr) *link_free = false;
-  const Drive* drive = DriveOf(path.drive);
-  if (drive == nullptr) return kInvalidDrive;
-  bool nameable = std::none_of(path.names.begin(), path.names.end(), [](auto& name) {
-    return name.find('\0') != std::string::npos;
-  });
-  std::string whole = HostPathOf(*drive, path.names);
-  if (nameable && host::Stat(look, whole, info) == 0) {
-    *host = whole;
-    *spelled = path;
-    return kOk;
-  }
-  if (nameable && errno != ENOENT && errno != ENOTDIR) return DosErrorOf(look, errno);
-  if (path.names.empty()) return kPathNotFound;  // the root itself is gone
-  if (nameable && listings::Restless(drive->root)) {
-    const int error = ResolveLastName(*drive, path, look, host, spelled, info);
-    if (error != kParentNotAsSpelled) return error;
-  }
-
-  // Name by name: a missing directory is 3, a missing last name 2. A
-  // directory whose listing is kept is looked up in it, proved current by
-  // the entry that named it in its parent's kept listing, else by its own
-  // stat; one that stood still is read; any other one is tried as spelled
-  // and read only when that misses.
-  std::string prefix = drive->root;
-  struct stat prefix_info;
-  bool prefix_known = false;
-  listings::Proof reached;  // how the directory at prefix was named, if by a kept listing
-  bool no_links = true;     // every name so far found in a listing, none a link
+// Name by name from the drive's root: each name as spelled, else its case
+// variant. A missing directory is 3, a missing last name 2.
+int ResolveNameByName(const Drive& drive, const DosPath& path, Operation look,
+                      std::string* host, DosPath* spelled, struct stat* info) {
+  std::string prefix = drive.root;
   DosPath result{path.drive, {}};
   result.names.reserve(path.names.size());
   for (size_t i = 0; i < path.names.size(); ++i) {
     const std::string& name = path.names[i];
-    bool last = i + 1 == path.names.size();
-    int missing = last ? kFileNotFound : kPathNotFound;
+    const bool last = i + 1 == path.names.size();
+    const int missing = last ? kFileNotFound : kPathNotFound;
     if (name.find('\0') != std::string::npos) return missing;
-    std::string candidate;
+    std::string candidate = Child(prefix, HostSpelling(name));
     std::string spelling = name;
-    HostEntry entry{{}, DT_UNKNOWN, 0};
-    listings::Proof next;
-    bool looked = false;
-    bool answered = false;
-    int error = kOk;
-    if (const bool held = listings::Holds(prefix); held || ReadOnTheWay(prefix, name)) {
-      listings::Proof proof = reached;
-      proof.drive_root = i == 0;
-      if (held && i > 0 && proof.inode == 0) {
-        if (!prefix_known) prefix_known = host::Stat(look, prefix, &prefix_info) == 0;
-        if (prefix_known) proof.known = &prefix_info;
-      }
-      error = listings::Find(prefix, proof, name, &entry, &next);
-      no_links = no_links && KindTold(entry);
-      // A directory that may be passed but not read (--x) still lets a name
-      // as spelled through, as it did before it was read on the way.
-      answered = held || error == kOk || error == kFileNotFound;
+    if (host::Stat(look, candidate, info) != 0) {
+      if (errno == ENOTDIR) return kPathNotFound;
+      if (errno != ENOENT) return DosErrorOf(look, errno);
+      std::string host_name;
+      const int error = LookAtVariant(prefix, name, look, &candidate, &host_name, info);
+      if (error == kFileNotFound || error == kPathNotFound) return missing;
+      if (error != kOk) return error;
+      cp437::FromUtf8(host_name, &spelling);
     }
-    if (!answered) {
-      candidate = Child(prefix, HostSpelling(name));
-      if (host::Stat(look, candidate, info) == 0) {
-        looked = true;
-        error = kOk;
-      } else {
-        if (errno == ENOTDIR) return kPathNotFound;
-        if (errno != ENOENT) return DosErrorOf(look, errno);
-        error =
-            FindCaseVariant(prefix, name, &entry, prefix_known ? &prefix_info : nullptr);
-      }
-      no_links = false;
-    }
-    if (error == kFileNotFound) return missing;
-    if (error != kOk) return error;
-    if (!looked) {
-      candidate = Child(prefix, entry.name);
-      cp437::FromUtf8(entry.name, &spelling);
-    }
-    // A directory on the way needs no stat of its own when the listing said
-    // so, unless its own listing is kept and wants the stat as its proof;
-    // nor does the last name when only its kind is asked and the listing
-    // told it.
-    prefix_known = looked;
-    if (last && !looked && kind_only && KindTold(entry)) {
-      *info = {};
-      info->st_mode = DTTOIF(entry.type);
-    } else if (!looked && (last || entry.type != DT_DIR ||
-                           (next.inode == 0 && listings::Holds(candidate)))) {
-      if (host::Stat(look, candidate, info) != 0) {
-        if (errno == ENOTDIR) return kPathNotFound;
-        return errno == ENOENT ? missing : DosErrorOf(look, errno);
-      }
-      prefix_known = true;
-    }
-    if (!last && prefix_known && !S_ISDIR(info->st_mode)) return kPathNotFound;
-    if (!last && !prefix_known && entry.type != DT_DIR) return kPathNotFound;
+    if (!last && !S_ISDIR(info->st_mode)) return kPathNotFound;
     prefix = std::move(candidate);
-    if (prefix_known) prefix_info = *info;
-    reached = looked ? listings::Proof{} : next;
     result.names.push_back(std::move(spelling));
   }
   *host = std::move(prefix);
   *spelled = std::move(result);
-  if (link_free != nullptr) *link_free = no_links;
   return kOk;
+}
+
+}  // namespace
+
+int ResolveInDrive(const DosPath& path, Operation look, std::string* host,
+                   DosPath* spelled, struct stat* info) {
+  const Drive* drive = DriveOf(path.drive);
+  if (drive == nullptr) return kInvalidDrive;
+  const bool nameable =
+      std::none_of(path.names.begin(), path.names.end(),
+                   [](auto& name) { return name.find('\0') != std::string::npos; });
+  if (nameable) {
+    std::string whole = HostPathOf(*drive, path.names);
+    if (host::Stat(look, whole, info) == 0) {
+      *host = std::move(whole);
+      *spelled = path;
+      return kOk;
+    }
+    if (errno != ENOENT && errno != ENOTDIR) return DosErrorOf(look, errno);
+  }
+  if (path.names.empty()) return kPathNotFound;  // the root itself is gone
+  if (nameable) {
+    const int error = ResolveLastName(*drive, path, look, host, spelled, info);
+    if (error != kParentNotAsSpelled) return error;
+  }
+  return ResolveNameByName(*drive, path, look, host, spelled, info);
 }
 
 // Most paths have no link at all, which one look tells. Otherwise the names
@@ -304,10 +263,9 @@ int StaysOnDrive(const Drive& drive, const std::string& host) {
 }
 
 int ResolvePath(const DosPath& path, Operation look, std::string* host, DosPath* spelled,
-                struct stat* info, bool kind_only) {
-  bool link_free = false;
-  int error = ResolveInDrive(path, look, host, spelled, info, &link_free, kind_only);
-  if (error != kOk || link_free) return error;
+                struct stat* info) {
+  int error = ResolveInDrive(path, look, host, spelled, info);
+  if (error != kOk) return error;
   return StaysOnDrive(*DriveOf(path.drive), *host);
 }
 
@@ -337,7 +295,7 @@ int ResolveParent(const DosPath& path, std::string* directory, std::string* name
   }
   DosPath spelled;
   struct stat info;
-  int error = ResolvePath(parent, Operation::kStat, directory, &spelled, &info, true);
+  int error = ResolvePath(parent, Operation::kStat, directory, &spelled, &info);
   if (error == kFileNotFound) return kPathNotFound;
   if (error != kOk) return error;
   return S_ISDIR(info.st_mode) ? kOk : kPathNotFound;
@@ -373,7 +331,16 @@ int ResolveCreatable(const DosPath& path, std::string* host, struct stat* named)
   // Never FILES.BBS beside files.bbs: the name that exists in another case
   // is the one written.
   HostEntry variant;
-  error = FindCaseVariant(directory, name, &variant);
+  bool kept = false;
+  error = FindCaseVariant(directory, name, &variant, &kept);
+  // A kept listing's name that is gone by now: the directory is read again.
+  if (error == kOk && kept &&
+      host::LinkStat(Operation::kStat, Child(directory, variant.name), &info) != 0 &&
+      errno == ENOENT) {
+    listings::Drop(directory);
+    error = FindCaseVariant(directory, name, &variant);
+  }
+  info.st_mode = 0;
   if (error == kFileNotFound) {
     *host = exact;
     return kOk;
@@ -404,14 +371,23 @@ int Resolve(std::string_view path, std::string* host_path) {
   internal::DosPath parsed, spelled;
   if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
   struct stat info;
-  return internal::ResolvePath(parsed, Operation::kStat, host_path, &spelled, &info,
-                               true);
+  return internal::ResolvePath(parsed, Operation::kStat, host_path, &spelled, &info);
 }
 
 int ResolveForCreate(std::string_view path, std::string* host_path) {
   internal::DosPath parsed;
   if (!internal::ParsePath(path, &parsed)) return kInvalidDrive;
   return internal::ResolveCreatable(parsed, host_path);
+}
+
+bool LeadsOffDrive(std::string_view path) {
+  internal::DosPath parsed, spelled;
+  if (!internal::ParsePath(path, &parsed)) return false;
+  std::string host;
+  struct stat info;
+  return internal::ResolveInDrive(parsed, Operation::kStat, &host, &spelled, &info) ==
+             kOk &&
+         internal::StaysOnDrive(*internal::DriveOf(parsed.drive), host) == kAccessDenied;
 }
 
 bool DosPathOfHost(std::string_view host_path, std::string* dos_path) {

@@ -59,17 +59,33 @@ void RemoveStaleTemporaries(const std::string& directory, const std::string& nam
 
 }  // namespace
 
+void RemoveStaleReplacements(std::string_view target) {
+  internal::DosPath parsed;
+  std::string target_host;
+  struct stat info;
+  if (!internal::ParsePath(target, &parsed) ||
+      internal::ResolveCreatable(parsed, &target_host, &info) != kOk)
+    return;
+  const size_t slash = target_host.rfind('/');
+  if (slash == std::string::npos) return;
+  RemoveStaleTemporaries(target_host.substr(0, std::max<size_t>(slash, 1)),
+                         target_host.substr(slash + 1));
+}
+
 void internal::ForgetTemporary(const std::string& temporary) noexcept {
   Forget(temporary);
 }
 
-int CreateReplacement(std::string_view target, File* file, const File* source) {
-  internal::DosPath parsed;
-  if (!internal::ParsePath(target, &parsed)) return kInvalidDrive;
-  std::string target_host;
-  // The one look at the target's name (lstat), kept for what follows.
-  struct stat old_info;
-  int error = internal::ResolveCreatable(parsed, &target_host, &old_info);  // a link: 5
+namespace {
+
+// The target's one look (lstat) and whether it is the source itself, or a
+// link to it: then *is_source and nothing is to be written. Only in that
+// case is a link at the target followed, to compare what it leads to. 0,
+// or the DOS error: 5 for a link, a directory, pipe, socket or device.
+int LookAtTarget(const internal::DosPath& parsed, const File* source,
+                 std::string* target_host, struct stat* old_info, bool* is_source) {
+  *is_source = false;
+  int error = internal::ResolveCreatable(parsed, target_host, old_info);  // a link: 5
   // The source's identity as its open saw it (a descriptor's never changes).
   uint64_t source_device = source != nullptr ? source->device : 0;
   uint64_t source_inode = source != nullptr ? source->inode : 0;
@@ -81,21 +97,71 @@ int CreateReplacement(std::string_view target, File* file, const File* source) {
     source_device = source_info.st_dev;
     source_inode = source_info.st_ino;
   }
-  // The source itself, or a link to it: nothing to write. Only then is the
-  // link followed, to compare what it leads to.
-  auto is_source = [&](const struct stat& info) {
+  auto same = [&](const struct stat& info) {
     return source != nullptr && info.st_dev == source_device &&
            info.st_ino == source_inode;
   };
   struct stat linked;
-  if (error == kAccessDenied && source != nullptr && !target_host.empty() &&
-      host::Stat(Operation::kStat, target_host, &linked) == 0 && is_source(linked))
+  if (error == kAccessDenied && source != nullptr && !target_host->empty() &&
+      host::Stat(Operation::kStat, *target_host, &linked) == 0 && same(linked)) {
+    *is_source = true;
     return kOk;
+  }
   if (error != kOk) return error;
-  const bool old_there = old_info.st_mode != 0;
-  if (old_there && !S_ISREG(old_info.st_mode))
+  const bool old_there = old_info->st_mode != 0;
+  if (old_there && !S_ISREG(old_info->st_mode))
     return kAccessDenied;  // a directory, pipe, socket or device is no file
-  if (old_there && is_source(old_info)) return kOk;
+  *is_source = old_there && same(*old_info);
+  return kOk;
+}
+
+// A named temporary beside the target (`stem` and this process's number),
+// made new and locked at once, so that the next run of the same copy knows
+// it is alive; with the replaced file's permissions when `old_mode` is not
+// 0 (an executable stays one). On failure nothing of it is left.
+int CreateNamedTemporary(const std::string& stem, mode_t old_mode, std::string* temporary,
+                         int* fd) {
+  *fd = -1;
+  for (int attempt = 0; *fd < 0 && attempt < 100; ++attempt) {
+    *temporary = stem;
+    *temporary += std::to_string(host::ProcessId());
+    if (attempt != 0) {
+      *temporary += '-';
+      *temporary += std::to_string(attempt);
+    }
+    // O_EXCL makes a new regular file or fails: no pipe or device can be
+    // met, so the open needs no O_NONBLOCK (and no fcntl pair to undo it).
+    *fd = host::Open(Operation::kCreate, *temporary,
+                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (*fd < 0 && errno != EEXIST) break;
+  }
+  if (*fd < 0) return DosErrorOf(Operation::kCreate, errno);
+  // Known before the next host call: a termination signal ends the program
+  // there, and its way out removes what is on this list.
+  KeepUntilNamed(*temporary);
+  if (host::Lock(*fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = DosErrorOf(Operation::kCreate, errno);
+    host::Close(*fd);
+    *fd = -1;
+    host::Unlink(*temporary);
+    Forget(*temporary);
+    return error;
+  }
+  if (old_mode != 0) host::ChangeDescriptorMode(*fd, old_mode & 07777);
+  return kOk;
+}
+
+}  // namespace
+
+int CreateReplacement(std::string_view target, File* file, const File* source) {
+  internal::DosPath parsed;
+  if (!internal::ParsePath(target, &parsed)) return kInvalidDrive;
+  std::string target_host;
+  struct stat old_info;
+  bool is_source = false;
+  if (int error = LookAtTarget(parsed, source, &target_host, &old_info, &is_source);
+      error != kOk || is_source)
+    return error;  // the source itself: nothing to write
 
   const size_t slash = target_host.rfind('/');
   const std::string directory = target_host.substr(0, std::max<size_t>(slash, 1));
@@ -108,6 +174,7 @@ int CreateReplacement(std::string_view target, File* file, const File* source) {
   // Where no file is replaced, the new one is written unnamed: nobody sees
   // it, no lock has to tell that it is alive, and a run killed meanwhile
   // leaves nothing behind. It takes its name once whole.
+  const bool old_there = old_info.st_mode != 0;
   if (!old_there) {
     if (const int unnamed = host::OpenUnnamed(directory); unnamed >= 0) {
       file->fd = unnamed;
@@ -121,34 +188,10 @@ int CreateReplacement(std::string_view target, File* file, const File* source) {
   }
   std::string temporary;
   int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = stem;
-    temporary += std::to_string(host::ProcessId());
-    if (attempt != 0) {
-      temporary += '-';
-      temporary += std::to_string(attempt);
-    }
-    // O_EXCL makes a new regular file or fails: no pipe or device can be
-    // met, so the open needs no O_NONBLOCK (and no fcntl pair to undo it).
-    fd = host::Open(Operation::kCreate, temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
-                    0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return DosErrorOf(Operation::kCreate, errno);
-  // Known before the next host call: a termination signal ends the program
-  // there, and its way out removes what is on this list.
-  KeepUntilNamed(temporary);
-  // Locked at once, so that the next run of the same copy knows it is alive.
-  if (host::Lock(fd, LOCK_EX | LOCK_NB) != 0) {
-    error = DosErrorOf(Operation::kCreate, errno);
-    host::Close(fd);
-    host::Unlink(temporary);
-    Forget(temporary);
+  if (int error =
+          CreateNamedTemporary(stem, old_there ? old_info.st_mode : 0, &temporary, &fd);
+      error != kOk)
     return error;
-  }
-  // The replaced file's permissions (an executable stays one), as the look
-  // above saw them.
-  if (old_there) host::ChangeDescriptorMode(fd, old_info.st_mode & 07777);
   file->fd = fd;
   file->temporary = temporary;
   return kOk;

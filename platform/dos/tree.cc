@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -132,68 +133,18 @@ struct Walk {
   // the host walks one name instead of the whole path again.
   void Enter(int parent, const std::string& name, const std::string& host_path,
              const std::string& dos_path, NameTrouble trouble, bool top, int depth) {
-    // O_NOFOLLOW: a directory that became a link since it was listed is
-    // not followed either. The top may be reached through the drive root's
-    // own link (F=/media/cdrom).
-    const int fd = host::OpenAt(Operation::kSearch, parent, name,
-                                O_RDONLY | O_DIRECTORY | (top ? 0 : O_NOFOLLOW));
-    if (fd < 0) {
-      if (errno != ELOOP && errno != ENOTDIR)
-        Skip(dos_path, trouble, TreeSkip::kUnreadable);
-      return;
-    }
-    struct stat info;
-    if (host::StatDescriptor(fd, &info) != 0) {
-      host::CloseDirectory(fd);
-      Skip(dos_path, trouble, TreeSkip::kUnreadable);
-      return;
-    }
-    if (static_cast<uint64_t>(info.st_dev) != device) {
-      host::CloseDirectory(fd);
-      Skip(dos_path, trouble, TreeSkip::kOtherFileSystem);
-      return;
-    }
-    if (!visited.insert({info.st_dev, info.st_ino}).second) {
-      host::CloseDirectory(fd);
-      return;
-    }
+    const int fd = Open(parent, name, dos_path, trouble, top);
+    if (fd < 0) return;
     std::vector<host::HostName> entries;
     if (host::ReadDirectoryNames(fd, &entries) != 0) {
       host::CloseDirectory(fd);
       Skip(dos_path, trouble, TreeSkip::kUnreadable);
       return;
     }
-
     TreeDirectory here{dos_path, trouble, {}};
     std::vector<Name> below;
-    for (host::HostName& entry : entries) {
-      const unsigned char kind = KindOf(fd, entry);
-      const bool directory = kind == DT_DIR && entry.name[0] != '.';
-      // An ASCII name is its own DOS name: it is matched as the host gave
-      // it, and only a match or a directory is copied.
-      if (Ascii(entry.name)) {
-        const bool syntax = entry.name.find_first_of("\\/:*?\"<>|") != std::string::npos;
-        const bool match = !syntax && WildcardMatch(pattern, entry.name) &&
-                           (kind != DT_LNK || CountsAsFile(host_path, fd, entry.name));
-        if (match) here.matches.push_back(entry.name);
-        if (directory)
-          below.push_back({entry.name, entry.name,
-                           syntax ? NameTrouble::kDosSyntax : NameTrouble::kNone});
-        continue;
-      }
-      Name dos_name = DosNameOf(entry.name);
-      const bool match =
-          dos_name.trouble == NameTrouble::kNone && WildcardMatch(pattern, dos_name.dos);
-      if (directory) below.push_back(dos_name);
-      if (!match) continue;
-      if (kind == DT_LNK && !CountsAsFile(host_path, fd, entry.name)) continue;
-      here.matches.push_back(std::move(dos_name.dos));
-    }
-
-    SortAsCdRom(&here.matches,
-                [](const std::string& s) -> std::string_view { return s; });
+    Sort(fd, host_path, entries, &here.matches, &below);
     if (!here.matches.empty() && visitor.listed) visitor.listed(here);
-    SortAsCdRom(&below, [](const Name& n) -> std::string_view { return n.dos; });
     // Each level keeps its descriptor open for the levels below; past a
     // depth no disc has, they are opened by their whole path instead, so
     // that a pathological tree cannot use up the descriptors.
@@ -206,6 +157,66 @@ struct Walk {
             trouble != NameTrouble::kNone ? trouble : sub.trouble, false, depth + 1);
     }
     if (keep) host::CloseDirectory(fd);
+  }
+
+  // The directory's descriptor, or -1 when it is not walked: unreadable (told
+  // the visitor), on another file system (told), met before, or a link.
+  int Open(int parent, const std::string& name, const std::string& dos_path,
+           NameTrouble trouble, bool top) {
+    // O_NOFOLLOW: a directory that became a link since it was listed is
+    // not followed either. The top may be reached through the drive root's
+    // own link (F=/media/cdrom).
+    const int fd = host::OpenAt(Operation::kSearch, parent, name,
+                                O_RDONLY | O_DIRECTORY | (top ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+      if (errno != ELOOP && errno != ENOTDIR)
+        Skip(dos_path, trouble, TreeSkip::kUnreadable);
+      return -1;
+    }
+    struct stat info;
+    std::optional<TreeSkip> skip;
+    if (host::StatDescriptor(fd, &info) != 0)
+      skip = TreeSkip::kUnreadable;
+    else if (static_cast<uint64_t>(info.st_dev) != device)
+      skip = TreeSkip::kOtherFileSystem;
+    else if (visited.insert({info.st_dev, info.st_ino}).second)
+      return fd;
+    host::CloseDirectory(fd);
+    if (skip) Skip(dos_path, trouble, *skip);
+    return -1;
+  }
+
+  // The entries of the directory open at `fd`: the names that match the
+  // pattern into *matches and the directories to walk into *below, each in
+  // a CD-ROM's order.
+  void Sort(int fd, const std::string& host_path,
+            const std::vector<host::HostName>& entries, std::vector<std::string>* matches,
+            std::vector<Name>* below) const {
+    for (const host::HostName& entry : entries) {
+      const unsigned char kind = KindOf(fd, entry);
+      const bool directory = kind == DT_DIR && entry.name[0] != '.';
+      // An ASCII name is its own DOS name: it is matched as the host gave
+      // it, and only a match or a directory is copied.
+      if (Ascii(entry.name)) {
+        const bool syntax = entry.name.find_first_of("\\/:*?\"<>|") != std::string::npos;
+        const bool match = !syntax && WildcardMatch(pattern, entry.name) &&
+                           (kind != DT_LNK || CountsAsFile(host_path, fd, entry.name));
+        if (match) matches->push_back(entry.name);
+        if (directory)
+          below->push_back({entry.name, entry.name,
+                            syntax ? NameTrouble::kDosSyntax : NameTrouble::kNone});
+        continue;
+      }
+      Name dos_name = DosNameOf(entry.name);
+      const bool match =
+          dos_name.trouble == NameTrouble::kNone && WildcardMatch(pattern, dos_name.dos);
+      if (directory) below->push_back(dos_name);
+      if (!match) continue;
+      if (kind == DT_LNK && !CountsAsFile(host_path, fd, entry.name)) continue;
+      matches->push_back(std::move(dos_name.dos));
+    }
+    SortAsCdRom(matches, [](const std::string& s) -> std::string_view { return s; });
+    SortAsCdRom(below, [](const Name& n) -> std::string_view { return n.dos; });
   }
 
   // A link to a file counts as that file, as a directory search of the

@@ -3,8 +3,8 @@
 // entered nor reported), the walk stays on the file system of the drive's
 // root (a directory on another one, a mount point, is reported and not
 // entered), and a directory met again (a bind mount of an ancestor) is not
-// entered twice, so the walk always ends. An addition to platform/dos.h for
-// the CD-ROM import's scan.
+// entered twice, so the walk always ends. An addition to platform/dos/dos.h
+// for the CD-ROM import's scan.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "platform/exec/program_options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,8 +38,13 @@ void HandleProgramOptions(int argc, char** argv, const char* program, const char
     WriteUsage(stderr, program, usage);
     std::exit(2);
   }
-  // A closed or full standard output is a failure the caller can see.
-  std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1);
+  // A closed or full standard output is a failure the caller can see:
+  // status 2, told on standard error while that can still be written.
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) std::exit(0);
+  const int lost = errno;
+  std::fprintf(stderr, "%s: die Ausgabe kann nicht geschrieben werden (%s).\n", program,
+               std::strerror(lost));
+  std::exit(2);
 }
 
 }  // namespace platform

@@ -146,8 +146,15 @@ bool UnixSocketAnswers(const std::string& name, bool abstract) {
   return answers;
 }
 
+namespace {
+bool standard_output_lost = false;
+}  // namespace
+
 void WriteStandardOutput(std::string_view text) {
-  WriteAll(STDOUT_FILENO, text);
+  if (!WriteAll(STDOUT_FILENO, text)) standard_output_lost = true;
+}
+bool StandardOutputLost() {
+  return standard_output_lost;
 }
 void WriteStandardError(std::string_view text) {
   WriteAll(STDERR_FILENO, text);

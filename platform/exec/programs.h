@@ -56,6 +56,9 @@ bool UnixSocketAnswers(const std::string& name, bool abstract);
 
 void WriteStandardOutput(std::string_view text);
 void WriteStandardError(std::string_view text);
+// Whether a write to standard output failed (a full disk, a closed pipe):
+// the program's own output was lost, which its status must tell.
+bool StandardOutputLost();
 // Reads standard input up to the end of a line, or its end. False when a
 // watched signal came first. With `quit`, a q or Q ends the wait too and
 // sets *quit (false otherwise): on a terminal whose typed keys are hidden

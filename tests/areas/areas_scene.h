@@ -22,7 +22,7 @@ struct RunResult {
   int status;
   std::string out;  // UTF-8, as the terminal shows it
   std::string err;
-  std::string diff;  // import --dry-run's diff, as a file or pipe gets it
+  std::string diff = "";  // import --dry-run's diff, as a file or pipe gets it
 };
 
 inline std::string Crlf(std::string_view lf_text) {

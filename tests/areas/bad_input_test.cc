@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -40,11 +41,13 @@ class BadInputTest : public AreasScene {
 TEST_F(BadInputTest, ReportsHostileFilesAndWritesNothing) {
   const std::string long_value(10000, 'x');
   drives_.MakeDirectory('C', "MAX/FILE/FIFO");
-  drives_.MakeDirectory('C', "MAX/FILE/LINK");
-  drives_.WriteFile('E', "LIST.BBS", "SECRET.TXT\n");
+  // A list on drive E (not MaxDir's, so not trusted) that is a link to a
+  // host file off the drive.
+  drives_.MakeDirectory('E', "LINK");
+  std::ofstream(drives_.Top() + "/secret.bbs") << "SECRET.TXT\n";
   ASSERT_EQ(mkfifo(drives_.HostPath('C', "MAX/FILE/FIFO/FILES.BBS").c_str(), 0600), 0);
-  fs::create_symlink(drives_.HostPath('E', "LIST.BBS"),
-                     drives_.HostPath('C', "MAX/FILE/LINK/FILES.BBS"));
+  fs::create_symlink(drives_.Top() + "/secret.bbs",
+                     drives_.HostPath('E', "LINK/FILES.BBS"));
   const std::string nul(1, '\0');
   WriteControlFile("FileArea " + long_value + "\n" + "\tDesc\t" + long_value +
                    "\n"
@@ -53,7 +56,7 @@ TEST_F(BadInputTest, ReportsHostileFilesAndWritesNothing) {
                    nul + nul + "FileArea 2" + nul +
                    "\n"
                    "FileArea 3\n"
-                   "\tDownload\tFile\\Link\\\n"
+                   "\tDownload\tE:\\Link\\\n"
                    "End FileArea\n"
                    "FileArea 4\n"
                    "\tDownload\tFile\\Fifo\\\n");
@@ -75,13 +78,41 @@ TEST_F(BadInputTest, ReportsHostileFilesAndWritesNothing) {
       std::string::npos)
       << check.out;
   EXPECT_EQ(check.out.find("SECRET"), std::string::npos) << check.out;
-  EXPECT_NE(check.out.find("filearea.ctl:7: Liste \"C:\\MAX\\File\\Link\\FILES.BBS\""),
+  EXPECT_NE(check.out.find("filearea.ctl:7: Liste \"E:\\Link\\FILES.BBS\""),
             std::string::npos)
       << check.out;
 
   const RunResult list = Areas({"list", "--tsv"});
   EXPECT_EQ(list.status, 0);
   EXPECT_EQ(Snapshot(drives_), before);
+}
+
+// Files no editor should leave, on both platforms: check and list read
+// them to the end, with findings or none, and write nothing.
+TEST_F(BadInputTest, ReadsBytesNoEditorLeaves) {
+  std::string long_block = "FileArea 1\n";
+  for (int i = 0; i < 100000; ++i)
+    long_block += "\tDesc\tZeile " + std::to_string(i) + "\n";
+  const std::string files[] = {
+      "FileArea 1\n\tDesc\t" + std::string(1 << 20, 'M') + "\nEnd FileArea\n",
+      std::string(10000, '\r'),
+      long_block,
+      "FileArea "
+      "\xC3\x28\n\tDesc\t\xE2\x82\xFF\xB0\xB1\xB2\xDB\n\tDownload\t\xFF\xFE\\\nEnd\n",
+  };
+  for (const char* platform : {"DOS", "UNX"}) {
+    SetPlatform(platform);
+    for (const std::string& text : files) {
+      SCOPED_TRACE(std::string(platform) + " " + std::to_string(text.size()) + " bytes");
+      WriteControlFile(text);
+      const auto before = Snapshot(drives_);
+      const RunResult check = Areas({"check"});
+      EXPECT_LE(check.status, 1) << check.err;
+      EXPECT_EQ(check.err, "");
+      EXPECT_EQ(Areas({"list"}).status, 0);
+      EXPECT_EQ(Snapshot(drives_), before);
+    }
+  }
 }
 
 }  // namespace

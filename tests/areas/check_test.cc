@@ -4,6 +4,8 @@
 // and the status. The lists of areas held against real directories.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -142,7 +144,8 @@ std::vector<ControlCase> ControlCases() {
        "DOS",
        Replace(kNewerAreas, "File\\Allgem\\", "File\\Alt\\"),
        true,
-       {"8: Download \"File\\Alt\\\": Verzeichnis \"C:\\MAX\\File\\Alt\" gibt es nicht"}},
+       {"8: Download \"File\\Alt\\\": Verzeichnis \"C:\\MAX\\File\\Alt\" gibt es nicht, "
+        "der Compiler legt es an"}},
       {"an Upload that names nothing",
        "DOS",
        Replace(kOlderAreas, "Upload          File\\Upload\\\nEnd Area\n\n",
@@ -175,27 +178,49 @@ std::vector<ControlCase> ControlCases() {
        "UNX",
        Replace(kNewerAreas, "Werkzeuge", std::string(96, 'W') + " WWWWWWWWWW"),
        false,
-       // Its FB opens files.bbs by that name: FILES.BBS is no list to it.
-       {"8: Liste \"C:\\MAX\\File\\Allgem\\files.bbs\" gibt es nicht: FB baut das "
-        "Verzeichnis nicht auf",
+       // The port opens each path with the case it is written in, and its FB
+       // opens files.bbs by that name: FILES.BBS is no list to it.
+       {"8: Download \"File\\Allgem\\/\": da ist nur \"C:\\MAX\\FILE\\ALLGEM\", Maximus "
+        "für Unix sucht den Namen so, wie er geschrieben ist",
+        "9: Upload \"File\\Upload\\/\": da ist nur \"C:\\MAX\\FILE\\UPLOAD\", Maximus "
+        "für "
+        "Unix sucht den Namen so, wie er geschrieben ist",
         "14: Zeile länger als 119 Zeichen: der Compiler liest sie in Stücken",
-        "14: Unbekannte Anweisung \"WWWWWWWW\": Maximus 3 kennt sie nicht"}},
+        "14: Unbekannte Anweisung \"WWWWWWWW\": Maximus 3 kennt sie nicht",
+        "15: Download \"File\\Tools\\/\": da ist nur \"C:\\MAX\\FILE\\TOOLS\", Maximus "
+        "für "
+        "Unix sucht den Namen so, wie er geschrieben ist",
+        "16: FileList \"File\\Tools\\files.bbs\" gibt es nur in anderer Schreibweise: FB "
+        "für Unix sagt \"(no file list)\""}},
+      // DOS reads CR LF and LF alike: mixed line ends change nothing.
       {"a CR LF line in an LF file",
        "DOS",
        Replace(kNewerAreas, "Werkzeuge\n", "Werkzeuge\r\n"),
        false,
-       {"14: CR in einer Datei mit LF-Zeilenenden"}},
+       {}},
       {"an LF line in a CR LF file",
        "DOS",
        Replace(Crlf(kOlderAreas), "Normal\r\n         FileList",
                "Normal\n         FileList"),
        false,
-       {"10: Zeile endet mit LF allein in einer Datei mit CR LF: gemischte Zeilenenden"}},
+       {}},
       {"a CR alone in a CR LF file",
        "DOS",
        Replace(Crlf(kOlderAreas), "End Area\r\n\r\n", "End Area\r\r\n"),
        false,
-       {"7: Zeile endet mit CR allein: gemischte Zeilenenden"}},
+       {"7: CR ohne LF: Maximus liest die Zeilen 7 bis 8 als eine"}},
+      {"a lone CR that joins a FileArea header to the line before",
+       "DOS",
+       Replace(kNewerAreas, "End FileArea\n\nFileArea Tools",
+               "End FileArea\rFileArea Tools"),
+       true,
+       {"10: CR ohne LF: Maximus liest die Zeilen 10 bis 11 als eine",
+        "12: Unbekannte Anweisung \"ACS\" außerhalb eines Blocks",
+        "13: Unbekannte Anweisung \"Desc\" außerhalb eines Blocks",
+        "14: Unbekannte Anweisung \"Download\" außerhalb eines Blocks",
+        "15: Unbekannte Anweisung \"FileList\" außerhalb eines Blocks",
+        "16: Unbekannte Anweisung \"Type\" außerhalb eines Blocks",
+        "17: Unbekannte Anweisung \"End\" außerhalb eines Blocks"}},
       {"an unknown statement in an older block",
        "DOS",
        Replace(kOlderAreas, "FileInfo ", "FileInf  "),
@@ -206,6 +231,47 @@ std::vector<ControlCase> ControlCases() {
        "Download File\\Allgem\\\n" + kOlderAreas,
        true,
        {"1: Anweisung \"Download\" außerhalb eines Blocks: SILT kennt sie dort nicht"}},
+      {"a lone CR on the Unix port, which joins two lines",
+       "UNX",
+       Replace(kNewerAreas, "\tACS\tNormal\n", "\tACS\tNormal\r"),
+       false,
+       {"5: CR ohne LF: Maximus für Unix liest die Zeilen 5 bis 6 als eine",
+        "8: Download \"File\\Allgem\\/\": da ist nur \"C:\\MAX\\FILE\\ALLGEM\", Maximus "
+        "für Unix sucht den Namen so, wie er geschrieben ist",
+        "9: Upload \"File\\Upload\\/\": da ist nur \"C:\\MAX\\FILE\\UPLOAD\", Maximus "
+        "für "
+        "Unix sucht den Namen so, wie er geschrieben ist",
+        "15: Download \"File\\Tools\\/\": da ist nur \"C:\\MAX\\FILE\\TOOLS\", Maximus "
+        "für "
+        "Unix sucht den Namen so, wie er geschrieben ist",
+        "16: FileList \"File\\Tools\\files.bbs\" gibt es nur in anderer Schreibweise: FB "
+        "für Unix sagt \"(no file list)\""}},
+      {"a 1Ah byte, where DOS stops reading",
+       "DOS",
+       Replace(kNewerAreas, "FileArea Tools\n", "\x1a\nFileArea Tools\n"),
+       true,
+       {"12: Byte 1Ah: Maximus für DOS und OS/2 liest die Datei nur bis hier"}},
+      {"a tab before a comment in a Download value",
+       "DOS",
+       Replace(kNewerAreas, "\tDownload\tFile\\Allgem\\\n",
+               "\tDownload\tFile\\Allgem\\\t; alt\n"),
+       true,
+       {"8: \";\" im Wert von Download: Maximus liest ihn nur bis dort",
+        "8: Download mit Steuerzeichen: Maximus liest \"File\\Allgem\\\\t\\\" (ein Tab "
+        "am Ende "
+        "bleibt, ein CR ebenso)",
+        "8: Download \"File\\Allgem\\\\t\\\": Verzeichnis \"C:\\MAX\\File\\Allgem\\\\t\" "
+        "gibt "
+        "es nicht, der Compiler legt es an"}},
+      {"a dot in an area name, a division left open, an end without begin",
+       "DOS",
+       "FileDivisionEnd\nFileDivisionBegin spiele\n" +
+           Replace(kNewerAreas, "FileArea Tools", "FileArea To.ols"),
+       true,
+       {"1: FileDivisionEnd ohne FileDivisionBegin",
+        "2: FileDivisionBegin ohne FileDivisionEnd bis zum Dateiende",
+        "14: Punkt im Namen \"To.ols\": der Compiler meldet einen Fehler (Punkte trennen "
+        "Divisionen)"}},
       {"a NUL byte",
        "DOS",
        Replace(kNewerAreas, "Werkzeuge", std::string("Werk\0zeuge", 10)),
@@ -241,12 +307,17 @@ TEST_F(CheckTest, OnTheUnixPortEveryCrIsAFinding) {
   const std::string ctl = ControlFileName();
   const std::string cr =
       ": CR am Zeilenende: die Unix-Version von Maximus behält es im Wert\n";
-  EXPECT_EQ(result.out,
-            ctl + ":1" + cr + ctl + ":2" + cr + ctl +
-                ":2: Download \"File\\Allgem\\♪\": Verzeichnis "
-                "\"C:\\MAX\\File\\Allgem\\♪\" gibt es nicht\n" +
-                ctl + ":3: Unbekannte Anweisung \"♪\": Maximus 3 kennt sie nicht\n" +
-                ctl + ":3" + cr);
+  EXPECT_EQ(
+      result.out,
+      ctl + ":1" + cr + ctl + ":2" + cr + ctl +
+          ":2: Download mit Steuerzeichen: Maximus liest \"File\\Allgem\\\\r/\" (ein Tab "
+          "am Ende bleibt, ein CR ebenso)\n" +
+          ctl +
+          ":2: Download \"File\\Allgem\\\\r/\": Verzeichnis "
+          "\"C:\\MAX\\File\\Allgem\\\\r\" "
+          "gibt es nicht, der Compiler legt es an\n" +
+          ctl + ":3" + cr + ctl +
+          ":3: Unbekannte Anweisung \"\\r\": Maximus 3 kennt sie nicht\n");
   EXPECT_EQ(result.status, 1);
 }
 
@@ -316,12 +387,17 @@ TEST_F(CheckTest, HoldsEachListAgainstItsDirectory) {
   EXPECT_EQ(dos.out, common + unlisted);
   EXPECT_EQ(dos.status, 1);
 
+  // The Unix port with the paths spelled as the disc has them: its FB
+  // looks for readme.txt as README.TXT, which is there.
   SetPlatform("UNX");
+  WriteControlFile(
+      Replace(Replace(kNewerAreas, "File\\Tools\\files.bbs", "FILE\\TOOLS\\files.bbs"),
+              "File\\Tools\\\n", "FILE\\TOOLS\\\n"));
   RunResult unix_port = Areas({"check", "--area", "Tools"});
-  EXPECT_EQ(unix_port.out, common + list +
-                               "9: Dateiname \"readme.txt\" mit Kleinbuchstaben: die "
-                               "Unix-Version von FB sucht ihn in Großbuchstaben\n" +
-                               unlisted);
+  std::string on_port = common + unlisted;
+  for (size_t at; (at = on_port.find("File\\Tools")) != std::string::npos;)
+    on_port.replace(at, 10, "FILE\\TOOLS");
+  EXPECT_EQ(unix_port.out, on_port);
 }
 
 TEST_F(CheckTest, WhatItCannotReadIsStatusTwoAndNothingIsWritten) {
@@ -386,13 +462,15 @@ std::set<size_t> SiltRejects(const std::string& silt, const std::string& ctl_tex
       docs_test::RunChild({silt, "max", "-x", "-u"}, system.path());
   // silt counts the pieces of 119 characters it reads a line in, so its
   // numbers run ahead of the file's after a long line: back to the file's.
+  // A CR without LF is one more line to an editor, none to silt.
   std::vector<size_t> physical = {0};
   std::istringstream text(ctl_text);
-  size_t number = 0;
+  size_t number = 1;
   for (std::string line; std::getline(text, line);) {
-    ++number;
     for (size_t pieces = line.size() / 119 + 1; pieces > 0; --pieces)
       physical.push_back(number);
+    number +=
+        1 + std::count(line.begin(), line.end(), '\r') - (line.ends_with('\r') ? 1 : 0);
   }
   std::set<size_t> lines;
   const std::regex unknown("Unknown statement in line ([0-9]+) of");
@@ -439,7 +517,10 @@ TEST_F(CheckTest, CallsWrongExactlyTheLinesTheRealCompilerRejects) {
       if (line.rfind(prefix, 0) != 0 || !IsStatementFinding(line)) continue;
       ours.insert(std::stoul(line.substr(prefix.size())));
     }
-    EXPECT_EQ(ours, SiltRejects(silt, entry.lf_text));
+    // The port reads the bytes as they are; DOS stops at a 1Ah.
+    std::string read = entry.lf_text;
+    if (std::string(entry.platform) == "DOS") read = read.substr(0, read.find('\x1a'));
+    EXPECT_EQ(ours, SiltRejects(silt, read));
     ++judged;
   }
   EXPECT_GT(judged, 10u);

@@ -76,17 +76,27 @@ TEST_F(ImportTest, TheDryRunShowsExactlyWhatTheImportThenDoes) {
     const char* name;
     const char* platform;
     std::string control_file;
+    const char* commands;  // the SILT and FB runs the menu would start
   };
+  const std::string maximus3 = "C:\\MAX\\SILT.EXE MAX, dann C:\\MAX\\FB.EXE 20 21";
+  const std::string older = "C:\\MAX\\SILT.EXE MAX, dann C:\\MAX\\FB.EXE";
   const Start starts[] = {
       {"newer syntax, LF, no line end at the close", "DOS",
-       "% Bereiche\nFileArea 1\n\tDownload\tFile\\\nEnd FileArea"},
+       "% Bereiche\nFileArea 1\n\tDownload\tFile\\\nEnd FileArea", maximus3.c_str()},
       {"older syntax, CR LF, a DOS editor's end mark", "DOS",
-       "Area 1\r\n   Download  File\\\r\nEnd Area\r\n\x1a"},
-      {"an empty file", "DOS", ""},
+       "Area 1\r\n   Download  File\\\r\nEnd Area\r\n\x1a", older.c_str()},
+      {"an empty file", "DOS", "", older.c_str()},
+      // Maximus 3's sample with an Area block kept from Maximus 2: a file of
+      // Maximus 3, which its FB builds by name.
+      {"both syntaxes", "DOS",
+       "FileArea 1\n\tDownload\tFile\\\nEnd FileArea\nArea 2\n\tDownload\tFile\\\nEnd "
+       "Area\n",
+       maximus3.c_str()},
       // The Unix port: newer syntax, LF lines and host paths whatever the
       // file holds.
       {"the Unix port, a CR LF file", "UNX",
-       "FileArea 1\r\n\tDownload\t/srv/\r\nEnd FileArea\r\n"},
+       "FileArea 1\r\n\tDownload\t/srv/\r\nEnd FileArea\r\n",
+       "C:\\MAX\\bin\\silt etc/max -x -u, dann C:\\MAX\\bin\\fb -petc/max.prm 20 21"},
   };
   for (const Start& start : starts) {
     SCOPED_TRACE(start.name);
@@ -167,6 +177,12 @@ TEST_F(ImportTest, TheDryRunShowsExactlyWhatTheImportThenDoes) {
                             " Listen kopiert : 2 von 2\n"),
               std::string::npos)
         << done.out;
+    EXPECT_NE(
+        done.out.find("Die neuen Areas bauen: " + std::string(start.commands) + "\n"),
+        std::string::npos)
+        << done.out;
+    const bool newer = std::string(start.commands) != older;
+    EXPECT_NE(after.find(newer ? "FileArea 20" : "Area 20"), std::string::npos) << after;
 
     // The next start from a BBS without the import.
     const RunResult undo = Areas({"undo"});

@@ -63,5 +63,29 @@ TEST_F(ListTest, GivesTabSeparatedRowsWithAHeaderForScripts) {
   EXPECT_EQ(result.status, 0);
 }
 
+// The areas as the compiler has them: the CR the Unix port keeps and a tab
+// before a comment shown as \r and \t, a Download of blanks as the root it
+// becomes, an area inside a division by its dotted name.
+TEST_F(ListTest, ShowsTheAreasAsCompiledWithTheirControlBytes) {
+  SetPlatform("UNX");
+  WriteControlFile(
+      "FileArea 1\r\n"
+      "\tDownload\t/srv/eins\t% Kommentar\n"
+      "End FileArea\n"
+      "FileDivisionBegin spiele\n"
+      "FileArea 2\n"
+      "\tDownload    \n"
+      "End FileArea\n"
+      "FileDivisionEnd\n");
+  const RunResult result = Areas({"list", "--tsv"});
+  EXPECT_EQ(
+      result.out,
+      "Bereich\tSyntax\tDownload\tHostpfad\tvorhanden\tListe\tgelistet\tda\tfehlen\n"
+      "1\\r\tneu\t/srv/eins\\t/\t-\tnein\t-\t0\t0\t0\n"
+      // The host's root is on none of the drives here.
+      "spiele.2\tneu\t/\t-\tnein\t-\t0\t0\t0\n");
+  EXPECT_EQ(result.status, 0);
+}
+
 }  // namespace
 }  // namespace areas_test

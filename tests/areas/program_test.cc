@@ -15,6 +15,7 @@
 
 #include "platform/exec/program_options.h"
 #include "tests/docs/child_process.h"
+#include "tests/support/lock_waits.h"
 
 namespace {
 
@@ -183,9 +184,8 @@ TEST(AreasProgram, CheckWaitsForTheImportsLock) {
     _exit(127);
   }
   close(out[1]);
-  usleep(300000);
+  EXPECT_TRUE(test_support::AwaitLockWait(child)) << "check did not wait for the lock";
   int status = 0;
-  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "check did not wait for the lock";
   // The import's last block, then its lock goes.
   ASSERT_EQ(write(held, "End FileArea\n", 13), 13);
   close(held);

@@ -37,11 +37,33 @@ class UndoTest : public AreasScene {
     settings::ToolParameters().CdListDir = "C:\\CDFILES";
   }
 
+  // The journal's record begun as an import begins it: with the file as
+  // it is and the plan of one area.
+  // A second area, when given, follows the first in the plan.
+  void Begin(const std::string& directory, const std::string& block,
+             const std::string& second_directory = "") {
+    const std::string before = Control();
+    dos::File ctl;
+    ASSERT_EQ(dos::OpenForAppend("C:\\MAX\\filearea.ctl", &ctl), dos::kOk);
+    int64_t position = 0;
+    std::string bytes;
+    ASSERT_EQ(dos::PlanAppend(ctl, block, &position, &bytes), dos::kOk);
+    ASSERT_EQ(dos::Close(ctl), dos::kOk);
+    std::vector<fileareas::PlannedArea> plan = {{directory, bytes}};
+    if (!second_directory.empty()) plan.push_back({second_directory, block});
+    std::string message;
+    ASSERT_EQ(
+        fileareas::BeginImportJournal("C:\\MAX\\filearea.ctl", before,
+                                      static_cast<uint64_t>(position), plan, &message),
+        dos::kOk)
+        << message;
+  }
+
   // An import of one area as the import writes it, through the journal's
   // hook: the list directory made, the list copied, the block appended.
   void Import(const std::string& ctl_before) {
     WriteControlFile(ctl_before);
-    fileareas::BeginImportJournal("C:\\MAX\\filearea.ctl");
+    Begin("C:\\CDFILES\\10", kBlock);
     ASSERT_EQ(dos::MakeDirectory("C:\\CDFILES\\10"), dos::kOk);
     fileareas::JournalDirectory("C:\\CDFILES\\10");
     drives_.WriteFile('C', "CDFILES/10/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
@@ -103,6 +125,12 @@ TEST_F(UndoTest, RefusesWhenAnythingItAddedChangedAndTouchesNothing) {
          drives.WriteFile('C', "MAX/filearea.ctl", text);
        },
        "geändert: C:\\MAX\\filearea.ctl: Zeile 6 ist seit dem Import geändert\n"},
+      {"a comment put in front of the file",
+       [](test_support::DriveTree& drives) {
+         drives.WriteFile('C', "MAX/filearea.ctl",
+                          "% von Hand\r\n" + drives.ReadFile('C', "MAX/filearea.ctl"));
+       },
+       "geändert: C:\\MAX\\filearea.ctl: Zeile 1 ist seit dem Import geändert\n"},
       {"a line added after the block",
        [](test_support::DriveTree& drives) {
          drives.WriteFile('C', "MAX/filearea.ctl",
@@ -149,6 +177,74 @@ TEST_F(UndoTest, RefusesWhenAnythingItAddedChangedAndTouchesNothing) {
   }
 }
 
+// A journal cut at any byte proves nothing: undo refuses with status 2 and
+// writes nothing.
+TEST_F(UndoTest, AJournalCutAtAnyByteIsRefused) {
+  Import(kBefore);
+  const std::string journal = drives_.ReadFile('C', "CDFILES/IMPORT.JNL");
+  const std::string control = Control();
+  for (size_t cut = 1; cut < journal.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    drives_.WriteFile('C', "CDFILES/IMPORT.JNL", journal.substr(0, cut));
+    const RunResult refused = Areas({"undo"});
+    ASSERT_EQ(refused.status, 2) << refused.out;
+    EXPECT_EQ(Control(), control);
+    EXPECT_EQ(drives_.ReadFile('C', "CDFILES/IMPORT.JNL"), journal.substr(0, cut));
+    EXPECT_TRUE(drives_.Exists('C', "CDFILES/10/FILES.BBS"));
+  }
+}
+
+// An import killed in its second area: its block cut by a power cut, its
+// directory made. check finishes the record with the whole first area and
+// says so; undo then takes that area back.
+TEST_F(UndoTest, CheckFinishesAKilledImportAndUndoTakesItBack) {
+  WriteControlFile(kBefore);
+  Begin("C:\\CDFILES\\10", kBlock, "C:\\CDFILES\\11");
+  drives_.WriteFile('C', "CDFILES/10/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
+  drives_.WriteFile('C', "CDFILES/11/FILES.BBS", "PAC.ZIP  Spiel\r\n");
+  WriteControlFile(kBefore + kBlock + kBlock.substr(0, 30));
+  fileareas::ResetImportJournal();  // killed: no end of its own
+
+  const RunResult check = Areas({"check"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find("C:\\CDFILES\\IMPORT.JNL: abgebrochener Import aufgeräumt: 1 "
+                           "ganze Area(s) bleiben"),
+            std::string::npos)
+      << check.out;
+  EXPECT_EQ(Control(), kBefore + kBlock);
+  EXPECT_FALSE(drives_.Exists('C', "CDFILES/11"));
+  EXPECT_EQ(Areas({"check"}).out.find("IMPORT.JNL"), std::string::npos) << "tidied once";
+
+  const RunResult undo = Areas({"undo"});
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_EQ(Control(), kBefore);
+  EXPECT_FALSE(drives_.Exists('C', "CDFILES/10"));
+}
+
+// A journal that names a directory outside CdListDir (edited, or another
+// BBS's) is none an import wrote: nothing is removed there.
+TEST_F(UndoTest, ADirectoryOutsideTheListDirectoryIsNeverRemoved) {
+  drives_.MakeDirectory('C', "MAX/FILE/10");
+  drives_.WriteFile('C', "MAX/FILE/10/FILES.BBS", "EIGENE.ZIP\r\n");
+  WriteControlFile(kBefore);
+  Begin("C:\\MAX\\FILE\\10", kBlock);
+  dos::File ctl;
+  ASSERT_EQ(dos::OpenForAppend("C:\\MAX\\filearea.ctl", &ctl), dos::kOk);
+  ASSERT_EQ(dos::AppendBlock(ctl, kBlock), dos::kOk);
+  ASSERT_EQ(dos::Close(ctl), dos::kOk);
+  fileareas::ResetImportJournal();  // the import ended without its end
+  for (const char* command : {"undo", "check"}) {
+    SCOPED_TRACE(command);
+    const RunResult refused = Areas({command});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE((refused.out + refused.err).find("liegt nicht in CdListDir"),
+              std::string::npos)
+        << refused.out << refused.err;
+    EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/10/FILES.BBS"), "EIGENE.ZIP\r\n");
+    EXPECT_EQ(Control(), kBefore + kBlock);
+  }
+}
+
 // A journal cut short or edited by hand proves nothing: status 2, and
 // nothing is taken back.
 TEST_F(UndoTest, TakesNothingBackOnAJournalItCannotRead) {
@@ -190,7 +286,7 @@ TEST_F(UndoTest, TakesNothingBackOnAJournalItCannotRead) {
 TEST_F(UndoTest, TakesTheImportsBackLastFirst) {
   Import(kBefore);
   const std::string after_first = Control();
-  fileareas::BeginImportJournal("C:\\MAX\\filearea.ctl");
+  Begin("C:\\CDFILES\\11", "FileArea 11\r\nEnd FileArea\r\n");
   ASSERT_EQ(dos::MakeDirectory("C:\\CDFILES\\11"), dos::kOk);
   fileareas::JournalDirectory("C:\\CDFILES\\11");
   dos::File ctl;

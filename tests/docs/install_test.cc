@@ -53,12 +53,10 @@ class InstallTest : public testing::Test {
 TEST_F(InstallTest, PutsTheProgramsAndManualPagesInPlace) {
   for (const std::string& program : kPrograms) {
     EXPECT_TRUE(IsExecutable(Installed("bin/" + program))) << program;
-    // Compressed, as man reads them; unpacked, the page as written.
-    const fs::path page = Installed("share/man/man1/" + program + ".1.gz");
+    // As written: compressing is the package step's.
+    const fs::path page = Installed("share/man/man1/" + program + ".1");
     ASSERT_TRUE(fs::is_regular_file(page)) << page;
-    const auto unpacked = RunChild({"gzip", "-dc", page.string()});
-    EXPECT_EQ(unpacked.status, 0) << unpacked.err;
-    EXPECT_EQ(unpacked.out, ReadWhole(kSourceDirectory / "man" / (program + ".1")));
+    EXPECT_EQ(ReadWhole(page), ReadWhole(kSourceDirectory / "man" / (program + ".1")));
   }
 }
 
@@ -167,6 +165,12 @@ TEST_F(DebianPackage, HoldsTheProgramsManualPagesAndDocumentation) {
               std::string::npos)
         << program << ".1.gz is not in the package:\n"
         << contents.out;
+    // Compressed by the package step, as man reads them; unpacked, the page
+    // as written.
+    const auto unpacked = RunChild(
+        {"gzip", "-dc", Unpacked("usr/share/man/man1/" + program + ".1.gz").string()});
+    EXPECT_EQ(unpacked.status, 0) << unpacked.err;
+    EXPECT_EQ(unpacked.out, ReadWhole(kSourceDirectory / "man" / (program + ".1")));
   }
   // The documentation: copyright, changelog, README; the demo BBS beside
   // it as in the source tree, its scripts and stand-ins executable, so that
@@ -179,8 +183,8 @@ TEST_F(DebianPackage, HoldsTheProgramsManualPagesAndDocumentation) {
     EXPECT_TRUE(fs::is_regular_file(Unpacked(demo + file))) << file;
   EXPECT_EQ(ReadWhole(Unpacked(demo + "disk/MAX/filearea.ctl")),
             ReadWhole(kSourceDirectory / "demo/disk/MAX/filearea.ctl"));
-  for (const char* script : {"run-demo", "setup-demo", "standin", "standin-unx",
-                             "disk/MAX/SILT.EXE"})
+  for (const char* script :
+       {"run-demo", "setup-demo", "standin", "standin-unx", "disk/MAX/SILT.EXE"})
     EXPECT_NE(fs::status(Unpacked(demo + script)).permissions() & fs::perms::owner_exec,
               fs::perms::none)
         << script;

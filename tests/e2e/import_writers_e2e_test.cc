@@ -108,11 +108,34 @@ TEST_F(ImportWritersE2e, ABlockAddedWhileTheImportWaitsStays) {
   End(*session);
 
   const std::vector<std::string> blocks = Blocks();
-  ASSERT_EQ(blocks.size(), 5u) << tree_.ReadFile('C', "MAX/filearea.ctl");
+  // The list that could not be copied makes no area; the sysop's block
+  // came while the import waited before its first block.
+  ASSERT_EQ(blocks.size(), 4u) << tree_.ReadFile('C', "MAX/filearea.ctl");
   EXPECT_EQ(blocks[0], kCtl);
-  EXPECT_EQ(blocks[2], "Area 7\r\n    FileInfo  Von Hand\r\nEnd Area\r\n");
-  for (const char* area : {"Area 20\r\n", "Area 21\r\n", "Area 22\r\n"})
+  EXPECT_EQ(blocks[1], "Area 7\r\n    FileInfo  Von Hand\r\nEnd Area\r\n");
+  for (const char* area : {"Area 20\r\n", "Area 21\r\n"})
     EXPECT_EQ(Count(blocks, area), 1) << area;
+}
+
+// cdfiles.dat written over by another program (one that takes no lock)
+// while the import waits: the areas are those of the import's own scan.
+TEST_F(ImportWritersE2e, ACdfilesDatWrittenByAnotherProgramIsNotRead) {
+  tree_.MakeDirectory('F', "FILES.BBS");  // a list that cannot be copied
+  tree_.WriteFile('F', "GAMES/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
+  auto session = Start();
+  session->SendKeys("a");
+  ASSERT_TRUE(session->WaitForText("Auf welchem Laufwerk")) << session->ScreenText();
+  session->SendKeys("f\r");
+  Answer(*session, 20);
+  ASSERT_TRUE(session->WaitForText("Kopieren unm")) << session->ScreenText();
+  tree_.WriteFile('C', "MAX/cdfiles.dat", "C:\\MAX\\\r\nC:\\\r\n\x1a");
+  session->SendKeys("\r");
+  End(*session);
+  const std::vector<std::string> blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 2u) << tree_.ReadFile('C', "MAX/filearea.ctl");
+  EXPECT_NE(blocks[1].find("Download        F:\\GAMES\\\r\n"), std::string::npos)
+      << blocks[1];
+  EXPECT_EQ(tree_.ReadFile('C', "!MAXFILE/20/FILES.BBS"), "DOOM.ZIP  Spiel\r\n");
 }
 
 TEST_F(ImportWritersE2e, TwoImportsAtOnceKeepEveryBlock) {

@@ -115,4 +115,56 @@ TEST_F(UploadE2e, ImportThenUploadIntoAMaximus3Bbs) {
   EXPECT_TRUE(session_->ExitedWith(0));
 }
 
+// Areas the upload must not take, as a sysop's hand-edited file has them:
+// each told on the tools' row in the BBS's terms and the area asked again,
+// nothing copied, no list touched, no FB started.
+TEST_F(UploadE2e, AreasTheBbsDoesNotHaveOrReadsOtherwiseAreTold) {
+  tree_.WriteFile('C', "MAX/filearea.ctl",
+                  "FileArea 1\n"
+                  "    Download    File\\NewUp\\\n"
+                  "FileArea 2\n"  // no End before it: a statement of area 1
+                  "    Download    File\\Zwei\\\n"
+                  "End FileArea\n"
+                  "FileArea 3\n"
+                  "    Download    File\\NewUp\\\t% Tab vor dem Kommentar\n"
+                  "End FileArea\n"
+                  "Area 4\n"  // the older syntax: Maximus 3 knows no such block
+                  "    Download    File\\NewUp\\\n"
+                  "End Area\n"
+                  "FileDivisionBegin spiele Normal misc\\spiele Spiele\n"
+                  "FileArea 5\n"  // the BBS names it spiele.5
+                  "    Download    File\\NewUp\\\n"
+                  "End FileArea\n"
+                  "FileDivisionEnd\n");
+  tree_.MakeDirectory('C', "MAX/File/Zwei");
+  session_ =
+      std::make_unique<test_support::PtySession>(test_support::CaldernInMaxDir(tree_));
+  ASSERT_TRUE(session_->Started()) << session_->StartError();
+  ASSERT_TRUE(session_->WaitForText("Ihre Eingabe")) << session_->ScreenText();
+  const char* const told[][2] = {{"2", "Filearea 2 gibt es nicht!"},
+                                 {"3", "Filearea 3: Pfad mit Steuerzeichen!"},
+                                 {"4", "Filearea 4 gibt es nicht!"},
+                                 {"5", "Filearea 5 gibt es nicht!"}};
+  // One upload: after each message and ENTER the area is asked again, the
+  // file and its description kept; ESC at the last leaves it.
+  Upload(told[0][0]);
+  for (size_t i = 0; i < std::size(told); ++i) {
+    SCOPED_TRACE(told[i][0]);
+    ASSERT_TRUE(session_->WaitForText(told[i][1], 22)) << session_->ScreenText();
+    session_->SendKeys("\r");
+    ASSERT_TRUE(session_->WaitForText("In welche Filearea soll das File", 22))
+        << session_->ScreenText();
+    session_->SendKeys(i + 1 < std::size(told) ? std::string(told[i + 1][0]) + "\r"
+                                               : std::string("\x1b"));
+  }
+  ASSERT_TRUE(session_->WaitForText("Ihre Eingabe", 22)) << session_->ScreenText();
+  EXPECT_EQ(Read("MAX/File/NewUp/files.bbs"), "ALT.ZIP   Alt\n");
+  EXPECT_EQ(Read("MAX/File/NewUp/TIPPS.TXT"), "");
+  EXPECT_EQ(Read("MAX/File/Zwei/files.bbs"), "");
+  EXPECT_EQ(Log(), "");
+  session_->SendKeys("0");
+  ASSERT_TRUE(session_->WaitForExit()) << session_->ScreenText();
+  EXPECT_TRUE(session_->ExitedWith(0));
+}
+
 }  // namespace

@@ -72,7 +72,7 @@ class CdImportTest : public AreaScenario {
     StartScanList();
     ScanTree(std::string(1, SearchDrive()) + ":\\", "files.bbs");
     EndScanList();
-    CreateCdAreas();
+    CreateCdAreas(ListedDirectories());
   }
   static void Scan(const char* drive = "F") {
     headless::Line(drive);
@@ -324,8 +324,9 @@ TEST_F(CdImportTest, FirstNumberThatDoesNotFitIsAskedAgain) {
       {"an area of the range in the old syntax", "Area 21\r\nEnd Area\r\n", nullptr, "20",
        "Area 21 gibt es schon! Frei ab 22."},
       {"in the newer syntax, LF lines, after a comment and the areas 03 and 2x",
-       "% FileArea 40\n FileArea 03\nfilearea 2x\n\tFILEAREA 42\nEnd FileArea\n", nullptr,
-       "40", "Area 42 gibt es schon! Frei ab 43."},
+       "% FileArea 40\n FileArea 03\nEnd\nfilearea 2x\nEnd\n\tFILEAREA 42\nEnd "
+       "FileArea\n",
+       nullptr, "40", "Area 42 gibt es schon! Frei ab 43."},
       {"a list directory of the range", "", "11", "10",
        "Verzeichnis C:\\!MAXFILE\\11 gibt es schon! Frei ab 12."},
       {"a directory, then an area in the way", "Area 14\r\n", "12", "10",
@@ -390,7 +391,7 @@ TEST_F(CdImportTest, EscapeLeavesAtEveryQuestion) {
     std::filesystem::remove(drives_.HostPath('C', "MAX/cdfiles.dat"));
     for (const char* line : c.before) headless::Line(line);
     headless::Keys("\x1b");
-    EXPECT_FALSE(ImportCdRom());
+    EXPECT_FALSE(ImportCdRom().made);
     EXPECT_TRUE(headless::ScriptUsedUp());
     EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
     EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "!MAXFILE")));
@@ -443,7 +444,7 @@ TEST_F(CdImportTest, AnswersTheBlocksCannotCarryAreAskedAgain) {
       headless::Line(c.answer);
       if (escape) {
         headless::Keys("x\x1b");
-        EXPECT_FALSE(ImportCdRom());
+        EXPECT_FALSE(ImportCdRom().made);
         EXPECT_EQ(PromptRow(c.message.size() + 1), c.message + " ");
         EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
         EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "!MAXFILE")));
@@ -451,7 +452,7 @@ TEST_F(CdImportTest, AnswersTheBlocksCannotCarryAreAskedAgain) {
         headless::Line("");
         for (size_t i = c.question; i < good.size(); ++i) headless::Line(good[i]);
         headless::Line("");  // after the summary
-        EXPECT_TRUE(ImportCdRom());
+        EXPECT_TRUE(ImportCdRom().made);
         const std::string blocks = NewBlocks();
         EXPECT_NE(blocks.find("FileInfo        CD1\\"), std::string::npos) << blocks;
         EXPECT_NE(blocks.find("FileAccess      Normal\r\n"), std::string::npos) << blocks;
@@ -801,8 +802,8 @@ TEST_F(CdImportTest, MissingFilesEndWithTheRuntimeError) {
 }
 
 // A list that cannot be copied (here a directory named FILES.BBS) is told
-// and waited for; the import goes on, the area keeps its block and an empty
-// list directory.
+// and waited for; that directory makes no area (a block without its list
+// is no area), the import goes on and the next area takes its number.
 TEST_F(CdImportTest, ListThatCannotBeCopiedIsToldAndSkipped) {
   drives_.MakeDirectory('F', "FILES.BBS");
   drives_.WriteFile('F', "GAMES/FILES.BBS", "DOOM.ZIP\r\n");
@@ -812,10 +813,11 @@ TEST_F(CdImportTest, ListThatCannotBeCopiedIsToldAndSkipped) {
   EXPECT_TRUE(headless::ScriptUsedUp());
   EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\\r\nF:\\GAMES\\\r\n");
   EXPECT_NE(NewBlocks().find("Area 20\r\n"), std::string::npos);
-  EXPECT_NE(NewBlocks().find("Area 21\r\n"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "!MAXFILE/20")));
-  EXPECT_EQ(C("!MAXFILE/21/FILES.BBS"), "DOOM.ZIP\r\n");
-  EXPECT_EQ(WindowRow(4, 25), " Listen kopiert : 1 von 2");
+  EXPECT_NE(NewBlocks().find("Download        F:\\GAMES\\\r\n"), std::string::npos);
+  EXPECT_EQ(NewBlocks().find("Area 21\r\n"), std::string::npos);
+  EXPECT_EQ(C("!MAXFILE/20/FILES.BBS"), "DOOM.ZIP\r\n");
+  EXPECT_FALSE(drives_.Exists('C', "!MAXFILE/21"));
+  EXPECT_EQ(WindowRow(4, 25), " Listen kopiert : 1 von 1");
 }
 
 // Hostile files: every block written keeps its nine lines and every field

@@ -25,12 +25,12 @@ const char kFileAreaCtl[] =
     "         FileInfo        Werkzeuge\r\n"
     "Download                FILE\\TOOLS\\\r\n"
     "End Area\r\n"
-    "FileArea 6\n"
-    "    Desc    Ohne Download\n"
-    "End FileArea\n"
-    "FileArea 8\n"
-    "    Download    F:\\NURLESEN\\\n"
-    "End FileArea\n";
+    "Area 6\r\n"
+    "         FileInfo        Ohne Download\r\n"
+    "End Area\r\n"
+    "Area 8\r\n"
+    "Download                F:\\NURLESEN\\\r\n"
+    "End Area\r\n";
 
 enum class Tool { kUpload, kDownload };
 

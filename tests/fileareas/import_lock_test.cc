@@ -11,6 +11,7 @@
 #include "platform/console/backend.h"
 #include "platform/text/cp437.h"
 #include "tests/fileareas/area_scenario.h"
+#include "tests/support/lock_waits.h"
 
 namespace fileareas {
 namespace {
@@ -34,7 +35,7 @@ TEST_F(ImportLockTest, ASecondImportWaitsAndEscapeLeaves) {
 
   headless::Line("f");
   headless::Keys("x\x1b");  // a key typed while waiting is passed over
-  EXPECT_FALSE(ImportCdRom());
+  EXPECT_FALSE(ImportCdRom().made);
   EXPECT_TRUE(headless::ScriptUsedUp());
   EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\OTHER\\\r\n") << "the other's list untouched";
   EXPECT_EQ(C("MAX/filearea.ctl"), "Area 1\r\nEnd Area\r\n");
@@ -50,7 +51,7 @@ TEST_F(ImportLockTest, ASecondImportWaitsAndEscapeLeaves) {
   headless::Line("");
   headless::Line("C:\\MAX\\UPLOAD\\");
   headless::Line("");
-  EXPECT_TRUE(ImportCdRom());
+  EXPECT_TRUE(ImportCdRom().made);
   EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\GAMES\\\r\n");
   EXPECT_NE(C("MAX/filearea.ctl").find("Area 20\r\n"), std::string::npos);
 }
@@ -60,15 +61,15 @@ TEST_F(ImportLockTest, ASecondImportWaitsAndEscapeLeaves) {
 TEST_F(ImportLockTest, WithoutAConsoleTheScanWaitsInSilence) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
+  const pid_t waiting = getpid();
   const pid_t other = fork();
-  if (other == 0) {  // the other import, done after a moment
+  if (other == 0) {  // the other import, done once the scan waits for it
     dos::File held;
     if (dos::OpenReadWrite(BbsControlFile("cdfiles.dat"), &held) != dos::kOk ||
         dos::LockFile(held, false) != dos::kOk)
       _exit(1);
     if (write(ready[1], "x", 1) != 1) _exit(1);
-    usleep(200000);
-    _exit(0);
+    _exit(test_support::AwaitLockWait(waiting) ? 0 : 1);
   }
   char byte;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
@@ -82,6 +83,28 @@ TEST_F(ImportLockTest, WithoutAConsoleTheScanWaitsInSilence) {
   EXPECT_EQ(C("MAX/cdfiles.dat"), "") << "emptied once the other was done";
   close(ready[0]);
   close(ready[1]);
+}
+
+// filearea.ctl held by another writer of ours (an undo, caldern-areas's
+// import) once the answers are given: the same line and the same way out,
+// with nothing of the import written.
+TEST_F(ImportLockTest, AHeldFileAreaCtlIsWaitedForOnScreenAndEscapeLeaves) {
+  dos::File other;
+  ASSERT_EQ(dos::OpenReadWrite(BbsControlFile("filearea.ctl"), &other), dos::kOk);
+  ASSERT_EQ(dos::LockFile(other, false), dos::kOk);
+  for (const char* line : {"f", "20", "cd1", "", "C:\\MAX\\UPLOAD\\"})
+    headless::Line(line);
+  headless::Keys("\x1b");
+  const ImportReport report = ImportCdRom();
+  EXPECT_FALSE(report.made);
+  EXPECT_TRUE(report.refusal.empty());
+  EXPECT_TRUE(headless::ScriptUsedUp());
+  const std::string line =
+      "filearea.ctl schreibt gerade ein anderes CALDERN. Ich warte... ESC = zurück"_cp;
+  EXPECT_EQ(PromptRow(line.size()), line);
+  EXPECT_EQ(C("MAX/filearea.ctl"), "Area 1\r\nEnd Area\r\n");
+  EXPECT_FALSE(drives_.Exists('C', "!MAXFILE/20"));
+  EXPECT_FALSE(drives_.Exists('C', "!MAXFILE/IMPORT.JNL"));
 }
 
 }  // namespace

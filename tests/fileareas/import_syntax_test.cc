@@ -60,12 +60,13 @@ class ImportSyntax : public AreaScenario {
     drives_.WriteFile('F', "FILES.BBS", "ROOT.ZIP  Alles\r\n");
     drives_.WriteFile('F', "GAMES/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
   }
-  void Import(const char* prefix, const char* access) {
+  ImportReport Import(const char* prefix, const char* access) {
     // The five answers, then ENTER after the summary.
     for (const char* answer : {"f", "20", prefix, access, "C:\\MAX\\UPLOAD\\", ""})
       headless::Line(answer);
-    ImportCdRom();
+    ImportReport report = ImportCdRom();
     EXPECT_TRUE(headless::ScriptUsedUp());
+    return report;
   }
 };
 
@@ -83,8 +84,8 @@ TEST_F(ImportSyntax, BlocksInTheFilesOwnSyntaxAndLineEnd) {
        "; Area 5 was removed\nfilearea 2\n\tdownload\tX\\\nend filearea\n", true},
       {"old blocks", "Area 1\n   FileAccess  SYSOP\n   Download    C:\\X\\\nEnd Area\n",
        false},
-      {"both syntaxes", "FileArea 1\n Download A\\\nEnd FileArea\nArea 2\nEnd Area\n",
-       false},
+      {"both syntaxes: a FileArea header makes it Maximus 3's",
+       "FileArea 1\n Download A\\\nEnd FileArea\nArea 2\nEnd Area\n", true},
       {"comments only", "% nothing here yet\n", false},
       {"a last line without line end", "FileArea 1\n Download A\\\nEnd FileArea", true},
   };
@@ -97,17 +98,16 @@ TEST_F(ImportSyntax, BlocksInTheFilesOwnSyntaxAndLineEnd) {
       const std::string before = WithLineEnd(row.before, line_end);
       drives_.WriteFile('C', "MAX/filearea.ctl", before);
       StartConsole();
-      Import("cd1", "");
+      const ImportReport report = Import("cd1", "");
       const std::string after = C("MAX/filearea.ctl");
       ASSERT_EQ(after.substr(0, before.size()), before) << "the old text is kept";
       const std::string open_line = before.back() == '\n' ? "" : line_end;
       EXPECT_EQ(
           after.substr(before.size()),
           open_line + WithLineEnd(row.file_area ? kNewBlocks : kOldBlocks, line_end));
-      EXPECT_EQ(LastImport().areas, (std::vector<int>{20, 21}));
-      EXPECT_EQ(LastImport().syntax,
-                row.file_area ? AreaSyntax::kFileArea : AreaSyntax::kArea);
-      EXPECT_TRUE(LastImport().cleaned_areas.empty());
+      EXPECT_EQ(report.areas, (std::vector<int>{20, 21}));
+      EXPECT_EQ(report.syntax, row.file_area ? AreaSyntax::kFileArea : AreaSyntax::kArea);
+      EXPECT_TRUE(report.cleaned_areas.empty());
     }
   }
 }
@@ -128,7 +128,7 @@ TEST_F(ImportSyntax, CommentMarksLeaveDescAndAcs) {
   drives_.WriteFile('F', "flsearch.ctl",
                     "F:\\ 0 50% Rabatt;\r\nF:\\GAMES\\ 0 Spiele\r\n");
   drives_.WriteFile('C', "MAX/filearea.ctl", "FileArea 1\nEnd FileArea\n");
-  Import("cd1", "Normal");
+  const ImportReport report = Import("cd1", "Normal");
   const std::string after = C("MAX/filearea.ctl");
   EXPECT_NE(after.find("         ACS             Normal\n"
                        "         Desc            CD1\\>50 Rabatt\n"),
@@ -137,7 +137,7 @@ TEST_F(ImportSyntax, CommentMarksLeaveDescAndAcs) {
   EXPECT_NE(after.find("         Desc            CD1\\GAMES\\>Spiele\n"),
             std::string::npos);
   EXPECT_EQ(after.find_first_of("%;"), std::string::npos);
-  EXPECT_EQ(LastImport().cleaned_areas, (std::vector<int>{20}));
+  EXPECT_EQ(report.cleaned_areas, (std::vector<int>{20}));
   std::string screen;
   for (int row = 1; row <= 25; ++row) screen += headless::RowText(row) + "\n";
   EXPECT_NE(screen.find("Filearea 20: % und ; aus Desc/ACS entfernt"), std::string::npos)
@@ -148,10 +148,10 @@ TEST_F(ImportSyntax, CommentMarksLeaveDescAndAcs) {
   drives_.MakeDirectory('C', "!MAXFILE");
   drives_.WriteFile('C', "MAX/filearea.ctl", "");
   StartConsole();
-  Import("cd1", "Normal");
+  const ImportReport older = Import("cd1", "Normal");
   EXPECT_NE(C("MAX/filearea.ctl").find("FileInfo        CD1\\>50% Rabatt;\r\n"),
             std::string::npos);
-  EXPECT_TRUE(LastImport().cleaned_areas.empty());
+  EXPECT_TRUE(older.cleaned_areas.empty());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "platform/dos/dos.h"
 #include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
-#include "shell/fb_command.h"
+#include "shell/launcher.h"
 #include "tests/docs/child_process.h"
 #include "tests/fileareas/maximus_tools.h"
 #include "tests/support/module_resets.h"
@@ -33,21 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace headless = platform::headless;
-
-// A minimal system: the sections silt needs for a max.prm, then the areas.
-std::string MaxCtl(const std::string& d) {
-  std::string text = "System Section\n  Name Test\n  SysOp Test\n";
-  for (const char* path : {"System", "Misc", "Language", "Temp", "IPC"})
-    text += std::string("  Path ") + path + " " + d + "/\n";
-  text += "  File Password " + d + "/user\n  File Access " + d + "/access\n";
-  text += "  Log File " + d + "/max.log\nEnd System Section\n";
-  text += "Equipment Section\n  Output Local\nEnd Equipment Section\n";
-  text += "Session Section\n  MessageData " + d + "/marea\n  FileData " + d + "/farea\n";
-  text += "End Session Section\nColours Section\nEnd Colours Section\n";
-  text += "Language Section\n  Language english\nEnd Language Section\n";
-  text += "Include filearea.ctl\n";
-  return text;
-}
 
 class MaximusJudge : public ::testing::Test {
  protected:
@@ -61,7 +46,7 @@ class MaximusJudge : public ::testing::Test {
     fs::create_directories(max_ + "/File/NewUp");
     fs::create_directories(top_ + "/CDLISTS");
     fs::create_directories(top_ + "/cd/GAMES");
-    Write(max_ + "/max.ctl", MaxCtl(max_));
+    Write(max_ + "/max.ctl", MinimalMaxCtl(max_));
     Write(max_ + "/english.ltf", std::string(256, '\0'));
     // A Maximus 3 sample area, as the sysop keeps it: LF lines, its list
     // in lower case as the BBS names it.
@@ -131,9 +116,9 @@ TEST_F(MaximusJudge, ImportCompilesAndIsBuiltUploadIsIndexedOnline) {
        {std::string("f"), std::string("20"), std::string("cd1"), std::string(),
         Dos(max_ + "/File/NewUp") + "\\", std::string()})
     headless::Line(answer);
-  ImportCdRom();
+  const ImportReport report = ImportCdRom();
   EXPECT_TRUE(headless::ScriptUsedUp());
-  ASSERT_EQ(LastImport().areas, (std::vector<int>{20, 21}));
+  ASSERT_EQ(report.areas, (std::vector<int>{20, 21}));
 
   // The compiler takes every statement and knows the new areas with the
   // Desc and ACS the import gave them (the ; taken out of the first).
@@ -156,7 +141,7 @@ TEST_F(MaximusJudge, ImportCompilesAndIsBuiltUploadIsIndexedOnline) {
     EXPECT_NE(areas.find(std::string(value) + '\0'), std::string::npos) << value;
 
   // FB after the import: the new areas by name, their lists indexed.
-  const std::string built = Fb(LastImport().areas);
+  const std::string built = Fb(report.areas);
   EXPECT_EQ(built.find("no file list"), std::string::npos) << built;
   EXPECT_EQ(IndexedFiles(top_ + "/CDLISTS/21/FILES.dat").count("DOOM.ZIP"), 1u) << built;
 

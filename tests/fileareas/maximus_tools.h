@@ -11,14 +11,15 @@
 
 namespace fileareas {
 
-// Builds silt and fb (once per build directory) and gives their directory;
+// Builds silt and fb (once per build directory) from the source that the
+// CMake option CALDERN_MAXIMUS_SOURCE names and gives their directory;
 // empty, with the reason in *why, where they cannot be had. The caller
 // decides the skip.
 inline std::string BuildMaximusTools(std::string* why) {
-  const std::string build_script =
-      std::string(CALDERN_SOURCE_DIR) + "/../shared/maximus/build.sh";
+  const std::string build_script = std::string(CALDERN_MAXIMUS_SOURCE) + "/build.sh";
   if (!std::filesystem::exists(build_script)) {
-    *why = "no Maximus source beside the project (" + build_script + ")";
+    *why = "no Maximus source: looked for " + build_script +
+           " (set it with cmake -DCALDERN_MAXIMUS_SOURCE=DIR)";
     return "";
   }
   const docs_test::ChildResult built = docs_test::RunChild(
@@ -28,6 +29,21 @@ inline std::string BuildMaximusTools(std::string* why) {
     return "";
   }
   return built.out.substr(0, built.out.find('\n'));
+}
+
+// A minimal system: the sections silt needs for a max.prm, then the areas.
+inline std::string MinimalMaxCtl(const std::string& d) {
+  std::string text = "System Section\n  Name Test\n  SysOp Test\n";
+  for (const char* path : {"System", "Misc", "Language", "Temp", "IPC"})
+    text += std::string("  Path ") + path + " " + d + "/\n";
+  text += "  File Password " + d + "/user\n  File Access " + d + "/access\n";
+  text += "  Log File " + d + "/max.log\nEnd System Section\n";
+  text += "Equipment Section\n  Output Local\nEnd Equipment Section\n";
+  text += "Session Section\n  MessageData " + d + "/marea\n  FileData " + d + "/farea\n";
+  text += "End Session Section\nColours Section\nEnd Colours Section\n";
+  text += "Language Section\n  Language english\nEnd Language Section\n";
+  text += "Include filearea.ctl\n";
+  return text;
 }
 
 // The flags of the records FB wrote into an area's files.dat, by name. A

@@ -42,14 +42,29 @@ TEST_F(UnixLookUp, TakesTheHostPathsOfEtcFileareaCtl) {
   settings::ToolParameters().Platform = "UNX";
   const std::string c = drives_.Root('C');
   drives_.MakeDirectory('C', "MAX/etc");
-  drives_.WriteFile('C', "MAX/etc/filearea.ctl",
-                    "FileArea 1\n  Download " + c +
-                        "/MAX/file/up/\nEnd FileArea\n"
-                        "FileArea 2\n  Download " +
-                        c + "/MAX/file/two\n  FileList " + c +
-                        "/lists/two.bbs\nEnd FileArea\n"
-                        "FileArea 3\n  Download file/drei/\nEnd FileArea\n"
-                        "FileArea 4\n  Download /nowhere/on/a/drive/\nEnd FileArea\n");
+  drives_.WriteFile(
+      'C', "MAX/etc/filearea.ctl",
+      "FileArea 1\n  Download " + c +
+          "/MAX/file/up/\nEnd FileArea\n"
+          "FileArea 2\n  Download " +
+          c + "/MAX/file/two\n  FileList " + c +
+          "/lists/two.bbs\nEnd FileArea\n"
+          "FileArea 3\n  Download file/drei/\nEnd FileArea\n"
+          "FileArea 4\n  Download /nowhere/on/a/drive/\nEnd FileArea\n"
+          // The port uses paths with their case: a directory
+          // there in another case is not the one it names.
+          "FileArea 6\n  Download " +
+          c + "/MAX/File/Uncheck\nEnd FileArea\n" + "FileArea 7\n  Download " + c +
+          "/MAX/file/uncheck/\nEnd FileArea\n"
+          // Its list is files.bbs, as its FB opens it.
+          "FileArea 8\n  Download " +
+          c + "/MAX/file/gross/\nEnd FileArea\n" +
+          // A CR LF line: the CR is part of the path.
+          "FileArea 9\r\n  Download " + c + "/MAX/file/uncheck/\r\nEnd FileArea\n" +
+          "FileArea 9\n  Download " + c + "/MAX/file/uncheck/\nEnd FileArea\n" +
+          "FileArea 10\n  Download " + c + "/MAX/file/uncheck/\r\nEnd FileArea\n");
+  drives_.MakeDirectory('C', "MAX/file/uncheck");
+  drives_.WriteFile('C', "MAX/file/gross/FILES.BBS", "");
   // A filearea.ctl in MaxDir itself is not the port's.
   drives_.WriteFile('C', "MAX/filearea.ctl",
                     "FileArea 5\n  Download C:\\X\\\nEnd FileArea\n");
@@ -63,6 +78,14 @@ TEST_F(UnixLookUp, TakesTheHostPathsOfEtcFileareaCtl) {
       {3, AreaLookup::kFound, "C:\\MAX\\file/drei/", "C:\\MAX\\file/drei/files.bbs"},
       {4, AreaLookup::kBadPath, "", ""},
       {5, AreaLookup::kNoArea, "", ""},
+      {6, AreaLookup::kOtherCase, "", ""},
+      {7, AreaLookup::kFound, "C:\\MAX\\file\\uncheck\\",
+       "C:\\MAX\\file\\uncheck\\files.bbs"},
+      {8, AreaLookup::kOtherCase, "", ""},
+      // The first block is area "9\r" to the port; the second is area 9.
+      {9, AreaLookup::kFound, "C:\\MAX\\file\\uncheck\\",
+       "C:\\MAX\\file\\uncheck\\files.bbs"},
+      {10, AreaLookup::kControlByte, "", ""},
   };
   for (const Case& row : cases) {
     AreaPlace place;
@@ -161,7 +184,7 @@ TEST_F(UnixLookUp, WithoutEtcTheImportAndTheUploadSaySoAndWriteNothing) {
     const char* what;
     std::function<void()> tool;
   } cases[] = {
-      {"import", [] { EXPECT_FALSE(ImportCdRom()); }},
+      {"import", [] { EXPECT_FALSE(ImportCdRom().made); }},
       {"upload", [] { EXPECT_EQ(LocalUpload(), CopyResult::kLeft); }},
   };
   for (const Case& row : cases) {
@@ -198,7 +221,7 @@ TEST_F(UnixLookUp, AHostPathLongerThanItsFieldEndsTheImportBeforeWriting) {
   StartConsole();
   for (const char* answer : {"f", "20", "cd1", "", "C:\\MAX\\UPLOAD\\", ""})
     headless::Line(answer);
-  EXPECT_FALSE(ImportCdRom());
+  EXPECT_FALSE(ImportCdRom().made);
   EXPECT_TRUE(headless::ScriptUsedUp());
   EXPECT_EQ(C("MAX/etc/filearea.ctl"), before);
   EXPECT_TRUE(fs::is_empty(drives_.HostPath('C', "!MAXFILE")));

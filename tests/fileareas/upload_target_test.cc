@@ -162,8 +162,8 @@ const Row kRows[] = {
      nullptr},
     {&kHandEdited, "8", nullptr, nullptr, "Filearea 8 ist schreibgeschützt (CD-ROM)!"},
     {&kHandEdited, "9", nullptr, nullptr, "Filearea 9 hat keinen Download-Pfad!"},
-    {&kHandEdited, "12", nullptr, nullptr,
-     "Directory \"C:\\MAX\\FILE\\FEHLT\\\" gibt es nicht!"},
+    // An older block in a Maximus 3 file: the BBS has no such area.
+    {&kHandEdited, "12", nullptr, nullptr, "Filearea 12 gibt es nicht!"},
     {&kHandEdited, "13", nullptr, nullptr,
      "Directory \"C:\\MAX\\FILE\\KEINDIR\\\" gibt es nicht!"},
     // A statement given twice: the compiler keeps the later one.
@@ -273,17 +273,17 @@ TEST_F(UploadTarget, HostileValuesAreToldNotWritten) {
     std::string ctl;
     const char* message;
   } rows[] = {
-      {"a NUL inside the Download value",
+      {"a NUL inside the Download value, where the compiler stops reading it",
        "FileArea 5\n Download FILE\\NEU\0X\\\nEnd FileArea\n"s,
-       "Filearea 5: Pfad zu lang oder ungültig!"},
-      {"a Download value of 10,000 characters",
+       "Filearea 5: Maximus liest den Pfad abgeschnitten!"},
+      {"a Download value of 10,000 characters, read in pieces",
        "FileArea 5\n Download FILE\\" + std::string(10000, 'L') + "\nEnd FileArea\n",
-       "Filearea 5: Pfad zu lang oder ungültig!"},
+       "Filearea 5: Maximus liest den Pfad abgeschnitten!"},
       {"a header without end and a Download of blanks", "FileArea 5\n Download    \n",
        "Filearea 5 hat keinen Download-Pfad!"},
-      {"mixed line ends, the block still read",
-       "FileArea 5\r\n Download FILE\\FEHLT\\\rEnd\n",
-       "Directory \"C:\\MAX\\FILE\\FEHLT\\\" gibt es nicht!"},
+      {"a lone CR, which the BBS reads as a byte of the Download",
+       "FileArea 5\n Download FILE\\FEHLT\\\rEnd\n",
+       "Filearea 5: Pfad mit Steuerzeichen!"},
   };
   for (const HostileRow& row : rows) {
     for (const char* line_end : {"\r\n", "\n"}) {

@@ -114,7 +114,7 @@ bool Utf8Expected(std::string_view bytes, std::string* keys) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  key_decoder::Reset();
+  key_decoder::Decoder decoder;
   size_t at = 0;
   const key_decoder::ByteGetter next = [&](int) {
     return at < bytes.size() ? static_cast<uint8_t>(bytes[at++]) : -1;
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string stream;
   key_decoder::Event event;
-  for (size_t rounds = 0; key_decoder::DecodeNext(next, &event); ++rounds) {
+  for (size_t rounds = 0; decoder.DecodeNext(next, &event); ++rounds) {
     FUZZ_REQUIRE(rounds <= bytes.size(), "every unit takes at least one byte");
     for (size_t i = 0; i < event.keys.size(); ++i) {
       if (event.keys[i] != '\0') continue;
@@ -175,16 +175,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto byte = static_cast<uint8_t>(c);
     return byte == 0x1B || (byte >= 0x80 && byte < 0xA0);
   });
-  key_decoder::Reset();
-  key_decoder::SetCharset(platform::terminal_charset::Charset::kLatin1);
+  key_decoder::Decoder latin;
+  latin.SetCharset(platform::terminal_charset::Charset::kLatin1);
   at = 0;
   size_t characters = 0;
-  for (size_t rounds = 0; key_decoder::DecodeNext(next, &event); ++rounds) {
+  for (size_t rounds = 0; latin.DecodeNext(next, &event); ++rounds) {
     FUZZ_REQUIRE(rounds <= bytes.size(), "every unit takes at least one byte");
     if (!event.keys.empty() || event.refused) ++characters;
     event = key_decoder::Event{};
   }
-  key_decoder::SetCharset(platform::terminal_charset::Charset::kUtf8);
   if (one_character_a_byte)
     FUZZ_REQUIRE(characters == bytes.size(), "each ISO-8859-1 byte is one character",
                  fuzz::Shown(bytes));

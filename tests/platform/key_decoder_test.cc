@@ -22,8 +22,11 @@ struct Decoded {
 
 // Feeds chunks as the terminal delivers them: the bytes of one chunk come at
 // once, and between two chunks lies a pause longer than the ESC delay.
-Decoded Decode(const std::vector<std::string>& chunks) {
-  key_decoder::Reset();
+Decoded Decode(const std::vector<std::string>& chunks,
+               platform::terminal_charset::Charset charset =
+                   platform::terminal_charset::Charset::kUtf8) {
+  key_decoder::Decoder decoder;
+  decoder.SetCharset(charset);
   Decoded decoded;
   size_t chunk = 0, position = 0;
   key_decoder::ByteGetter next = [&](int) -> int {
@@ -32,7 +35,7 @@ Decoded Decode(const std::vector<std::string>& chunks) {
   };
   for (; chunk < chunks.size(); ++chunk, position = 0) {
     key_decoder::Event event;
-    while (key_decoder::DecodeNext(next, &event)) {
+    while (decoder.DecodeNext(next, &event)) {
       decoded.keys += event.keys;
       if (event.has_mouse) decoded.mouse.push_back(event.mouse);
       if (event.refused) ++decoded.refused;
@@ -254,13 +257,11 @@ struct TypedRow {
 };
 void CheckTyped(platform::terminal_charset::Charset charset,
                 const std::vector<TypedRow>& rows) {
-  key_decoder::SetCharset(charset);
   for (const TypedRow& row : rows) {
-    const Decoded decoded = Decode(row.input);
+    const Decoded decoded = Decode({row.input}, charset);
     EXPECT_EQ(Shown(decoded.keys), Shown(row.keys)) << row.what;
     EXPECT_EQ(decoded.refused, row.refused) << row.what;
   }
-  key_decoder::SetCharset(platform::terminal_charset::Charset::kUtf8);
 }
 
 TEST(KeyDecoder, CharactersCp437LacksAreRefused) {

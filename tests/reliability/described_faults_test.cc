@@ -81,13 +81,14 @@ TEST_F(DescribedFaults, FullDiskDuringTheUploadsCopy) {
 
 TEST_F(DescribedFaults, FullDiskDuringAnAreaBlock) {
   struct Row {
-    int skip;  // writes before: cdfiles.dat's lines (one write), block, copy, block ...
+    int skip;  // writes before: cdfiles.dat's lines (one write), the journal's
+               // hint and plan, then copy, block, copy, block ...
     std::string kept;
     const char* what;
   };
   const Row rows[] = {
-      {1, "", "the first block"},
-      {3, Block(20, "CD1\\", "F:\\"), "the second block, after the first area's copy"},
+      {4, "", "the first block"},
+      {6, Block(20, "CD1\\", "F:\\"), "the second block, after the second area's copy"},
   };
   for (const Row& row : rows) {
     drives_.WriteFile('C', "MAX/filearea.ctl", std::string(kFileAreaCtl));

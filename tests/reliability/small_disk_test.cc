@@ -128,13 +128,14 @@ TEST_F(SmallDisk, FullDiskUnderFileareaCtlKeepsWholeBlocks) {
   LayBbs();
   LayCd();
   // filearea.ctl nearly fills its page; one page is left for cdfiles.dat,
-  // so the scan goes through and the first block meets the full disk.
+  // so the scan goes through and the import's journal, written before the
+  // first area, meets the full disk.
   const std::string ctl = std::string(kFileAreaCtl) +
                           std::string(kPage - 8 - kFileAreaCtl.size(), ';') + "\r\n";
   drives_.WriteFile('C', "MAX/filearea.ctl", ctl);
   ASSERT_NO_FATAL_FAILURE(FillUp('C', 1));
   const Outcome outcome = RunCaldern(ImportAnswers);
-  EXPECT_EQ(outcome.report, "Runtime error 101 at Write C:\\MAX\\filearea.ctl");
+  EXPECT_EQ(outcome.report, "Runtime error 101 at Write C:\\!MAXFILE\\IMPORT.JNL");
   EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl"), ctl) << "half a block was left";
   EXPECT_EQ(drives_.ReadFile('C', "MAX/cdfiles.dat"),
             "F:\\\r\nF:\\GAMES\\\r\nF:\\GAMES\\DOS\\\r\n");

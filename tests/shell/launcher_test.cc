@@ -107,15 +107,14 @@ TEST(CommandTails, FollowThePlatformAndTheSettingsAsWritten) {
 TEST(CommandTails, FbAfterAnImportNamesTheNewAreasInRunsThatFit) {
   Use({"UNX", "vi", "C:\\MAX"});
   const std::string head = "/C C:\\MAX\\bin\\fb -petc/max.prm";
-  EXPECT_EQ(shell::FbTailsAfterImport({10, 11, 12}),
-            std::vector<std::string>{head + " 10 11 12"});
+  EXPECT_EQ(shell::FbTails({10, 11, 12}), std::vector<std::string>{head + " 10 11 12"});
   // No area made: the run over every area but the CD ones.
-  EXPECT_EQ(shell::FbTailsAfterImport({}),
+  EXPECT_EQ(shell::FbTails({}),
             std::vector<std::string>{"/C C:\\MAX\\bin\\fb -petc/max.prm -s"});
 
   std::vector<int> sixty;
   for (int area = 10000; area < 10060; ++area) sixty.push_back(area);
-  const std::vector<std::string> tails = shell::FbTailsAfterImport(sixty);
+  const std::vector<std::string> tails = shell::FbTails(sixty);
   ASSERT_EQ(tails.size(), 4u);
   std::string names;
   for (const std::string& tail : tails) {
@@ -133,8 +132,7 @@ TEST(CommandTails, FbAfterAnImportNamesTheNewAreasInRunsThatFit) {
 
   // The other platforms keep their one FB run after an import.
   Use({"DOS", "vi", "C:\\MAX"});
-  EXPECT_EQ(shell::FbTailsAfterImport({10, 11}),
-            std::vector<std::string>{"/C C:\\MAX\\FB.EXE "});
+  EXPECT_EQ(shell::FbTails({10, 11}), std::vector<std::string>{"/C C:\\MAX\\FB.EXE "});
   settings::ResetToolParameters();
 }
 

@@ -1,9 +1,8 @@
 % FILEAREA.CTL: Dateibereiche der Caldern-Demo-Mailbox.
 %
-% Die Bereiche liegen unter C:\MAX\FILE. In jedem Block steht Download als
-% vierte Zeile nach der Nummer, der Wert ab Spalte 25: so findet CALDERN
-% beim Upload (Wahl C) das Verzeichnis. Wahl A h„ngt die Bereiche einer
-% CD-ROM unten an.
+% Die Bereiche liegen unter C:\MAX\FILE. Download nennt das Verzeichnis
+% eines Bereichs, relativ zu C:\MAX oder ganz; dorthin kopiert CALDERN
+% beim Upload (Wahl C). Wahl A h„ngt die Bereiche einer CD-ROM unten an.
 
 Area 1
         FileInfo        Allgemeine Dateien

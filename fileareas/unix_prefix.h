@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace fileareas {
 
 // The path of a control file of the menu's table below MaxDir\etc, spelled
 // as the port installs it ("colours.ctl" is etc\colors.ctl there).
@@ -27,4 +27,4 @@ bool UnixPrefixHolds(std::string_view program);
 bool UseMaximusVariable();
 void EndMaximusVariable(bool was_set_here);
 
-}  // namespace shell
+}  // namespace fileareas

@@ -1,4 +1,4 @@
-#include "shell/unix_prefix.h"
+#include "fileareas/unix_prefix.h"
 
 #include <array>
 
@@ -9,7 +9,7 @@
 #include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 
-namespace shell {
+namespace fileareas {
 namespace {
 
 namespace dos = platform::dos;
@@ -28,8 +28,8 @@ std::string Below(std::string_view part) {
 }
 
 void Tell(const std::string& message) {
-  fileareas::WriteOnPromptRow(std::string(67, ' '));
-  fileareas::ShowAndWaitForEnter(message + " <ENTER> für weiter..."_cp);
+  WriteOnPromptRow(std::string(67, ' '));
+  ShowAndWaitForEnter(message + " <ENTER> für weiter..."_cp);
 }
 
 }  // namespace
@@ -42,8 +42,7 @@ std::string UnixControlFile(std::string_view name) {
 
 bool UnixPrefixHolds(std::string_view program) {
   for (std::string_view directory : {"etc", "bin"}) {
-    if (const std::string missing = fileareas::MissingPrefixDirectory(directory);
-        !missing.empty()) {
+    if (const std::string missing = MissingPrefixDirectory(directory); !missing.empty()) {
       Tell(missing);
       return false;
     }
@@ -70,4 +69,4 @@ void EndMaximusVariable(bool was_set_here) {
   if (was_set_here) platform::UnsetEnvironment(kMaximusVariable);
 }
 
-}  // namespace shell
+}  // namespace fileareas

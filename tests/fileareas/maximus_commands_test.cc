@@ -1,6 +1,6 @@
 // FB's command lines for each syntax of filearea.ctl: after an import, after
-// an upload and at choice E, on DOS and OS/2.
-#include "shell/fb_command.h"
+// an upload and at choice E, on DOS and OS/2; each shown as COMSPEC gets it.
+#include "fileareas/maximus_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,13 @@
 namespace {
 
 using Tails = std::vector<std::string>;
+
+Tails FbTails(const std::vector<int>& new_areas) {
+  Tails tails;
+  for (const fileareas::MaximusCommand& command : fileareas::FbCommands(new_areas))
+    tails.push_back("/C " + command.Line());
+  return tails;
+}
 
 const char kOldSyntax[] = "Area 1\r\n   Download  FILE\\EINS\\\r\nEnd Area\r\n";
 const char kMaximus3[] = "FileArea 1\n   Download  File\\NewUp\\\nEnd FileArea\n";
@@ -57,11 +64,11 @@ TEST_F(FbCommand, TailsFollowTheSyntaxOfTheFile) {
        {20},
        {"/C C:\\MAX\\RUN FBP.EXE /D=C:\\MAX"}},
       {"no filearea.ctl", nullptr, "DOS", {20}, {"/C C:\\MAX\\FB.EXE "}},
-      {"both syntaxes count as the older",
+      {"a FileArea header makes a file of both syntaxes Maximus 3's",
        "FileArea 1\nEnd\nArea 2\nEnd\n",
        "DOS",
        {},
-       {"/C C:\\MAX\\FB.EXE "}},
+       {"/C C:\\MAX\\FB.EXE -s "}},
       {"Maximus 3, E or upload: every area but the CD ones",
        kMaximus3,
        "DOS",
@@ -93,7 +100,7 @@ TEST_F(FbCommand, TailsFollowTheSyntaxOfTheFile) {
     std::filesystem::remove(tree_.HostPath('C', "MAX/filearea.ctl"));
     if (row.ctl != nullptr) Ctl(row.ctl);
     Use(row.platform, "C:\\MAX");
-    EXPECT_EQ(shell::FbTails(row.new_areas), row.tails) << row.comment;
+    EXPECT_EQ(FbTails(row.new_areas), row.tails) << row.comment;
   }
 }
 
@@ -106,7 +113,7 @@ TEST_F(FbCommand, SixtyAreasInRunsWithin126Characters) {
   for (int n = 1000; n < 1060; ++n) areas.push_back(n);
   for (const char* platform : {"DOS", "OS2"}) {
     Use(platform, "C:\\MAXIMUS\\SYSTEM");
-    const Tails tails = shell::FbTails(areas);
+    const Tails tails = FbTails(areas);
     const std::string head = std::string(platform) == "DOS"
                                  ? "/C C:\\MAXIMUS\\SYSTEM\\FB.EXE "
                                  : "/C C:\\MAXIMUS\\SYSTEM\\RUN FBP.EXE ";
@@ -137,7 +144,7 @@ TEST_F(FbCommand, SixtyAreasInRunsWithin126Characters) {
   Use("DOS", long_dir.c_str());
   tree_.MakeDirectory('C', std::string(111, 'M'));
   tree_.WriteFile('C', std::string(111, 'M') + "/filearea.ctl", kMaximus3);
-  EXPECT_EQ(shell::FbTails({20}), Tails{"/C " + long_dir + "\\FB.EXE -s "});
+  EXPECT_EQ(FbTails({20}), Tails{"/C " + long_dir + "\\FB.EXE -s "});
 }
 
 }  // namespace
