@@ -59,7 +59,12 @@ std::string TargetProblem(const std::string& directory, const std::string& file_
                      !entries.empty() &&
                      (entries.front().attributes & (dos::kDirectory | dos::kSystem)) != 0;
   if (!link && !other) return "";
-  return "\"" + Cut(target, 40) + "\" ist keine Datei! <ENTER> für weiter..."_cp;
+  // Built by appending: g++ 12 warns (-Wrestrict) about "lit" + string in
+  // Release.
+  std::string message(1, '"');
+  message += Cut(target, 40);
+  message += "\" ist keine Datei! <ENTER> für weiter..."_cp;
+  return message;
 }
 
 // Whether a file of that name is already in the target: an exact name, or
@@ -73,8 +78,10 @@ bool TargetExists(const std::string& target) {
 // The question before a file in the target is replaced: true for J, false
 // for N or ESC; other keys are not taken.
 bool MayReplace(const std::string& file_name) {
-  ShowOnClearedRow("Die Datei \"" + file_name +
-                   "\" gibt es schon. Überschreiben (J/N)?"_cp);
+  std::string question = "Die Datei \"";
+  question += file_name;
+  question += "\" gibt es schon. Überschreiben (J/N)?"_cp;
+  ShowOnClearedRow(question);
   for (;;) {
     const uint8_t key = console::ReadKey();
     if (key == 0) {
