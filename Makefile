@@ -15,13 +15,14 @@ CMAKE_ARGS ?=
 # What building the programs needs from Debian (`make demo`), and what the
 # tests need besides (`make check`). The one list: CI installs it through
 # `make deps` as well (.ci/run).
-BUILD_PACKAGES = cmake g++ make
+BUILD_PACKAGES = cmake g++ make libarchive-dev zlib1g-dev libbz2-dev liblzma-dev libzstd-dev \
+                 nettle-dev
 PACKAGES = $(BUILD_PACKAGES) pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
            groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev lintian locales patch
 
 # What the benchmarks' references need besides, and strace for their counts of
 # system calls and writes.
-BENCH_PACKAGES = whiptail dialog strace
+BENCH_PACKAGES = whiptail dialog strace libarchive-tools
 
 .PHONY: all deps build check check-normal check-asan check-release demo bench soak fuzz install clean
 

@@ -322,6 +322,13 @@ void CheckList(const Area& area, BbsPlatform platform, const std::string& max_di
             " gibt es nicht: FB baut das Verzeichnis nicht auf");
     return;
   }
+  // Refused (5) because a link in the path leads off a drive that is not
+  // trusted: told as the download and the upload tell it.
+  if (error == dos::kAccessDenied && dos::LeadsOffDrive(read_path)) {
+    Add(findings, list_line,
+        keyword + Quoted(out->list_path) + " führt aus dem Laufwerk hinaus"_cp);
+    return;
+  }
   if (error != dos::kOk) {
     Add(findings, list_line,
         keyword + Quoted(out->list_path) + " kann nicht gelesen werden (DOS-Fehler " +

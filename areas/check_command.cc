@@ -2,13 +2,17 @@
 // BBS reads them; one finding a line as FILE:LINE: text, in file order.
 #include "areas/check_command.h"
 
+#include <map>
 #include <set>
 
 #include "areas/area_survey.h"
+#include "areas/area_target.h"
 #include "areas/control_file_load.h"
+#include "areas/duplicate_names.h"
 #include "fileareas/control_lock.h"
 #include "fileareas/import_journal.h"
 #include "fileareas/import_tidy.h"
+#include "fileareas/whole_file.h"
 #include "platform/dos/dos.h"
 #include "settings/tool_parameters.h"
 
@@ -27,6 +31,20 @@ bool Within(const std::vector<const Area*>& areas, size_t line) {
         line <= static_cast<size_t>(area->last_line))
       return true;
   return false;
+}
+
+// The lists of every area as FB reads them, for the duplicate names.
+std::map<std::string, std::vector<Finding>> DuplicatesOf(const ControlFile& file) {
+  std::vector<AreaList> lists;
+  for (const Area& area : file.compiled.areas) {
+    AreaTarget target;
+    std::string reason, bytes;
+    if (!TargetOf(area, &target, &reason) ||
+        fileareas::ReadWholeFile(target.list_path, &bytes) != 0)
+      continue;
+    lists.push_back({area.name, target.list_path, ListedNames(bytes)});
+  }
+  return DuplicateFindings(lists);
 }
 
 // What an import or undo cut short left unfinished, finished when no
@@ -73,13 +91,24 @@ int RunCheck(const Invocation& invocation, Output* output) {
   }
   SortByLine(&control);
 
+  // With --duplicates, the names every list shares with an earlier area's,
+  // all areas looked at, each finding at the list it stands in.
+  std::map<std::string, std::vector<Finding>> duplicates;
+  if (invocation.duplicates) duplicates = DuplicatesOf(file);
+
   Output printed;
   for (const std::string& line : finished) printed.out += line + "\n";
   Print(ControlFilePath(), control, &printed);
   size_t count = control.size() + finished.size();
   // A list that several areas share is reported once.
   std::set<std::string> lists_done;
-  for (const AreaSurvey& survey : surveys) {
+  for (AreaSurvey& survey : surveys) {
+    if (const auto found = duplicates.find(survey.list_path); found != duplicates.end()) {
+      survey.list_findings.insert(survey.list_findings.end(), found->second.begin(),
+                                  found->second.end());
+      SortByLine(&survey.list_findings);
+      duplicates.erase(found);
+    }
     if (survey.list_findings.empty()) continue;
     if (!lists_done.insert(survey.list_path + "|" + survey.download_path).second)
       continue;

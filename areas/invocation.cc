@@ -10,10 +10,10 @@ struct CommandWord {
   Command command;
 };
 constexpr CommandWord kCommands[] = {
-    {"check", Command::kCheck},
-    {"list", Command::kList},
-    {"import", Command::kImport},
-    {"undo", Command::kUndo},
+    {"check", Command::kCheck},       {"list", Command::kList},
+    {"import", Command::kImport},     {"undo", Command::kUndo},
+    {"add", Command::kAdd},           {"adopt", Command::kAdopt},
+    {"describe", Command::kDescribe},
 };
 
 // Which options each command takes; --par is taken by all of them.
@@ -21,7 +21,7 @@ bool Takes(Command command, std::string_view option) {
   if (option == "--par") return true;
   switch (command) {
     case Command::kCheck:
-      return option == "--quiet" || option == "--area";
+      return option == "--quiet" || option == "--area" || option == "--duplicates";
     case Command::kList:
       return option == "--tsv";
     case Command::kImport:
@@ -29,6 +29,10 @@ bool Takes(Command command, std::string_view option) {
              option == "--access" || option == "--upload";
     case Command::kUndo:
       return option == "--dry-run";
+    case Command::kAdd:
+      return option == "--dry-run" || option == "--description";
+    case Command::kAdopt:
+      return option == "--dry-run" || option == "--area";
     default:
       return false;
   }
@@ -36,7 +40,8 @@ bool Takes(Command command, std::string_view option) {
 
 bool TakesValue(std::string_view option) {
   return option == "--par" || option == "--area" || option == "--first" ||
-         option == "--info" || option == "--access" || option == "--upload";
+         option == "--info" || option == "--access" || option == "--upload" ||
+         option == "--description";
 }
 
 std::optional<std::string>* ValueSlot(Invocation* invocation, std::string_view option) {
@@ -45,6 +50,7 @@ std::optional<std::string>* ValueSlot(Invocation* invocation, std::string_view o
   if (option == "--first") return &invocation->first;
   if (option == "--info") return &invocation->info;
   if (option == "--access") return &invocation->access;
+  if (option == "--description") return &invocation->description;
   return &invocation->upload;
 }
 
@@ -102,6 +108,8 @@ bool ParseInvocation(const std::vector<std::string>& arguments, Invocation* invo
         invocation->quiet = true;
       } else if (word == "--tsv") {
         invocation->tsv = true;
+      } else if (word == "--duplicates") {
+        invocation->duplicates = true;
       } else {
         invocation->dry_run = true;
       }
@@ -110,6 +118,11 @@ bool ParseInvocation(const std::vector<std::string>& arguments, Invocation* invo
     if (invocation->command == Command::kImport && invocation->drive == 0 &&
         ParseDrive(word, &invocation->drive))
       continue;
+    if (invocation->command == Command::kAdd ||
+        invocation->command == Command::kDescribe) {
+      invocation->words.push_back(word);
+      continue;
+    }
     *reason = "unerwartetes Argument " + word;
     return false;
   }
@@ -121,15 +134,27 @@ bool ParseInvocation(const std::vector<std::string>& arguments, Invocation* invo
       return false;
     }
   }
+  if (invocation->command == Command::kAdd && invocation->words.size() < 2) {
+    *reason = "add braucht AREA und mindestens eine DATEI";
+    return false;
+  }
+  if (invocation->command == Command::kDescribe && invocation->words.size() != 1) {
+    *reason = "describe braucht genau einen NAMEN";
+    return false;
+  }
   return true;
 }
 
 const char* UsageText() {
-  return "Aufruf: caldern-areas check [--quiet] [--area N] [--par DATEI]\n"
+  return "Aufruf: caldern-areas check [--quiet] [--area N] [--duplicates] [--par DATEI]\n"
          "       caldern-areas list [--tsv] [--par DATEI]\n"
          "       caldern-areas import LAUFWERK --first N --info TEXT --access STUFE\n"
          "                            --upload PFAD [--dry-run] [--par DATEI]\n"
          "       caldern-areas undo [--dry-run] [--par DATEI]\n"
+         "       caldern-areas add AREA DATEI... [--description TEXT] [--dry-run]\n"
+         "                         [--par DATEI]\n"
+         "       caldern-areas adopt [--area N] [--dry-run] [--par DATEI]\n"
+         "       caldern-areas describe NAME < ARCHIV\n"
          "       caldern-areas --help | --version\n"
          "\n"
          "Die Dateibereiche eines Maximus-BBS von der Shell aus, ohne Terminal und\n"
@@ -137,7 +162,10 @@ const char* UsageText() {
          "ft filearea.ctl und seine Listen, wie das BBS sie\n"
          "liest; list zeigt jede Area; import legt aus den Listen einer CD-ROM neue\n"
          "Areas an wie Wahl A des Men\x81s; undo nimmt den letzten Import zur\x81"
-         "ck.\n"
+         "ck;\n"
+         "add kopiert Dateien in eine Area und tr\x84gt sie in ihre Liste ein; adopt\n"
+         "tr\x84gt ein, was schon in einer Area liegt; describe zeigt die Beschreibung\n"
+         "eines Archivs.\n"
          "  --help     diese Hilfe\n"
          "  --version  Name und Version\n"
          "\n"

@@ -8,15 +8,29 @@
 
 namespace areas {
 
-enum class Command { kHelp, kVersion, kCheck, kList, kImport, kUndo };
+enum class Command {
+  kHelp,
+  kVersion,
+  kCheck,
+  kList,
+  kImport,
+  kUndo,
+  kAdd,
+  kAdopt,
+  kDescribe
+};
 
 struct Invocation {
   Command command = Command::kHelp;
   std::optional<std::string> par_file;  // --par FILE
   bool quiet = false;                   // check --quiet
-  std::optional<std::string> area;      // check --area N
+  bool duplicates = false;              // check --duplicates
+  std::optional<std::string> area;      // check, adopt --area N
   bool tsv = false;                     // list --tsv
-  bool dry_run = false;                 // import, undo --dry-run
+  bool dry_run = false;                 // import, undo, add, adopt --dry-run
+  // add AREA FILE... [--description TEXT]; describe NAME
+  std::vector<std::string> words;
+  std::optional<std::string> description;
   // import DRIVE --first N --info TEXT --access LEVEL --upload PATH
   char drive = 0;
   std::optional<std::string> first, info, access, upload;

@@ -1,6 +1,8 @@
 #include "areas/run.h"
 
+#include "areas/adopt_command.h"
 #include "areas/check_command.h"
+#include "areas/describe_command.h"
 #include "areas/import_command.h"
 #include "areas/invocation.h"
 #include "areas/list_command.h"
@@ -60,6 +62,10 @@ int RunCommand(const Invocation& invocation, Output* output) {
       return RunUndo(invocation, output);
     case Command::kImport:
       return RunImport(invocation, output);
+    case Command::kAdd:
+      return RunAdd(invocation, output);
+    case Command::kAdopt:
+      return RunAdopt(invocation, output);
     default:
       return Refuse(output, "noch nicht gebaut", 2);
   }
@@ -71,6 +77,8 @@ int Run(const std::vector<std::string>& arguments, Output* output) {
   Invocation invocation;
   int status = 0;
   if (!Parse(arguments, &invocation, output, &status)) return status;
+  // What the menu asks of an upload needs neither drives nor settings.
+  if (invocation.command == Command::kDescribe) return RunDescribe(invocation, output);
   std::string message;
   if (!platform::dos::ConfigureDrivesFromEnvironment(&message))
     return Refuse(output, "CALDERN_DRIVES: " + FromUtf8(message), 2);
@@ -95,6 +103,7 @@ int RunOnDrives(const std::vector<std::string>& arguments, Output* output) {
   Invocation invocation;
   int status = 0;
   if (!Parse(arguments, &invocation, output, &status)) return status;
+  if (invocation.command == Command::kDescribe) return RunDescribe(invocation, output);
   return RunCommand(invocation, output);
 }
 

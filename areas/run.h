@@ -11,8 +11,8 @@ namespace areas {
 struct Output {
   std::string out;
   std::string err;
-  // import --dry-run's diff of filearea.ctl, in the file's own bytes and
-  // line ends; written before `out`, as it is into a file or pipe.
+  // The diffs of a dry run (import, add, adopt), in the files' own bytes
+  // and line ends; written before `out`, as they are into a file or pipe.
   std::string diff;
 };
 

@@ -7,6 +7,7 @@
 # areas beside the menu, and caldern-comspec on the platform layer alone.
 # Inside the platform layer the rooms stack the same way:
 #   text <- process <- dos, console (beside each other) <- exec
+# with archive (libarchive, in a library of its own) on dos beside them.
 # and a folder above the layer ("platform") may use every room.
 cmake_minimum_required(VERSION 3.25)
 set(layers
@@ -15,6 +16,7 @@ set(layers
     "platform/dos:platform/text platform/process platform/dos"
     "platform/console:platform/text platform/process platform/console"
     "platform/exec:platform/text platform/process platform/dos platform/console platform/exec"
+    "platform/archive:platform/text platform/process platform/dos platform/archive"
     "toolkit:platform toolkit"
     "toolkit/mouse:platform toolkit toolkit/mouse"
     "settings:platform toolkit settings"

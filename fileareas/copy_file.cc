@@ -46,33 +46,18 @@ const std::string& TargetFullMessage() {
   return text;
 }
 
-// The disk took less than it was given: the old copy stopped here and kept
-// the short file without a word. Here the sysop is told, and the short file
-// goes, so that nothing records it as copied.
-CopyReport StopAtFullTarget(dos::File& source, dos::File& target) {
-  dos::Close(source);
-  dos::DiscardReplacement(target);
-  ShowAndWaitForEnter(TargetFullMessage());
-  return {.result = CopyResult::kTargetFull};
-}
-
 }  // namespace
 
-CopyReport CopyFile(std::string_view source_path, std::string_view target_path) {
+CopyReport CopyWhole(std::string_view source_path, std::string_view target_path) {
   const std::string source_name = Cut(source_path, kPathLimit);
   const std::string target_name = Cut(target_path, kPathLimit);
-  // What the sysop was told ("Kopieren von ... nach ... !") stands on the
-  // screen before a copy that may take a while begins.
-  console::Flush();
 
   // Each path is resolved once, by its open; the reports name the file as
   // the open took it. The files close on every way out, also when a
   // run-time error ends the copy (a partial copy removed with them).
   dos::File source;
-  if (dos::OpenForReading(source_name, &source) != dos::kOk) {
-    ShowAndWaitForEnter(CannotCopyMessage());
-    return {.result = CopyResult::kSourceNotOpened};
-  }
+  if (dos::OpenForReading(source_name, &source) != dos::kOk)
+    return {.result = CopyResult::kSourceUnreadable};
   dos::File target;
   if (int code = dos::CreateReplacement(target_name, &target, &source); code != dos::kOk)
     platform::RuntimeError(code, dos::PlaceOf("Create", target_name));
@@ -97,6 +82,14 @@ CopyReport CopyFile(std::string_view source_path, std::string_view target_path) 
       platform::RuntimeError(code, dos::PlaceOf("Write", target));
     return put == bytes;
   };
+  // The disk took less than it was given: the old copy stopped here and
+  // kept the short file without a word. Here the short file goes, so that
+  // nothing records it as copied.
+  auto full = [&] {
+    dos::Close(source);
+    dos::DiscardReplacement(target);
+    return CopyReport{.result = CopyResult::kTargetFull};
+  };
   size_t first = read(0);
   size_t more = first > 0 && first < block.size() ? read(first) : 0;
   CopyReport copied{.result = CopyResult::kCopied};
@@ -105,14 +98,14 @@ CopyReport CopyFile(std::string_view source_path, std::string_view target_path) 
     copied.size = first;
     copied.checksum = Checksum(std::string_view(block.data(), first));
   }
-  if (!write(first + more)) return StopAtFullTarget(source, target);
+  if (!write(first + more)) return full();
   if (!copied.bytes_known) {
     const dos::KernelCopy kernel = dos::CopyInKernel(source, target);
-    if (kernel == dos::KernelCopy::kTargetFull) return StopAtFullTarget(source, target);
+    if (kernel == dos::KernelCopy::kTargetFull) return full();
     while (kernel == dos::KernelCopy::kNotTaken) {
       const size_t got = read(0);
       if (got == 0) break;
-      if (!write(got)) return StopAtFullTarget(source, target);
+      if (!write(got)) return full();
     }
   }
   const int source_closed = dos::Close(source);
@@ -123,6 +116,18 @@ CopyReport CopyFile(std::string_view source_path, std::string_view target_path) 
   if (source_closed != dos::kOk)
     platform::RuntimeError(source_closed, dos::PlaceOf("Close", source));
   return copied;
+}
+
+CopyReport CopyFile(std::string_view source_path, std::string_view target_path) {
+  // What the sysop was told ("Kopieren von ... nach ... !") stands on the
+  // screen before a copy that may take a while begins.
+  console::Flush();
+  const CopyReport report = CopyWhole(source_path, target_path);
+  if (report.result == CopyResult::kSourceUnreadable)
+    ShowAndWaitForEnter(CannotCopyMessage());
+  else if (report.result == CopyResult::kTargetFull)
+    ShowAndWaitForEnter(TargetFullMessage());
+  return report;
 }
 
 }  // namespace fileareas

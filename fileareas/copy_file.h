@@ -8,10 +8,10 @@ namespace fileareas {
 
 // How a copy, or a dialogue that ends in one, ended.
 enum class CopyResult {
-  kCopied,           // the target holds the source's bytes
-  kLeft,             // the sysop left the dialogue (ESC, or N): nothing written
-  kSourceNotOpened,  // told on the tools' row: the source could not be opened
-  kTargetFull,       // told there: the disk ran full, the short copy removed
+  kCopied,            // the target holds the source's bytes
+  kLeft,              // the sysop left the dialogue (ESC, or N): nothing written
+  kSourceUnreadable,  // the source could not be opened
+  kTargetFull,        // the disk ran full: the short copy is gone
 };
 
 struct CopyReport {
@@ -31,5 +31,8 @@ struct CopyReport {
 // returned; any other failure is a run-time error. A target that is the
 // source itself is left as it is and counts as copied.
 CopyReport CopyFile(std::string_view source, std::string_view target);
+// The same copy without a word, for caldern-areas: whether it was made, or
+// why not. Any other failure is a run-time error, as in CopyFile.
+CopyReport CopyWhole(std::string_view source, std::string_view target);
 
 }  // namespace fileareas

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/dos/dos.h"
+
 namespace fileareas {
 
 // Appends "name   description" (cut to 255 characters) to an area's file
@@ -12,5 +14,13 @@ namespace fileareas {
 // error.
 void AddFileListEntry(std::string_view list_path, std::string_view file_name,
                       std::string_view description);
+// The same for lines made whole already (ListEntryText), in one block.
+void AddFileListLines(std::string_view list_path, std::string_view lines);
+
+// The list opened for appending as AddFileListEntry opens it: a list that is
+// there is appended to, one that is not is created. 0, or the DOS error with
+// *operation naming the step that failed ("Open", "Append", "Create").
+int OpenFileListForAppend(std::string_view list_path, platform::dos::File* list,
+                          const char** operation);
 
 }  // namespace fileareas

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "fileareas/archive_entry.h"
 #include "fileareas/area_lookup.h"
 #include "fileareas/bbs_layout.h"
 #include "fileareas/copy_file.h"
@@ -148,9 +149,16 @@ CopyResult LocalUpload() {
 
   AreaPlace place;
   if (!AskArea(&place)) return CopyResult::kLeft;
+  // An empty answer takes the description the archive carries, if any.
+  const ArchiveEntry entry =
+      description.empty() ? EntryFromArchive(*source, file_name) : ArchiveEntry{};
+  if (!entry.notice.empty()) ShowOnClearedRow(entry.notice);
   const CopyResult copied = CopyFile(*source, place.directory + file_name).result;
-  if (copied == CopyResult::kCopied)
+  if (copied != CopyResult::kCopied) return copied;
+  if (entry.lines.empty())
     AddFileListEntry(place.list_path, file_name, description);
+  else
+    AddFileListLines(place.list_path, entry.lines);
   return copied;
 }
 

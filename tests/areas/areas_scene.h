@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,24 @@ inline std::string Crlf(std::string_view lf_text) {
     out += c;
   }
   return out;
+}
+
+// Every file under a directory with its bytes, and every other entry (a
+// directory, a FIFO, a link) by its name alone, so that a test can tell
+// that a refused command wrote nothing. A FIFO is never opened.
+inline std::map<std::string, std::string> Snapshot(const std::string& top) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(top)) {
+    std::string bytes = "(no file)";
+    if (entry.symlink_status().type() == std::filesystem::file_type::regular) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      bytes = text.str();
+    }
+    files[entry.path().string()] = bytes;
+  }
+  return files;
 }
 
 class AreasScene : public ::testing::Test {

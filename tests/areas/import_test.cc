@@ -37,21 +37,6 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
-std::map<std::string, std::string> Snapshot(const std::string& top) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(top)) {
-    std::string bytes = "(directory)";
-    if (entry.is_regular_file()) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      bytes = text.str();
-    }
-    files[entry.path().string()] = bytes;
-  }
-  return files;
-}
-
 class ImportTest : public AreasScene {
  protected:
   ImportTest() : AreasScene("CF") {

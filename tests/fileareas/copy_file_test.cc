@@ -65,7 +65,7 @@ TEST_F(CopyFileTest, AFailingLastReadIsAReadError) {
 TEST_F(CopyFileTest, MissingSourceIsToldAndCreatesNoTarget) {
   headless::Line("ja");  // what is typed is discarded
   EXPECT_EQ(CopyFile("C:\\NOTHERE.ZIP", "F:\\NOTHERE.ZIP").result,
-            CopyResult::kSourceNotOpened);
+            CopyResult::kSourceUnreadable);
   EXPECT_FALSE(drives_.Exists('F', "NOTHERE.ZIP"));
   EXPECT_TRUE(headless::ScriptUsedUp()) << "the copy waits for ENTER";
   const std::string message =
@@ -76,7 +76,7 @@ TEST_F(CopyFileTest, MissingSourceIsToldAndCreatesNoTarget) {
 
 TEST_F(CopyFileTest, ADirectoryIsNoSource) {
   headless::Line("");
-  EXPECT_EQ(CopyFile("C:\\MAX", "F:\\MAX").result, CopyResult::kSourceNotOpened);
+  EXPECT_EQ(CopyFile("C:\\MAX", "F:\\MAX").result, CopyResult::kSourceUnreadable);
   EXPECT_FALSE(drives_.Exists('F', "MAX"));
 }
 

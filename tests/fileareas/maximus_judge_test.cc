@@ -43,18 +43,9 @@ class MaximusJudge : public ::testing::Test {
 
     top_ = scratch_.path().string();
     max_ = top_ + "/MAX";
-    fs::create_directories(max_ + "/File/NewUp");
     fs::create_directories(top_ + "/CDLISTS");
     fs::create_directories(top_ + "/cd/GAMES");
-    Write(max_ + "/max.ctl", MinimalMaxCtl(max_));
-    Write(max_ + "/english.ltf", std::string(256, '\0'));
-    // A Maximus 3 sample area, as the sysop keeps it: LF lines, its list
-    // in lower case as the BBS names it.
-    Write(max_ + "/filearea.ctl",
-          "% Dateibereiche\nFileArea 1\n    ACS         Normal\n"
-          "    Desc        Uploads\n    Download    File\\NewUp\\\nEnd FileArea\n\n");
-    Write(max_ + "/File/NewUp/files.bbs", "ALT.ZIP   Alt\n");
-    Write(max_ + "/File/NewUp/ALT.ZIP", "alt");
+    WriteSampleBbs(max_);
     Write(top_ + "/cd/FILES.BBS", "ROOT.ZIP  Alles\n");
     Write(top_ + "/cd/GAMES/FILES.BBS", "DOOM.ZIP  Spiel\n");
     Write(top_ + "/cd/flsearch.ctl", "F:\\ 0 Alles; auch Spiele\nF:\\GAMES\\ 0 Spiele\n");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -46,6 +47,23 @@ inline std::string MinimalMaxCtl(const std::string& d) {
   return text;
 }
 
+// A BBS for silt and fb in `max`: the system, an empty language file, and a
+// Maximus 3 sample area as the sysop keeps it (LF lines, its list in lower
+// case as the BBS names it) whose File\NewUp\ holds ALT.ZIP, listed.
+inline void WriteSampleBbs(const std::string& max) {
+  std::filesystem::create_directories(max + "/File/NewUp");
+  auto write = [](const std::string& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+  };
+  write(max + "/max.ctl", MinimalMaxCtl(max));
+  write(max + "/english.ltf", std::string(256, '\0'));
+  write(max + "/filearea.ctl",
+        "% Dateibereiche\nFileArea 1\n    ACS         Normal\n"
+        "    Desc        Uploads\n    Download    File\\NewUp\\\nEnd FileArea\n\n");
+  write(max + "/File/NewUp/files.bbs", "ALT.ZIP   Alt\n");
+  write(max + "/File/NewUp/ALT.ZIP", "alt");
+}
+
 // The flags of the records FB wrote into an area's files.dat, by name. A
 // record is struct_len bytes (the byte after the 13 of the name), its flag
 // word follows; 1 is a file that is there, 2 marks it offline.
@@ -61,6 +79,37 @@ inline std::map<std::string, uint16_t> IndexedFiles(const std::string& dat_path)
     at += length;
   }
   return flags;
+}
+
+// The descriptions FB wrote for an area, by name: each record of the .dat
+// points (a dword at byte 42 of a packed record of 64 bytes, at byte 44 of
+// the 68 that the Unix build's alignment makes) to a word of the length and
+// the text, NUL included, in the .dmp beside it.
+inline std::map<std::string, std::string> IndexedDescriptions(
+    const std::string& dat_path) {
+  const std::string dat = docs_test::ReadWhole(dat_path);
+  const std::string dmp =
+      docs_test::ReadWhole(dat_path.substr(0, dat_path.size() - 4) + ".dmp");
+  std::map<std::string, std::string> descriptions;
+  auto number = [](const std::string& bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+      value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+  };
+  for (size_t at = 0; at + 46 <= dat.size();) {
+    const size_t length = static_cast<unsigned char>(dat[at + 13]);
+    if (length < 46) break;
+    const size_t offset = number(dat, at + (length == 64 ? 42 : 44), 4);
+    if (offset + 2 <= dmp.size()) {
+      const size_t size = number(dmp, offset, 2);
+      descriptions[std::string(dat.c_str() + at)] =
+          std::string(dmp.c_str() + offset + 2, std::min(size, dmp.size() - offset - 2))
+              .c_str();
+    }
+    at += length;
+  }
+  return descriptions;
 }
 
 }  // namespace fileareas
