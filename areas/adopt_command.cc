@@ -92,7 +92,7 @@ int RunAdopt(const Invocation& invocation, Output* output) {
         status = 2;
         continue;
       }
-      output->out += UnifiedDiff(target.list_path, before, after);
+      output->diff += UnifiedDiff(target.list_path, before, after);
     } else {
       std::string place;
       if (int code = AppendUnderListLock(target.list_path, make, &place);

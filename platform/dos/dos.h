@@ -293,8 +293,10 @@ int SameFile(const File& a, const File& b, bool* same);
 // it does not exist or is no directory (15 for an unknown drive). Not
 // writable: the file system is mounted read-only (a CD-ROM), the
 // directory lacks its owner's write bit (read-only as on DOS, for root too)
-// or this user may not write to it.
-int IsWritableDirectory(std::string_view path, bool* writable);
+// or this user may not write to it. With `read_only_volume`, also whether
+// the file system is the mounted read-only kind (a CD drive).
+int IsWritableDirectory(std::string_view path, bool* writable,
+                        bool* read_only_volume = nullptr);
 // Whether the file's owner may execute it (the run bit), and setting it.
 int IsExecutable(std::string_view path, bool* executable);
 int IsExecutable(const File& file, bool* executable);  // an open one: its descriptor
