@@ -50,6 +50,8 @@ struct DirectoryFacts {
   std::string spelled;  // its DOS path as the host spells it
   bool writable = false;
 };
+// The survey's own memo, emptied by BeginSurvey: one run of check looks
+// at each directory once.
 std::map<std::string, DirectoryFacts> directories;
 
 DirectoryFacts& Look(const std::string& path) {

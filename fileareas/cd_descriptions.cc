@@ -22,6 +22,8 @@ namespace {
 constexpr size_t kLineLimit = 255;       // room for a path and its description
 constexpr size_t kPositionalLimit = 80;  // a line without a path, as of old
 
+// The descriptions file read by LoadCdDescriptions, kept for the import
+// that asks CdDescription once per area it makes.
 bool loaded = false;
 // By position: the description of each line that names no directory.
 std::vector<std::optional<std::string>> by_position;

@@ -28,7 +28,11 @@ namespace {
 constexpr size_t kDirectoryLimit = 79;  // the directory a scan starts from
 constexpr size_t kRecordedLimit = 67;   // a directory written to cdfiles.dat
 
+// The drive the sysop chose to scan, asked once and offered again for the
+// next import of the session.
 char search_drive = 0;
+// cdfiles.dat, held open and locked from StartScanList to EndScanList so
+// that another CALDERN's import waits for this one.
 dos::File scan_list;
 // The lines found and not yet written: a scan appends them in blocks of
 // this size, and the rest once it is done, since one append per line
@@ -44,6 +48,8 @@ void WritePendingLines() {
         code, platform::dos::PlaceOf("Write", BbsControlFile("cdfiles.dat")));
   pending_lines.clear();
 }
+// The last scan's findings, filled by the tree walk's callbacks and read by
+// the import (ListedDirectories) and its summary (SkippedDirectories).
 std::vector<std::string> listed;  // the directories the last scan recorded
 std::vector<SkippedDirectory> skipped;
 

@@ -28,6 +28,8 @@ struct Pending {
   std::vector<CopiedList> lists;
   std::vector<bool> list_known;  // size and checksum given by the copy
 };
+// One import at a time: Begin starts it, each area adds to it, and the
+// record is finished from it, also on the program's end by a signal.
 std::optional<Pending> pending;
 
 std::string Hex(std::string_view bytes) {

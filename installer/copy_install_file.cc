@@ -13,6 +13,7 @@ namespace {
 
 namespace dos = platform::dos;
 
+// One buffer for every copy of the installation: too large for the stack.
 std::array<uint8_t, kCopyBufferBytes> copy_buffer;
 
 [[noreturn]] void CopyError(int error, std::string_view operation,

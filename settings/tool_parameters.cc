@@ -25,6 +25,8 @@ using namespace platform::literals;
 constexpr std::string_view kParameterFile = "CALDERN.PAR";
 constexpr size_t kFileNameLimit = 255;
 
+// CALDERN.PAR as read at the start and saved by the setup screen: the
+// settings every tool reads.
 ToolParameterSet parameters;
 
 }  // namespace

@@ -11,6 +11,7 @@
 namespace shell {
 namespace {
 
+// The directory the program started in, gone back to before it ends.
 std::string start_directory;
 
 }  // namespace

@@ -23,6 +23,8 @@ constexpr size_t kKeptFindings = kLastRow - kFirstRow + 1;
 
 // The findings that fit the screen, and how many more came: a compiler
 // gone wild prints a hundred thousand lines.
+// Filled while a program's output is copied, line by line, and shown
+// after it ends.
 std::vector<std::string> findings;
 size_t further_findings = 0;
 std::string copy_directory;

@@ -14,6 +14,8 @@ constexpr int kWhite = 15;
 constexpr int kBlack = 0;
 constexpr int kBlinkBit = 128;
 
+// The session's plain colours, set by InitColours, that inverse and blink
+// are made from.
 int default_foreground = kWhite;
 int default_background = kBlack;
 

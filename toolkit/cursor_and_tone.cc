@@ -18,6 +18,8 @@ constexpr uint8_t kUnderlineEnd = 7;
 constexpr int kBeepHertz = 500;
 constexpr int kBeepMilliseconds = 200;
 
+// The cursor's state across dialogues, so that hiding and showing it
+// again keeps its shape.
 bool cursor_visible = true;
 uint8_t saved_start = kUnderlineStart;
 uint8_t saved_end = kUnderlineEnd;

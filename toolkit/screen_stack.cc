@@ -25,6 +25,8 @@ struct SavedScreen {
   int column, row;  // cursor, within the window active at the push
 };
 
+// The screens saved under open dialogues and the heap they take, for the
+// whole session (a dialogue restores what it covered).
 std::array<SavedScreen, kScreenStackLimit> levels;
 int depth = 0;
 size_t heap_size = kCaldernHeapBytes;

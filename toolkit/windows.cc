@@ -18,6 +18,9 @@ constexpr int kFrameDouble = 2;
 constexpr uint8_t kDoubleLines = 205;
 constexpr uint8_t kSingleLines = 196;
 
+// The active window and the saved window slots, shared by every dialogue
+// of the session: a dialogue draws into a numbered slot, which keeps its
+// corners and colours.
 WindowRect current_window = {1, 1, console::kColumns, console::kRows};
 std::array<WindowSlot, kWindowSlots> slots;
 

@@ -30,6 +30,8 @@ struct ConsoleState {
   std::deque<MouseReport> reports;
 };
 
+// The one DOS console the program has: video buffer, cursor and the keys
+// waiting, as the BIOS keeps them, and the backend that shows it.
 ConsoleState state;
 Backend* backend = nullptr;
 

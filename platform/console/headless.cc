@@ -44,6 +44,7 @@ class HeadlessBackend : public console::Backend {
   int suspensions = 0;
 };
 
+// The backend the console is handed by Install; a test scripts it.
 HeadlessBackend backend;
 
 }  // namespace

@@ -18,6 +18,8 @@ struct DriverState {
   int horizontal = 50, vertical = 50, threshold = 50;
 };
 
+// The one mouse driver of the session, as the DOS driver keeps its
+// registers between calls.
 DriverState driver;
 
 int Snap(int value, int maximum) {

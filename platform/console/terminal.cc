@@ -46,6 +46,8 @@ struct State {
   size_t input_at = 0;
   key_decoder::Decoder decoder;
 };
+// The terminal's input: bytes read and not yet decoded, the decoder
+// between them, for the one terminal the program runs on.
 State state;
 
 void WriteFrame(const console::Frame& frame) {
@@ -251,6 +253,7 @@ class TerminalBackend : public console::Backend {
   }
 };
 
+// The backend the console is handed while the program owns the terminal.
 TerminalBackend backend;
 
 }  // namespace

@@ -17,6 +17,8 @@
 namespace platform::terminal::tty {
 namespace {
 
+// The terminal the program entered, with the settings it found there, to
+// be put back on every way out.
 int terminal_fd = -1;
 struct termios found_settings;
 bool broken = false;  // the terminal went away: nothing more is written

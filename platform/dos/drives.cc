@@ -21,6 +21,8 @@ namespace {
 
 using internal::Drive;
 
+// The drive table and current drive of the process, as DOS keeps them;
+// set once from CALDERN_DRIVES.
 std::array<std::optional<Drive>, 26> drives;
 char current_drive = 0;
 

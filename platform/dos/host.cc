@@ -32,6 +32,8 @@ struct Fault {
   long short_bytes;
 };
 
+// The fault seam's queue: faults a test asked for, met in turn by the
+// host calls.
 std::deque<Fault> faults;
 
 // The directory MakeDirectory made last, until anything else is created.
@@ -332,6 +334,8 @@ int ChangeDescriptorMode(int fd, mode_t mode) {
 }
 
 namespace {
+// getpid() once per process (forgotten in a forked child), for the names
+// of temporaries.
 pid_t process_id = 0;
 void ForgetProcessId() {
   process_id = 0;

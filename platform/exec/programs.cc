@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kWatched[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
+// A signal that arrived while a child ran, and the actions it replaced:
+// set by the handler, so no return value can carry them.
 volatile sig_atomic_t watched{0};
 struct sigaction saved_actions[std::size(kWatched)];
 
@@ -147,6 +149,8 @@ bool UnixSocketAnswers(const std::string& name, bool abstract) {
 }
 
 namespace {
+// Sticky for the process: standard output went away, so the program's
+// exit status can say so after all its writes.
 bool standard_output_lost = false;
 }  // namespace
 

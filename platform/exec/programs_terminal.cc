@@ -7,6 +7,8 @@
 namespace platform::programs {
 namespace {
 
+// The terminal settings HideTypedKeys changed, kept to put back on every
+// way out, also from a signal.
 bool settings_saved = false;
 struct termios saved_settings {};
 

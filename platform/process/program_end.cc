@@ -9,6 +9,8 @@
 
 namespace platform {
 namespace {
+// What the program's end (normal, run-time error or signal) runs: set up
+// once by each room that owns something to put back.
 EndHook end_hook;
 // Few rooms have a step; a fixed table needs no allocation on the way out.
 EndStep end_steps[8];

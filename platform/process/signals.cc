@@ -10,6 +10,8 @@
 namespace platform::signals {
 namespace {
 
+// Written by the handlers, read by the program's loop: a handler can leave
+// its news nowhere else.
 volatile sig_atomic_t pending = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;

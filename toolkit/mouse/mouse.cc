@@ -21,6 +21,7 @@ constexpr uint16_t kHorizontalSpeed = 90;
 constexpr uint16_t kVerticalSpeed = 160;
 constexpr uint16_t kLeftButtonOnly = 1;
 
+// The one register set, kept between calls: see above.
 MouseRegisterSet registers = {};
 
 void CallDriver() {
