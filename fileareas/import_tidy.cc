@@ -52,6 +52,12 @@ int Replace(const std::string& path, const std::string& now, const std::string& 
   return code;
 }
 
+// What filearea.ctl holds after the bytes a record kept; nothing when it
+// is shorter than they were.
+std::string_view BytesAfter(const std::string& now, uint64_t kept) {
+  return now.size() >= kept ? std::string_view(now).substr(kept) : std::string_view();
+}
+
 void CannotFinish(const std::string& why, TidyReport* report) {
   report->finished = false;
   report->lines.push_back(why);
@@ -64,9 +70,7 @@ void FinishImport(std::vector<ImportRecord> records, const std::string& now,
                   TidyReport* report) {
   const ImportRecord plan = records.back();
   records.pop_back();
-  const std::string_view tail = now.size() >= plan.kept
-                                    ? std::string_view(now).substr(plan.kept)
-                                    : std::string_view();
+  const std::string_view tail = BytesAfter(now, plan.kept);
   const bool untouched = now.size() >= plan.kept && tail == plan.replaced;
   if (now.size() < plan.kept ||
       (!untouched && (tail.size() > plan.appended.size() ||
@@ -125,9 +129,7 @@ void FinishUndo(std::vector<ImportRecord> records, const std::string& now,
                 TidyReport* report) {
   const ImportRecord record = records.back();
   records.pop_back();
-  const std::string_view tail = now.size() >= record.kept
-                                    ? std::string_view(now).substr(record.kept)
-                                    : std::string_view();
+  const std::string_view tail = BytesAfter(now, record.kept);
   if (now.size() < record.kept || (tail != record.appended && tail != record.replaced))
     return CannotFinish(record.control_file +
                             ": weder wie vor noch wie nach dem Zurücknehmen; nichts "

@@ -54,6 +54,14 @@ class ImportWritersE2e : public ::testing::Test {
     ASSERT_TRUE(session.WaitForText("Upload-Pfad")) << session.ScreenText();
     session.SendKeys("C:\\MAX\\UPLOAD\\\r");
   }
+  // An import of drive F from area 20, up to its question before the copy.
+  static void ToTheCopyQuestion(PtySession& session) {
+    session.SendKeys("a");
+    ASSERT_TRUE(session.WaitForText("Auf welchem Laufwerk")) << session.ScreenText();
+    session.SendKeys("f\r");
+    Answer(session, 20);
+    ASSERT_TRUE(session.WaitForText("Kopieren unm")) << session.ScreenText();
+  }
   // The summary's ENTER and the end at the menu.
   static void End(PtySession& session) {
     ASSERT_TRUE(session.WaitForText("Listen kopiert")) << session.ScreenText();
@@ -96,11 +104,7 @@ TEST_F(ImportWritersE2e, ABlockAddedWhileTheImportWaitsStays) {
   tree_.WriteFile('F', "GAMES/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
   tree_.WriteFile('F', "TOOLS/FILES.BBS", "ARJ.EXE  Packer\r\n");
   auto session = Start();
-  session->SendKeys("a");
-  ASSERT_TRUE(session->WaitForText("Auf welchem Laufwerk")) << session->ScreenText();
-  session->SendKeys("f\r");
-  Answer(*session, 20);
-  ASSERT_TRUE(session->WaitForText("Kopieren unm")) << session->ScreenText();
+  ASSERT_NO_FATAL_FAILURE(ToTheCopyQuestion(*session));
   // The sysop adds an area meanwhile.
   std::ofstream(tree_.HostPath('C', "MAX/filearea.ctl"), std::ios::app)
       << "Area 7\r\n    FileInfo  Von Hand\r\nEnd Area\r\n";
@@ -123,11 +127,7 @@ TEST_F(ImportWritersE2e, ACdfilesDatWrittenByAnotherProgramIsNotRead) {
   tree_.MakeDirectory('F', "FILES.BBS");  // a list that cannot be copied
   tree_.WriteFile('F', "GAMES/FILES.BBS", "DOOM.ZIP  Spiel\r\n");
   auto session = Start();
-  session->SendKeys("a");
-  ASSERT_TRUE(session->WaitForText("Auf welchem Laufwerk")) << session->ScreenText();
-  session->SendKeys("f\r");
-  Answer(*session, 20);
-  ASSERT_TRUE(session->WaitForText("Kopieren unm")) << session->ScreenText();
+  ASSERT_NO_FATAL_FAILURE(ToTheCopyQuestion(*session));
   tree_.WriteFile('C', "MAX/cdfiles.dat", "C:\\MAX\\\r\nC:\\\r\n\x1a");
   session->SendKeys("\r");
   End(*session);
