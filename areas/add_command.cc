@@ -173,13 +173,69 @@ std::string EntryUnlessListed(const std::string& list_bytes, const Upload& uploa
   return upload.entry;
 }
 
+// The refusal on standard error; gives its status.
+int Refuse(Output* output, const std::string& reason, int status) {
+  output->err += "caldern-areas: " + reason + "\n";
+  return status;
+}
+
+// A dry run: the list's diff and the copies that would be made.
+int ShowAdd(const AreaTarget& target, const std::vector<Upload>& uploads,
+            Output* output) {
+  std::string before, after;
+  const BlockMaker all = [&uploads](const std::string& bytes) {
+    std::string block;
+    for (const Upload& upload : uploads) block += EntryUnlessListed(bytes, upload);
+    return block;
+  };
+  if (int code = PlanListAppend(target.list_path, all, &before, &after); code != dos::kOk)
+    return Refuse(output,
+                  target.list_path + " kann nicht gelesen werden (DOS-Fehler " +
+                      std::to_string(code) + ").",
+                  2);
+  output->diff += UnifiedDiff(target.list_path, before, after);
+  for (const Upload& upload : uploads)
+    output->out += "Kopieren: " + dos::PlaceOf("", upload.source).substr(1) + " -> " +
+                   target.directory + upload.name + "\n";
+  return 0;
+}
+
+// Each file copied into the area and then its entry appended to the list,
+// one after the other, so that a failure leaves the files before it whole.
+int CopyAndList(const AreaTarget& target, const std::vector<Upload>& uploads,
+                Output* output) {
+  for (const Upload& upload : uploads) {
+    const std::string copy = target.directory + upload.name;
+    switch (fileareas::CopyWhole(upload.source, copy).result) {
+      case fileareas::CopyResult::kCopied:
+      case fileareas::CopyResult::kLeft:  // no dialogue here to leave
+        break;
+      case fileareas::CopyResult::kSourceUnreadable:
+        return Refuse(output,
+                      dos::PlaceOf("", upload.source).substr(1) +
+                          " kann nicht gelesen werden; nicht kopiert.",
+                      2);
+      case fileareas::CopyResult::kTargetFull:
+        return Refuse(output, "Ziellaufwerk voll: " + copy + " nicht kopiert."_cp, 2);
+    }
+    std::string place;
+    const BlockMaker one = [&upload](const std::string& bytes) {
+      return EntryUnlessListed(bytes, upload);
+    };
+    if (int code = AppendUnderListLock(target.list_path, one, &place); code != dos::kOk)
+      return Refuse(output,
+                    place + ": DOS-Fehler " + std::to_string(code) + "; " + upload.name +
+                        " liegt in der Area, steht aber nicht in der Liste.",
+                    2);
+    output->out += upload.name + " -> " + copy +
+                   (upload.notice.empty() ? "" : " (" + upload.notice + ")") + "\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunAdd(const Invocation& invocation, Output* output) {
-  auto refuse = [output](const std::string& reason, int status) {
-    output->err += "caldern-areas: " + reason + "\n";
-    return status;
-  };
   std::vector<AreaOfBbs> areas;
   if (!ReadAreas(output, &areas)) return 2;
   const std::string& area_name = invocation.words[0];
@@ -188,14 +244,16 @@ int RunAdd(const Invocation& invocation, Output* output) {
   for (const AreaOfBbs& candidate : areas)
     if (area == nullptr && SameAreaName(candidate.name, area_name)) area = &candidate;
   if (area == nullptr)
-    return refuse("Area " + area_name + " steht nicht in " + ControlFilePath() + ".", 2);
-  if (!area->usable) return refuse(area->reason, 2);
+    return Refuse(output,
+                  "Area " + area_name + " steht nicht in " + ControlFilePath() + ".", 2);
+  if (!area->usable) return Refuse(output, area->reason, 2);
   const AreaTarget& target = area->target;
   std::string reason;
   int status = 2;
-  if (!TakesFiles(target, &reason, &status)) return refuse(reason, status);
+  if (!TakesFiles(target, &reason, &status)) return Refuse(output, reason, status);
   std::optional<std::string> description;
-  if (!GivenDescription(invocation, &description, &reason)) return refuse(reason, 2);
+  if (!GivenDescription(invocation, &description, &reason))
+    return Refuse(output, reason, 2);
 
   // Every FILE is looked at before anything is copied or written.
   EntryMaker entries;
@@ -205,56 +263,14 @@ int RunAdd(const Invocation& invocation, Output* output) {
     Upload upload;
     if (!Prepare(invocation.words[i], target, description, &entries, &upload, &reason,
                  &status))
-      return refuse(reason, status);
+      return Refuse(output, reason, status);
     if (!names.insert(upload.name).second)
-      return refuse("zwei Dateien hießen in der Area " + upload.name + ".", 1);
+      return Refuse(output, "zwei Dateien hießen in der Area " + upload.name + ".", 1);
     uploads.push_back(std::move(upload));
   }
 
-  if (invocation.dry_run) {
-    std::string before, after;
-    const BlockMaker all = [&uploads](const std::string& bytes) {
-      std::string block;
-      for (const Upload& upload : uploads) block += EntryUnlessListed(bytes, upload);
-      return block;
-    };
-    if (int code = PlanListAppend(target.list_path, all, &before, &after);
-        code != dos::kOk)
-      return refuse(target.list_path + " kann nicht gelesen werden (DOS-Fehler " +
-                        std::to_string(code) + ").",
-                    2);
-    output->diff += UnifiedDiff(target.list_path, before, after);
-    for (const Upload& upload : uploads)
-      output->out += "Kopieren: " + dos::PlaceOf("", upload.source).substr(1) + " -> " +
-                     target.directory + upload.name + "\n";
-    return 0;
-  }
-
-  for (const Upload& upload : uploads) {
-    const std::string copy = target.directory + upload.name;
-    switch (fileareas::CopyWhole(upload.source, copy).result) {
-      case fileareas::CopyResult::kCopied:
-      case fileareas::CopyResult::kLeft:  // no dialogue here to leave
-        break;
-      case fileareas::CopyResult::kSourceUnreadable:
-        return refuse(dos::PlaceOf("", upload.source).substr(1) +
-                          " kann nicht gelesen werden; nicht kopiert.",
-                      2);
-      case fileareas::CopyResult::kTargetFull:
-        return refuse("Ziellaufwerk voll: " + copy + " nicht kopiert."_cp, 2);
-    }
-    std::string place;
-    const BlockMaker one = [&upload](const std::string& bytes) {
-      return EntryUnlessListed(bytes, upload);
-    };
-    if (int code = AppendUnderListLock(target.list_path, one, &place); code != dos::kOk)
-      return refuse(place + ": DOS-Fehler " + std::to_string(code) + "; " + upload.name +
-                        " liegt in der Area, steht aber nicht in der Liste.",
-                    2);
-    output->out += upload.name + " -> " + copy +
-                   (upload.notice.empty() ? "" : " (" + upload.notice + ")") + "\n";
-  }
-  return 0;
+  return invocation.dry_run ? ShowAdd(target, uploads, output)
+                            : CopyAndList(target, uploads, output);
 }
 
 }  // namespace areas

@@ -67,7 +67,8 @@ CopyReport CopyWhole(std::string_view source_path, std::string_view target_path)
 
   // The first block is read here: a file list fits in it whole, its end is
   // found by the next read, and its checksum costs the journal nothing. A
-  // larger file goes on in the kernel from there, else by blocks.
+  // larger file goes on in the kernel from there, else by blocks. One
+  // buffer serves every copy of the run: an import copies thousands of lists.
   static std::vector<char> block(kBlockBytes);
   auto read = [&](size_t at) {
     size_t got = 0;
@@ -82,8 +83,7 @@ CopyReport CopyWhole(std::string_view source_path, std::string_view target_path)
       platform::RuntimeError(code, dos::PlaceOf("Write", target));
     return put == bytes;
   };
-  // The disk took less than it was given: the old copy stopped here and
-  // kept the short file without a word. Here the short file goes, so that
+  // The disk took less than it was given: the short file goes, so that
   // nothing records it as copied.
   auto full = [&] {
     dos::Close(source);
