@@ -41,12 +41,11 @@ struct Adoption {
   }
 };
 
-}  // namespace
-
-int RunAdopt(const Invocation& invocation, Output* output) {
-  std::vector<AreaOfBbs> areas;
-  if (!ReadAreas(output, &areas)) return 2;
-  std::vector<AreaTarget> targets;
+// The areas adopt writes into: the one named (refused when it is not there,
+// not usable or a CD area) or every usable area that is not a CD area.
+// False after the refusal on standard error.
+bool ChooseTargets(const Invocation& invocation, const std::vector<AreaOfBbs>& areas,
+                   std::vector<AreaTarget>* targets, Output* output) {
   bool named = false;
   for (const AreaOfBbs& area : areas) {
     if (invocation.area && !SameAreaName(area.name, *invocation.area)) continue;
@@ -54,19 +53,29 @@ int RunAdopt(const Invocation& invocation, Output* output) {
     if (!area.usable) {
       if (invocation.area) {
         output->err += "caldern-areas: " + area.reason + "\n";
-        return 2;
+        return false;
       }
       continue;
     }
     // A disc's files are its list's business; a CD area is passed over.
-    if (!area.target.cd_area) targets.push_back(area.target);
+    if (!area.target.cd_area) targets->push_back(area.target);
   }
-  if (invocation.area && targets.empty()) {
+  if (invocation.area && targets->empty()) {
     output->err += "caldern-areas: Area " + *invocation.area +
                    (named ? " ist eine CD-Area: adopt schreibt nichts in sie.\n"
                           : " steht nicht in " + ControlFilePath() + ".\n");
-    return 2;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+int RunAdopt(const Invocation& invocation, Output* output) {
+  std::vector<AreaOfBbs> areas;
+  if (!ReadAreas(output, &areas)) return 2;
+  std::vector<AreaTarget> targets;
+  if (!ChooseTargets(invocation, areas, &targets, output)) return 2;
 
   int status = 0;
   size_t count = 0;
