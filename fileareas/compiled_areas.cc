@@ -596,6 +596,39 @@ bool StartsWithFileAreaWord(std::string_view line) {
   return word.size() == 8 && Same(word, "filearea");
 }
 
+// The file read in large blocks into one buffer: bytes [0, filled) are
+// read, from `at` on not yet looked at. It grows only for a line longer
+// than itself.
+struct ReadAhead {
+  static constexpr size_t kBlock = 64 * 1024;
+  std::string buffer = std::string(kBlock, '\0');
+  size_t filled = 0;
+  size_t at = 0;
+  // Whether the bytes read hold a CR that is not one of a CR LF: only then
+  // need each line be searched for one.
+  bool lone_cr = false;
+  bool end_of_data = false;
+
+  // The bytes not yet looked at moved to the front and the next block read
+  // after them, so that a whole line is in the buffer unless the file ends
+  // first. Gives the read's DOS error; end_of_data once nothing more came.
+  int Refill(dos::File& file) {
+    std::memmove(buffer.data(), buffer.data() + at, filled - at);
+    filled -= at;
+    at = 0;
+    if (filled == buffer.size()) buffer.resize(buffer.size() * 2);
+    size_t got = 0;
+    const int code =
+        dos::Read(file, buffer.data() + filled, buffer.size() - filled, &got);
+    // A CR at the end of what is read may yet be one of a CR LF; it is
+    // taken as lone, which costs only the search.
+    lone_cr = LoneCrIn(std::string_view(buffer.data(), filled + got));
+    filled += got;
+    if (code == dos::kOk && got == 0) end_of_data = true;
+    return code;
+  }
+};
+
 }  // namespace
 
 BbsPlatform BbsPlatformOf(std::string_view platform_line) {
@@ -707,18 +740,13 @@ int FindCompiledArea(dos::File& file, std::string_view name, BbsPlatform platfor
   Compiler older_compiler(AreaSyntax::kArea, name, &older);
   bool file_area = platform == BbsPlatform::kUnix;
   LineCutter cutter{platform};
-  // The file is read in large blocks into one buffer: bytes [0, filled)
-  // are read, from `at` on not yet looked at. It grows only for a line
-  // longer than itself.
-  constexpr size_t kBlock = 64 * 1024;
-  std::string buffer(kBlock, '\0');
-  size_t filled = 0;
-  size_t at = 0;
-  // Whether the bytes read hold a CR that is not one of a CR LF: only then
-  // need each line be searched for one.
-  bool lone_cr = false;
+  ReadAhead ahead;
+  std::string& buffer = ahead.buffer;
+  size_t& filled = ahead.filled;
+  size_t& at = ahead.at;
+  const bool& lone_cr = ahead.lone_cr;
+  const bool& end_of_data = ahead.end_of_data;
   int number = 1;
-  bool end_of_data = false;
   int code = dos::kOk;
   while (!newer_compiler.done()) {
     const std::string_view bytes(buffer.data(), filled);
@@ -753,20 +781,9 @@ int FindCompiledArea(dos::File& file, std::string_view name, BbsPlatform platfor
     bool has_lf;
     if (!cutter.Next(bytes, &at, &line, &has_lf, !end_of_data)) {
       if (end_of_data || cutter.ended) break;
-      // A whole line must be in the buffer, unless the file ends first.
-      std::memmove(buffer.data(), buffer.data() + at, filled - at);
-      filled -= at;
-      at = 0;
-      if (filled == buffer.size()) buffer.resize(buffer.size() * 2);
-      size_t got = 0;
-      code = dos::Read(file, buffer.data() + filled, buffer.size() - filled, &got);
-      // A CR at the end of what is read may yet be one of a CR LF; it is
-      // taken as lone, which costs only the search.
-      lone_cr = LoneCrIn(std::string_view(buffer.data(), filled + got));
-      filled += got;
+      code = ahead.Refill(file);
       cutter.searched = nullptr;  // new bytes: the 1Ah is looked for again
       if (code != dos::kOk) break;
-      if (got == 0) end_of_data = true;
       continue;
     }
     if (!file_area && StartsWithFileAreaWord(line)) file_area = true;
