@@ -224,6 +224,31 @@ void CountArea(const Plan& plan, size_t index, ImportReport* report) {
     report->summary.lower_case_names += LowerCaseNamesListed(plan.directories[index]);
 }
 
+// The planned areas made one after the other, each whole and in the
+// journal before the next; from an area whose list cannot be copied on,
+// the plan and its record are made anew.
+void MakePlannedAreas(dos::File& file_area_ctl, const std::string& here,
+                      const SharedAnswers& answers, int64_t* kept, Plan* plan,
+                      ImportReport* report) {
+  for (size_t index = 0; index < plan->directories.size();) {
+    if (CreateArea(file_area_ctl, here, plan->blocks[index], plan->texts[index],
+                   plan->directories[index])) {
+      CountArea(*plan, index++, report);
+      continue;
+    }
+    // A list that cannot be copied (told by the copy) makes no area: its
+    // directory goes, the areas after it take the numbers on.
+    const std::string directory = here + std::to_string(plan->blocks[index].Number);
+    if (int code = dos::RemoveDirectory(directory); code != dos::kOk)
+      platform::RuntimeError(code, "RmDir " + directory);
+    plan->directories.erase(plan->directories.begin() + static_cast<ptrdiff_t>(index));
+    plan->scan_index.erase(plan->scan_index.begin() + static_cast<ptrdiff_t>(index));
+    PlanFrom(index, answers, here, report->syntax, file_area_ctl, kept, plan);
+    if (int code = ReplanImportJournal(plan->areas, index); code != dos::kOk)
+      platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
+  }
+}
+
 }  // namespace
 
 ImportReport MakeCdAreas(const std::vector<std::string>& directories,
@@ -272,23 +297,7 @@ ImportReport MakeCdAreas(const std::vector<std::string>& directories,
 
   // From here on whatever ends the import leaves the areas made whole and
   // in the journal, and nothing of the others.
-  for (size_t index = 0; index < plan.directories.size();) {
-    if (CreateArea(file_area_ctl, here, plan.blocks[index], plan.texts[index],
-                   plan.directories[index])) {
-      CountArea(plan, index++, &report);
-      continue;
-    }
-    // A list that cannot be copied (told by the copy) makes no area: its
-    // directory goes, the areas after it take the numbers on.
-    const std::string directory = here + std::to_string(plan.blocks[index].Number);
-    if (int code = dos::RemoveDirectory(directory); code != dos::kOk)
-      platform::RuntimeError(code, "RmDir " + directory);
-    plan.directories.erase(plan.directories.begin() + static_cast<ptrdiff_t>(index));
-    plan.scan_index.erase(plan.scan_index.begin() + static_cast<ptrdiff_t>(index));
-    PlanFrom(index, answers, here, report.syntax, file_area_ctl, &kept, &plan);
-    if (int code = ReplanImportJournal(plan.areas, index); code != dos::kOk)
-      platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
-  }
+  MakePlannedAreas(file_area_ctl, here, answers, &kept, &plan, &report);
   if (int code = EndImportJournal(); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
   FinishOnEnd(false);
