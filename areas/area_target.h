@@ -44,6 +44,8 @@ struct ListedName {
   std::string name;
   bool elsewhere;
 };
+// The names a list's entries give, a path cut to its last part, with their
+// line and whether the entry names a path of its own.
 std::vector<ListedName> ListedNames(const std::string& list_bytes);
 
 using fileareas::SameAreaName;

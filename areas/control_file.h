@@ -20,6 +20,8 @@ struct ControlFile {
   std::vector<Finding> findings;  // in line order
 };
 
+// filearea.ctl's bytes compiled as the BBS compiles them, with what the
+// check finds in them; bad input gives findings, never a failure.
 ControlFile ReadControlFile(std::string_view bytes, fileareas::BbsPlatform platform);
 
 // A value as a finding or the listing shows it: a CR as \r, a tab as \t,

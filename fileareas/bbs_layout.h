@@ -11,6 +11,7 @@
 
 namespace fileareas {
 
+// Whether CALDERN.PAR names the Unix port (Platform UNX).
 bool ForUnixPort();
 
 // MaxDir\NAME, or MaxDir\etc\NAME for the Unix port.

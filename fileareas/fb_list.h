@@ -45,6 +45,8 @@ struct FileListReading {
   std::vector<PassedRecord> passed;
 };
 
+// The list's entries, its records cut at 1,024 bytes and the records FB
+// passes over, each in the list's order.
 FileListReading ReadFileList(std::string_view bytes);
 
 // Whether FB finds the entry among a directory's names: byte for byte on

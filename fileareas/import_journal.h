@@ -104,6 +104,8 @@ bool ReadImportJournal(std::vector<ImportRecord>* records, std::string* message)
 // no record left: the journal is removed.
 int WriteImportJournal(const std::vector<ImportRecord>& records);
 
+// One record as the journal holds it, which ReadImportJournal reads back;
+// and the checksum the journal keeps of a record and of a copied list.
 std::string FormatImportRecord(const ImportRecord& record);
 uint64_t Checksum(std::string_view bytes);
 

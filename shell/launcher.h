@@ -22,6 +22,8 @@ std::vector<std::string> FbTails(const std::vector<int>& new_areas);
 // handed over cut to 126. Nothing about the result is looked at.
 void RunCommand(std::string_view tail);
 
+// The sysop's editor and SILT, started through COMSPEC as RunCommand
+// does; EditControlFile opens a file of MaxDir (etc\ on the Unix port).
 void EditControlFile(std::string_view name);
 void RunSilt();
 // FB after an upload and at choice E (no new areas), and after an import

@@ -281,6 +281,8 @@ void RemoveStaleReplacements(std::string_view target);
 // the BBS's settings.
 int ReplaceFile(std::string_view path, std::string_view contents);
 
+// DEL of one file, its name found in any case: the DOS error when it is not
+// there or cannot go.
 int DeleteFile(std::string_view path);
 // MKDIR: one level. A name that exists in any case is error 5.
 int MakeDirectory(std::string_view path);

@@ -54,6 +54,8 @@ void RunPager(const std::string& command, std::string_view text);
 // `abstract` names Linux's abstract namespace (no file) instead of a path.
 bool UnixSocketAnswers(const std::string& name, bool abstract);
 
+// The whole text written to standard output or error; a failure on
+// standard output is kept for StandardOutputLost, one on error dropped.
 void WriteStandardOutput(std::string_view text);
 void WriteStandardError(std::string_view text);
 // Whether a write to standard output failed (a full disk, a closed pipe):

@@ -15,6 +15,7 @@ enum class WholeNumber {
   kOutOfRange,  // outside -32768..32767: run-time error 201
 };
 
+// What the line holds; *value is set only for kNumber.
 WholeNumber ParseWholeNumber(std::string_view line, int* value);
 
 }  // namespace platform
