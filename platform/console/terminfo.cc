@@ -1,7 +1,10 @@
 #include "platform/console/terminfo.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -22,13 +25,22 @@ int Short(std::string_view bytes, size_t at) {
   return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
 }
 
+// Read with the plain calls, not a file stream: in the static program a
+// stream brings the locale machinery, which the menu's resident set would
+// carry all session for one small file.
 std::optional<std::string> ReadEntryFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
   std::string bytes;
-  bytes.resize(kEntryLimit);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  char block[4096];
+  while (bytes.size() < kEntryLimit) {
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(block, static_cast<size_t>(got));
+  }
+  close(fd);
+  if (bytes.size() > kEntryLimit) bytes.resize(kEntryLimit);
   return bytes;
 }
 
