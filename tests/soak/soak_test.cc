@@ -196,7 +196,7 @@ TEST_F(Soak, RandomImportsUndosUploadsAndDownloadsEndedBySignalsKeepTheBbsWhole)
   };
   const int kFirst[] = {10, 20, 30, 20};  // the last one collides
   const auto start = std::chrono::steady_clock::now();
-  int steps = 0, ended = 0, uploads = 0, menu_runs = 0;
+  int steps = 0, sent = 0, ended = 0, uploads = 0, menu_runs = 0;
   while (std::chrono::steady_clock::now() - start < bound) {
     ++steps;
     std::string step = "step " + std::to_string(steps) + ":";
@@ -250,11 +250,13 @@ TEST_F(Soak, RandomImportsUndosUploadsAndDownloadsEndedBySignalsKeepTheBbsWhole)
     for (size_t i = 0; i < children.size(); ++i)
       if (signals[i] != 0) {
         kill(children[i].pid, signals[i]);
+        ++sent;
         step.append(" ").append(sigabbrev_np(signals[i]));
         killed |= signals[i] == SIGKILL;
       }
     if (menu.signal != 0) {
       menu.session->Signal(menu.signal);
+      ++sent;
       step.append(" menu ").append(sigabbrev_np(menu.signal));
       killed |= menu.signal == SIGKILL;
     }
@@ -327,11 +329,14 @@ TEST_F(Soak, RandomImportsUndosUploadsAndDownloadsEndedBySignalsKeepTheBbsWhole)
     if (ledger_.AreaBytes() > 48 * 1024 * 1024) ledger_.Empty();
   }
   RecordProperty("steps", steps);
+  RecordProperty("signals_sent", sent);
   RecordProperty("ended_by_signals", ended);
   RecordProperty("uploads", uploads);
   RecordProperty("menu_runs", menu_runs);
-  std::printf("soak: %d steps, %d runs ended by a signal, %d uploads, %d menu runs\n",
-              steps, ended, uploads, menu_runs);
+  std::printf(
+      "soak: %d steps, %d signals sent, %d runs ended by a signal, %d uploads, %d menu "
+      "runs\n",
+      steps, sent, ended, uploads, menu_runs);
 }
 
 }  // namespace
