@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "fileareas/fb_list.h"
 #include "platform/text/cp437.h"
 
 namespace areas {
@@ -9,14 +10,10 @@ using namespace platform::literals;
 
 namespace {
 
-// FB keeps a file name in 12 characters, the DOS 8.3 form.
-constexpr size_t kNameLimit = 12;
+using fileareas::kFbNameLength;
 
 std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded)
-    c = static_cast<char>(platform::cp437::FoldCase(static_cast<uint8_t>(c)));
-  return folded;
+  return platform::cp437::FoldCase(name);
 }
 
 // Why FB could not list the file under this name; empty when it can.
@@ -27,7 +24,7 @@ std::string Unlistable(const std::string& name, fileareas::BbsPlatform platform)
   const unsigned char first = static_cast<unsigned char>(name[0]);
   if (first == '-' || first >= 127)
     return "FB übergeht eine Zeile, die mit diesem Zeichen beginnt"_cp;
-  if (name.size() > kNameLimit)
+  if (name.size() > kFbNameLength)
     return "länger als 12 Zeichen: FB kürzt den Namen und findet die Datei nicht"_cp;
   if (platform == fileareas::BbsPlatform::kUnix &&
       platform::cp437::UpperAscii(name) != name)

@@ -18,14 +18,10 @@ using namespace platform::literals;
 
 namespace {
 
-// FB keeps a file name in 12 characters, the DOS 8.3 form.
-constexpr size_t kNameLimit = 12;
+using fileareas::kFbNameLength;
 
 std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded)
-    c = static_cast<char>(platform::cp437::FoldCase(static_cast<uint8_t>(c)));
-  return folded;
+  return platform::cp437::FoldCase(name);
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -128,6 +124,12 @@ void CheckDownload(const Area& area, BbsPlatform platform, const std::string& ma
     return;
   }
   const DirectoryFacts& facts = Look(out->download_path);
+  if (!facts.exists && dos::LeadsOffDrive(out->download_path)) {
+    Add(findings, line,
+        "Download "_cp + Quoted(out->download_value) + ": Verzeichnis " +
+            Quoted(out->download_path) + " führt aus dem Laufwerk hinaus"_cp);
+    return;
+  }
   if (!facts.exists) {
     Add(findings, line,
         "Download "_cp + Quoted(out->download_value) + ": Verzeichnis " +
@@ -155,9 +157,12 @@ void CheckUpload(const Area& area, BbsPlatform platform, const std::string& max_
     Add(findings, upload->line,
         "Upload "_cp + Quoted(value) + " liegt auf keinem Laufwerk");
   } else if (const DirectoryFacts& facts = Look(path); !facts.exists) {
+    // The compiler would not create it either way; a link off a drive that is
+    // not the sysop's own is refused, not missing.
     Add(findings, upload->line,
         "Upload "_cp + Quoted(value) + ": Verzeichnis " + Quoted(path) +
-            " gibt es nicht");
+            (dos::LeadsOffDrive(path) ? " führt aus dem Laufwerk hinaus"_cp
+                                      : std::string(" gibt es nicht")));
   } else if (!OtherCaseOnPort("Upload", value, path, facts, upload->line, findings) &&
              !Writable(facts)) {
     Add(findings, upload->line,
@@ -264,11 +269,11 @@ void CheckListContent(const std::string& bytes, const std::vector<std::string>* 
   for (const fileareas::ListEntry& entry : reading.entries) {
     ++counts->listed;
     const std::string name = entry.name.substr(entry.name.find_last_of("\\/") + 1);
-    if (name.size() > kNameLimit)
+    if (name.size() > kFbNameLength)
       Add(findings, entry.line,
           "Dateiname "_cp + Quoted(name) +
               " ist länger als 12 Zeichen: FB kürzt ihn auf "_cp +
-              Quoted(name.substr(0, kNameLimit)));
+              Quoted(name.substr(0, kFbNameLength)));
     // A name with a directory of its own lies elsewhere; the directory
     // holds nothing of it.
     if (entry.has_path || directory == nullptr) {
@@ -285,7 +290,8 @@ void CheckListContent(const std::string& bytes, const std::vector<std::string>* 
     }
     ++counts->missing;
     std::string text = Quoted(name) + " fehlt im Verzeichnis (offline)";
-    if (platform == BbsPlatform::kUnix && entry.lookup_name != name.substr(0, kNameLimit))
+    if (platform == BbsPlatform::kUnix &&
+        entry.lookup_name != name.substr(0, kFbNameLength))
       text += ": FB für Unix sucht "_cp + Quoted(entry.lookup_name);
     Add(findings, entry.line, text);
   }
@@ -296,7 +302,8 @@ void CheckListContent(const std::string& bytes, const std::vector<std::string>* 
                          (bytes.empty() || bytes.back() == '\n' ? 1 : 2);
   for (const std::string& name : *directory) {
     const std::string folded = Folded(name);
-    if (listed.count(Folded(name.substr(0, kNameLimit))) != 0 || own.count(folded) != 0)
+    if (listed.count(Folded(name.substr(0, kFbNameLength))) != 0 ||
+        own.count(folded) != 0)
       continue;
     Add(findings, after_last,
         Quoted(name) + " liegt im Verzeichnis, aber keine Zeile der Liste nennt es");
@@ -320,6 +327,13 @@ void CheckList(const Area& area, BbsPlatform platform, const std::string& max_di
     Add(findings, list_line,
         keyword + Quoted(out->list_path) +
             " gibt es nicht: FB baut das Verzeichnis nicht auf");
+    return;
+  }
+  // Refused (5) because a link in the path leads off a drive that is not
+  // trusted: told as the download and the upload tell it.
+  if (error == dos::kAccessDenied && dos::LeadsOffDrive(read_path)) {
+    Add(findings, list_line,
+        keyword + Quoted(out->list_path) + " führt aus dem Laufwerk hinaus"_cp);
     return;
   }
   if (error != dos::kOk) {

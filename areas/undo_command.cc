@@ -86,7 +86,7 @@ std::vector<std::string> Changes(const ImportRecord& record, std::string* contro
       changes.push_back(directory + ": liegt nicht in CdListDir");
   std::set<std::string> lists;
   for (const fileareas::CopiedList& list : record.lists) {
-    lists.insert(fileareas::FoldedPath(list.path));
+    lists.insert(platform::cp437::FoldCase(list.path));
     std::string bytes;
     if (fileareas::ReadWholeFile(list.path, &bytes) != dos::kOk)
       changes.push_back(list.path + ": fehlt");
@@ -101,7 +101,7 @@ std::vector<std::string> Changes(const ImportRecord& record, std::string* contro
     }
     for (const dos::DirectoryEntry& entry : entries) {
       const std::string path = directory + "\\" + entry.name;
-      if (lists.count(fileareas::FoldedPath(path)) == 0)
+      if (lists.count(platform::cp437::FoldCase(path)) == 0)
         changes.push_back(path + ": hat der Import nicht angelegt");
     }
   }
@@ -143,14 +143,17 @@ int Undo(const Invocation& invocation, std::vector<ImportRecord>& records,
 
   // Marked first, so that whatever ends the undo from here on, it is
   // carried to its end: by this run's end, or by the next run.
+  // Armed before the mark is written, so that a signal inside the write
+  // that ends the program once the mark stands still carries it out.
   records.back().state = fileareas::RecordState::kUndoing;
+  fileareas::FinishOnEnd(true);
   if (int code = fileareas::WriteImportJournal(records); code != dos::kOk) {
+    fileareas::FinishOnEnd(false);
     output->err += "caldern-areas: " + fileareas::ImportJournalPath() +
                    " kann nicht geschrieben werden (DOS-Fehler " + std::to_string(code) +
                    "); nichts zurückgenommen.\n"_cp;
     return 2;
   }
-  fileareas::FinishOnEnd(true);
   const fileareas::TidyReport done = fileareas::FinishUnfinishedWork();
   fileareas::FinishOnEnd(false);
   if (!done.finished && !done.control_replaced) {

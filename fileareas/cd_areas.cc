@@ -20,10 +20,10 @@
 #include "fileareas/text_fields.h"
 #include "fileareas/whole_file.h"
 #include "platform/console/console.h"
-#include "platform/text/cp437.h"
 #include "platform/dos/directories.h"
 #include "platform/dos/dos.h"
 #include "platform/process/program_end.h"
+#include "platform/text/cp437.h"
 #include "settings/tool_parameters.h"
 
 namespace fileareas {
@@ -256,10 +256,15 @@ ImportReport MakeCdAreas(const std::vector<std::string>& directories,
     report.refusal = there + " gibt es schon: keine Area angelegt";
     return report;
   }
+  // Armed before the record is written: a signal that ends the program
+  // once the record stands, even inside the journal's own calls, finishes
+  // it; before that the end finds no open record and does nothing.
+  FinishOnEnd(true);
   std::string message;
   if (int code = BeginImportJournal(ctl_path, before, static_cast<uint64_t>(kept),
                                     plan.areas, &message);
       code != dos::kOk) {
+    FinishOnEnd(false);
     if (message.empty())
       platform::RuntimeError(code, platform::dos::PlaceOf("Write", ImportJournalPath()));
     report.refusal = message;
@@ -268,7 +273,6 @@ ImportReport MakeCdAreas(const std::vector<std::string>& directories,
 
   // From here on whatever ends the import leaves the areas made whole and
   // in the journal, and nothing of the others.
-  FinishOnEnd(true);
   for (size_t index = 0; index < plan.directories.size();) {
     if (CreateArea(file_area_ctl, here, plan.blocks[index], plan.texts[index],
                    plan.directories[index])) {

@@ -100,11 +100,25 @@ std::string_view StripAreaComment(std::string_view text, char* cut) {
   return text;
 }
 
-// Whether an area's line is an End to the compiler: its first word, once
-// '%' and ';' have cut the line and a NUL has ended it, is End in any case.
-bool IsEndLine(std::string_view text) {
+// Where the first byte that is no blank or tab stands in a line, its
+// size when there is none: the one place the look-up's fast pass looks.
+size_t FirstNonBlank(std::string_view text) {
   size_t at = 0;
+  // Eight blanks at a time first: the BBS's own files and the import
+  // indent with runs of them.
+  constexpr uint64_t kEightBlanks = 0x2020202020202020;
+  for (uint64_t eight; text.size() - at >= sizeof eight; at += sizeof eight) {
+    std::memcpy(&eight, text.data() + at, sizeof eight);
+    if (eight != kEightBlanks) break;
+  }
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  return at;
+}
+
+// Whether an area's line is an End to the compiler: its first word (at
+// `at`, as FirstNonBlank finds it), once '%' and ';' have cut the line and
+// a NUL has ended it, is End in any case.
+bool IsEndLine(std::string_view text, size_t at) {
   if (text.size() - at < 3 || (text[at] | 0x20) != 'e' || (text[at + 1] | 0x20) != 'n' ||
       (text[at + 2] | 0x20) != 'd')
     return false;
@@ -113,40 +127,33 @@ bool IsEndLine(std::string_view text) {
   return next == ' ' || next == '\t' || next == '\n' || next == '%' || next == ';' ||
          next == '\0';
 }
+bool IsEndLine(std::string_view text) {
+  return IsEndLine(text, FirstNonBlank(text));
+}
 
 // Whether a top-level line may open a section, an area or a division: its
-// first word begins as one of those words does. Every other line is an
-// unknown statement or a comment, which the look-up passes over.
-bool MayMatterAtTop(std::string_view text) {
-  size_t at = 0;
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+// first word (at `at`) begins as one of those words does. Every other line
+// is an unknown statement or a comment, which the look-up passes over.
+bool MayMatterAtTop(std::string_view text, size_t at) {
   if (text.size() - at < 2) return false;
-  std::string_view starts;
+  const char second = static_cast<char>(text[at + 1] | 0x20);
   switch (text[at] | 0x20) {
-    case 's':
-      starts = "ye";
-      break;  // system, session, section
-    case 'a':
-      starts = "c";
-      break;  // access
-    case 'e':
-      starts = "q";
-      break;  // equipment
-    case 'm':
-      starts = "aes";
-      break;  // matrix, menu, msgarea
-    case 'c':
-      starts = "o";
-      break;  // colour and its spellings
-    case 'l':
-      starts = "a";
-      break;  // language
-    case 'r':
-      starts = "e";
-      break;  // reader
-    case 'p':
-      starts = "r";
-      break;     // protocol
+    case 's':  // system, session, section
+      return second == 'y' || second == 'e';
+    case 'a':  // access
+      return second == 'c';
+    case 'e':  // equipment
+      return second == 'q';
+    case 'm':  // matrix, menu, msgarea
+      return second == 'a' || second == 'e' || second == 's';
+    case 'c':  // colour and its spellings
+      return second == 'o';
+    case 'l':  // language
+      return second == 'a';
+    case 'r':  // reader
+      return second == 'e';
+    case 'p':  // protocol
+      return second == 'r';
     case 'f': {  // filearea, filedivisionbegin, filedivisionend
       constexpr std::string_view kFile = "file";
       if (text.size() - at < 6) return false;
@@ -158,7 +165,9 @@ bool MayMatterAtTop(std::string_view text) {
     default:
       return false;
   }
-  return starts.find(static_cast<char>(text[at + 1] | 0x20)) != std::string_view::npos;
+}
+bool MayMatterAtTop(std::string_view text) {
+  return MayMatterAtTop(text, FirstNonBlank(text));
 }
 
 // The name a line gives when its first word is `keyword` (any case),
@@ -257,20 +266,19 @@ class Compiler {
   // (`text` as the compiler reads it): true when the line changes nothing
   // the look-up is after, or only closes an area not wanted; false when it
   // must be read the whole way (Line).
-  bool PassesOver(std::string_view text) {
+  bool PassesOver(std::string_view text, size_t first) {
     if (syntax_ == AreaSyntax::kArea) {
       if (state_ == State::kArea) return false;
-      size_t first = 0;
-      while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
       if (first < text.size() && (text[first] | 0x20) == 'a') return false;
-      if (state_ == State::kOtherArea && IsEndLine(text)) state_ = State::kTop;
+      if (state_ == State::kOtherArea && IsEndLine(text, first)) state_ = State::kTop;
       return true;
     }
     if (state_ == State::kOtherArea && text.size() <= kAreaPiece) {
-      if (IsEndLine(text)) state_ = State::kTop;
+      if (IsEndLine(text, first)) state_ = State::kTop;
       return true;
     }
-    return state_ == State::kTop && text.size() <= kTopPiece && !MayMatterAtTop(text);
+    return state_ == State::kTop && text.size() <= kTopPiece &&
+           !MayMatterAtTop(text, first);
   }
 
  private:
@@ -505,6 +513,26 @@ struct LineCutter {
   }
 };
 
+// Whether the bytes hold a CR that no LF follows: one pass over a block,
+// instead of a search in every line of it.
+bool LoneCrIn(std::string_view bytes) {
+  if (bytes.empty()) return false;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t last = bytes.size() - 1;
+  // Byte-wide flags ORed together, a stretch at a time: a loop without a
+  // branch inside, which the C++ compiler turns into one over many bytes
+  // at once, and a lone CR ends it early.
+  constexpr size_t kStretch = 4096;
+  for (size_t from = 0; from < last; from += kStretch) {
+    const size_t to = std::min(last, from + kStretch);
+    unsigned char lone = 0;
+    for (size_t i = from; i < to; ++i)
+      lone |= static_cast<unsigned char>((p[i] == '\r') & (p[i + 1] != '\n'));
+    if (lone != 0) return true;
+  }
+  return p[last] == '\r';
+}
+
 // The editor lines a line read by the BBS takes: one, and one more for
 // each lone CR in it (on DOS the CR of its CR LF is already gone).
 int EditorLinesOf(std::string_view line, bool has_lf, BbsPlatform platform) {
@@ -679,27 +707,39 @@ int FindCompiledArea(dos::File& file, std::string_view name, BbsPlatform platfor
   Compiler older_compiler(AreaSyntax::kArea, name, &older);
   bool file_area = platform == BbsPlatform::kUnix;
   LineCutter cutter{platform};
-  std::string buffer;
+  // The file is read in large blocks into one buffer: bytes [0, filled)
+  // are read, from `at` on not yet looked at. It grows only for a line
+  // longer than itself.
+  constexpr size_t kBlock = 64 * 1024;
+  std::string buffer(kBlock, '\0');
+  size_t filled = 0;
   size_t at = 0;
+  // Whether the bytes read hold a CR that is not one of a CR LF: only then
+  // need each line be searched for one.
+  bool lone_cr = false;
   int number = 1;
   bool end_of_data = false;
   int code = dos::kOk;
-  constexpr size_t kChunk = 16384;
   while (!newer_compiler.done()) {
+    const std::string_view bytes(buffer.data(), filled);
     // The lines both readings pass over, a whole line of one piece at a
     // time without a lone CR: the rest of the file mostly.
-    for (const size_t end = cutter.End(buffer, at); at < end;) {
-      const char* start = buffer.data() + at;
+    for (const size_t end = cutter.End(bytes, at); at < end;) {
+      const char* start = bytes.data() + at;
       const void* lf = std::memchr(start, '\n', end - at);
       if (lf == nullptr) break;
       const std::string_view whole(
           start, static_cast<size_t>(static_cast<const char*>(lf) - start));
       std::string_view body = whole;
       if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
-      if (std::memchr(body.data(), '\r', body.size()) != nullptr) break;
+      if (lone_cr && std::memchr(body.data(), '\r', body.size()) != nullptr) break;
       const std::string_view read = platform == BbsPlatform::kUnix ? whole : body;
-      if (!newer_compiler.PassesOver(read)) break;
-      if (!file_area && !older_compiler.done() && !older_compiler.PassesOver(body)) {
+      // Both readings look first at the same byte: a blank or tab skipped
+      // in one is skipped in the other.
+      const size_t first = FirstNonBlank(body);
+      if (!newer_compiler.PassesOver(read, first)) break;
+      if (!file_area && !older_compiler.done() &&
+          !older_compiler.PassesOver(body, first)) {
         // The older reading must see the line: the newer one has passed it.
         older_compiler.Line(read, number);
         at += whole.size() + 1;
@@ -711,16 +751,19 @@ int FindCompiledArea(dos::File& file, std::string_view name, BbsPlatform platfor
     }
     std::string_view line;
     bool has_lf;
-    if (!cutter.Next(buffer, &at, &line, &has_lf, !end_of_data)) {
+    if (!cutter.Next(bytes, &at, &line, &has_lf, !end_of_data)) {
       if (end_of_data || cutter.ended) break;
       // A whole line must be in the buffer, unless the file ends first.
-      buffer.erase(0, at);
+      std::memmove(buffer.data(), buffer.data() + at, filled - at);
+      filled -= at;
       at = 0;
-      const size_t old_size = buffer.size();
-      buffer.resize(old_size + kChunk);
+      if (filled == buffer.size()) buffer.resize(buffer.size() * 2);
       size_t got = 0;
-      code = dos::Read(file, buffer.data() + old_size, kChunk, &got);
-      buffer.resize(old_size + got);
+      code = dos::Read(file, buffer.data() + filled, buffer.size() - filled, &got);
+      // A CR at the end of what is read may yet be one of a CR LF; it is
+      // taken as lone, which costs only the search.
+      lone_cr = LoneCrIn(std::string_view(buffer.data(), filled + got));
+      filled += got;
       cutter.searched = nullptr;  // new bytes: the 1Ah is looked for again
       if (code != dos::kOk) break;
       if (got == 0) end_of_data = true;

@@ -8,7 +8,6 @@ namespace fileareas {
 namespace {
 
 constexpr size_t kRecordLimit = 1024;
-constexpr size_t kNameLimit = 12;
 
 bool IsSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
@@ -143,7 +142,7 @@ FileListReading ReadFileList(std::string_view bytes) {
     const size_t slash = entry.name.find_last_of("/\\");
     entry.has_path = slash != std::string::npos;
     entry.lookup_name =
-        entry.name.substr(entry.has_path ? slash + 1 : 0).substr(0, kNameLimit);
+        entry.name.substr(entry.has_path ? slash + 1 : 0).substr(0, kFbNameLength);
     if (!entry.has_path)
       for (char& c : entry.lookup_name) c = Upper(c);
     reading.entries.push_back(std::move(entry));
@@ -164,7 +163,7 @@ bool FbFindsInDirectory(const ListEntry& entry, const std::vector<std::string>& 
   const bool wildcard = wanted.find_first_of("*?") != std::string::npos;
   for (const std::string& full : names) {
     const std::string_view name =
-        asked ? std::string_view(full) : std::string_view(full).substr(0, kNameLimit);
+        asked ? std::string_view(full) : std::string_view(full).substr(0, kFbNameLength);
     bool found;
     if (wildcard)
       found = MatchWildcard(wanted, name);
@@ -173,7 +172,7 @@ bool FbFindsInDirectory(const ListEntry& entry, const std::vector<std::string>& 
     else
       found = SameIgnoringCase(name, wanted);
     if (!found) continue;
-    if (found_name != nullptr) *found_name = std::string(name.substr(0, kNameLimit));
+    if (found_name != nullptr) *found_name = std::string(name.substr(0, kFbNameLength));
     return true;
   }
   return false;

@@ -14,6 +14,9 @@
 
 namespace fileareas {
 
+// FB keeps a file name in 12 characters, the DOS 8.3 form.
+constexpr size_t kFbNameLength = 12;
+
 struct ListEntry {
   int line = 0;       // the entry's record, as an editor counts lines
   int last_line = 0;  // its last continuation record, else `line`

@@ -165,17 +165,11 @@ void FinishAtEnd() {
 
 }  // namespace
 
-std::string FoldedPath(std::string_view path) {
-  std::string folded(path);
-  for (char& c : folded)
-    c = static_cast<char>(platform::cp437::FoldCase(static_cast<uint8_t>(c)));
-  return folded;
-}
-
 bool InListDirectory(const std::string& dos_path) {
-  std::string lists = FoldedPath(Absolute(settings::ToolParameters().CdListDir));
+  std::string lists =
+      platform::cp437::FoldCase(Absolute(settings::ToolParameters().CdListDir));
   if (!lists.ends_with('\\')) lists += '\\';
-  const std::string path = FoldedPath(dos_path);
+  const std::string path = platform::cp437::FoldCase(dos_path);
   if (!path.starts_with(lists)) return false;
   std::string_view name = std::string_view(path).substr(lists.size());
   if (name.starts_with('-')) name.remove_prefix(1);

@@ -36,7 +36,5 @@ void FinishOnEnd(bool armed);
 // Whether a DOS path is an area directory directly in CdListDir (its name
 // a number): the only directories the journal's work may remove.
 bool InListDirectory(const std::string& dos_path);
-// A DOS path with its letters folded as DOS compares names.
-std::string FoldedPath(std::string_view path);
 
 }  // namespace fileareas

@@ -137,6 +137,12 @@ uint8_t FoldCase(uint8_t byte) {
   return byte;
 }
 
+std::string FoldCase(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = static_cast<char>(FoldCase(static_cast<uint8_t>(c)));
+  return folded;
+}
+
 std::string UpperAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out)

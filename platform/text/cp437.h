@@ -80,6 +80,8 @@ bool FromUtf8(std::string_view utf8, std::string* cp437);
 // Capital of a letter: a-z and the CP437 letters that have a capital in the
 // code page (ä->Ä, ö->Ö, ü->Ü, é->É, ...). Other bytes stay.
 uint8_t FoldCase(uint8_t byte);
+// A text with FoldCase on each byte: the form in which DOS compares names.
+std::string FoldCase(std::string_view text);
 // The DOS upper-casing of typed answers: a to z only.
 std::string UpperAscii(std::string_view text);
 

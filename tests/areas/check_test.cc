@@ -68,7 +68,16 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 class CheckTest : public AreasScene {
  protected:
-  CheckTest() {
+  // Drive E is a CD's, not trusted: its FILES.BBS is a link to a file off
+  // the drive.
+  CheckTest() : AreasScene("CE") {
+    drives_.MakeDirectory('E', "LINK");
+    std::ofstream(drives_.Top() + "/fremd.bbs") << "FREMD.TXT  nicht von der CD\n";
+    std::filesystem::create_symlink(drives_.Top() + "/fremd.bbs",
+                                    drives_.HostPath('E', "LINK/FILES.BBS"));
+    std::filesystem::create_directory(drives_.Top() + "/fremd");
+    std::filesystem::create_directory_symlink(drives_.Top() + "/fremd",
+                                              drives_.HostPath('E', "OUT"));
     drives_.WriteFile('C', "MAX/FILE/ALLGEM/FILES.BBS",
                       "README.TXT  Liesmich zuerst\r\n");
     drives_.WriteFile('C', "MAX/FILE/ALLGEM/README.TXT", "Hallo");
@@ -158,6 +167,24 @@ std::vector<ControlCase> ControlCases() {
        true,
        {"16: FileList \"C:\\MAX\\File\\Tools\\dateien.bbs\" gibt es nicht: FB baut das "
         "Verzeichnis nicht auf"}},
+      {"a FileList whose link leads off an untrusted drive",
+       "DOS",
+       Replace(kNewerAreas, "File\\Tools\\files.bbs", "E:\\Link\\FILES.BBS"),
+       true,
+       {"16: FileList \"E:\\Link\\FILES.BBS\" führt aus dem Laufwerk hinaus"}},
+      {"a Download whose link leads off an untrusted drive",
+       "DOS",
+       Replace(kNewerAreas, "File\\Allgem\\", "E:\\Out\\"),
+       true,
+       {"8: Download \"E:\\Out\\\": Verzeichnis \"E:\\Out\" führt aus dem Laufwerk "
+        "hinaus"}},
+      {"an Upload whose link leads off an untrusted drive",
+       "DOS",
+       Replace(kOlderAreas, "Upload          File\\Upload\\\nEnd Area\n\n",
+               "Upload          E:\\Out\\\nEnd Area\n\n"),
+       true,
+       {"6: Upload \"E:\\Out\\\": Verzeichnis \"E:\\Out\" führt aus dem Laufwerk "
+        "hinaus"}},
       {"a percent sign inside a Desc",
        "DOS",
        Replace(kNewerAreas, "Werkzeuge", "Werkzeuge 100% frei"),

@@ -198,9 +198,16 @@ TEST(CompiledAreas, TheStreamingLookUpFindsWhatTheWholeFileCompiles) {
   text += "FileArea 2999\n Download SECOND\\\nEnd FileArea\n";
   const std::string older =
       "Area 7\n Download OLD\\\nEnd Area\nArea 7\n Download NEW\\\n";
+  // Older blocks over several of the look-up's reads, CR LF with a lone CR
+  // now and then, so that the reads' ends fall within lines of both kinds.
+  std::string mixed;
+  for (int n = 1; n <= 5000; ++n)
+    mixed += "Area " + std::to_string(n) + "\r\n Download M" + std::to_string(n) +
+             (n % 7 == 0 ? "\\\r Upload U\\\r\n" : "\\\r\n") + "End Area\r\n";
   for (const std::string& bytes :
        {WithLineEnd(text, "\r\n"), WithLineEnd(text, "\n"), WithLineEnd(text, "\r"),
-        WithLineEnd(older, "\r\n"), "FileArea 1\nFileArea 2\nEnd\n" + text,
+        WithLineEnd(older, "\r\n"), mixed + WithLineEnd(older, "\r\n"),
+        "FileArea 1\nFileArea 2\nEnd\n" + text,
         // Nothing after a 1Ah counts on DOS, and the look-up reads no further.
         std::string("Area 3\r\nEnd Area\r\nArea 1\r\n Download X\x1a\\\r\nEnd "
                     "Area\r\nArea 7\r\nEnd Area\r\n")}) {

@@ -311,7 +311,8 @@ TEST_F(UploadTarget, HostileValuesAreToldNotWritten) {
 // error comes.
 TEST_F(UploadTarget, ReadErrorsInTheLookUpLeaveNoFileOpen) {
   std::string ctl = "% many CD areas\r\n";
-  for (int area = 1; area <= 4000; ++area)
+  // Large enough for each of the faults below to fall on a block of its own.
+  for (int area = 1; area <= 20000; ++area)
     ctl += "FileArea " + std::to_string(area) + "\r\n  Download F:\\CD" +
            std::to_string(area) + "\\\r\nEnd FileArea\r\n";
   drives_.WriteFile('C', "MAX/filearea.ctl", ctl);
@@ -320,14 +321,14 @@ TEST_F(UploadTarget, ReadErrorsInTheLookUpLeaveNoFileOpen) {
   for (int skip = 0; skip < 10; ++skip) {
     SCOPED_TRACE("read fault after " + std::to_string(skip) + " reads");
     dos::InjectFault(dos::Operation::kRead, EIO, skip);
-    const platform::ProgramEnded ended = EndOf([&] { FindAreaDirectory(3999, &place); });
+    const platform::ProgramEnded ended = EndOf([&] { FindAreaDirectory(19999, &place); });
     EXPECT_EQ(ended.report, "Runtime error 100 at Read C:\\MAX\\filearea.ctl");
     dos::ClearFaults();
     StartConsole();
   }
   EXPECT_EQ(test_support::OpenDescriptors(), before);
-  EXPECT_EQ(FindAreaDirectory(3999, &place), AreaLookup::kFound);
-  EXPECT_EQ(place.directory, "F:\\CD3999\\");
+  EXPECT_EQ(FindAreaDirectory(19999, &place), AreaLookup::kFound);
+  EXPECT_EQ(place.directory, "F:\\CD19999\\");
 }
 
 }  // namespace
