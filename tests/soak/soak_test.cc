@@ -245,7 +245,8 @@ TEST_F(Soak, RandomImportsUndosUploadsAndDownloadsEndedBySignalsKeepTheBbsWhole)
       signals.push_back(signal_or_none(30));
     }
     if (menu.session) menu.session->SendKeys("\r");
-    usleep(pick(0, 15000));
+    // Half the moments early, where a small upload or an undo still runs.
+    usleep(chance(50) ? pick(0, 2000) : pick(0, 15000));
     bool killed = false;
     for (size_t i = 0; i < children.size(); ++i)
       if (signals[i] != 0) {
