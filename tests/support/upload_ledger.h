@@ -33,7 +33,8 @@ class UploadLedger {
   // A new source of that size and its description; its name is unique in
   // the run, so that no upload meets a file of another.
   std::string NewSource(size_t size) {
-    const std::string name = "U" + std::to_string(1000000 + ++made_) + ".DAT";
+    std::string name = "U";
+    name.append(std::to_string(1000000 + ++made_)).append(".DAT");
     std::string text;
     text.reserve(size + 40);
     for (size_t line = 0; text.size() < size; ++line)
