@@ -18,7 +18,7 @@ CMAKE_ARGS ?=
 BUILD_PACKAGES = cmake g++ make libarchive-dev zlib1g-dev libbz2-dev liblzma-dev libzstd-dev \
                  nettle-dev
 PACKAGES = $(BUILD_PACKAGES) pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
-           groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev lintian locales
+           groff-base dosbox nasm clang libclang-rt-14-dev valgrind dpkg-dev lintian locales patch
 
 # What the benchmarks' references need besides, and strace for their counts of
 # system calls and writes.

@@ -223,7 +223,7 @@ int RunAdd(const Invocation& invocation, Output* output) {
       return refuse(target.list_path + " kann nicht gelesen werden (DOS-Fehler " +
                         std::to_string(code) + ").",
                     2);
-    output->out += UnifiedDiff(target.list_path, before, after);
+    output->diff += UnifiedDiff(target.list_path, before, after);
     for (const Upload& upload : uploads)
       output->out += "Kopieren: " + dos::PlaceOf("", upload.source).substr(1) + " -> " +
                      target.directory + upload.name + "\n";
@@ -232,14 +232,15 @@ int RunAdd(const Invocation& invocation, Output* output) {
 
   for (const Upload& upload : uploads) {
     const std::string copy = target.directory + upload.name;
-    switch (fileareas::CopyWhole(upload.source, copy)) {
-      case fileareas::CopyOutcome::kCopied:
+    switch (fileareas::CopyWhole(upload.source, copy).result) {
+      case fileareas::CopyResult::kCopied:
+      case fileareas::CopyResult::kLeft:  // no dialogue here to leave
         break;
-      case fileareas::CopyOutcome::kSourceUnreadable:
+      case fileareas::CopyResult::kSourceUnreadable:
         return refuse(dos::PlaceOf("", upload.source).substr(1) +
                           " kann nicht gelesen werden; nicht kopiert.",
                       2);
-      case fileareas::CopyOutcome::kTargetFull:
+      case fileareas::CopyResult::kTargetFull:
         return refuse("Ziellaufwerk voll: " + copy + " nicht kopiert."_cp, 2);
     }
     std::string place;

@@ -20,15 +20,6 @@ using namespace platform::literals;
 
 namespace {
 
-// The names of the directory's ordinary files, in name order; false when
-// it cannot be read.
-bool DirectoryNames(const std::string& directory, std::vector<std::string>* names) {
-  std::vector<dos::DirectoryEntry> entries;
-  if (dos::FindEntries(directory + "*.*", 0, &entries) != dos::kOk) return false;
-  for (const dos::DirectoryEntry& entry : entries) names->push_back(entry.name);
-  return true;
-}
-
 // One area adopted: its lines made under the list's lock.
 struct Adoption {
   const AreaTarget* target;
@@ -84,7 +75,10 @@ int RunAdopt(const Invocation& invocation, Output* output) {
   for (const AreaTarget& target : targets) {
     if (!done.insert(target.list_path + "|" + target.directory).second) continue;
     Adoption adoption{&target, {}, {}, {}, {}};
-    if (!DirectoryNames(target.directory, &adoption.directory)) continue;
+    // The directory's ordinary files in name order; one that cannot be read
+    // adopts nothing.
+    if (dos::FindFileNames(target.directory + "*.*", &adoption.directory) != dos::kOk)
+      continue;
     const BlockMaker make = [&adoption](const std::string& bytes) {
       return adoption.Block(bytes);
     };
@@ -98,7 +92,7 @@ int RunAdopt(const Invocation& invocation, Output* output) {
         status = 2;
         continue;
       }
-      output->out += UnifiedDiff(target.list_path, before, after);
+      output->diff += UnifiedDiff(target.list_path, before, after);
     } else {
       std::string place;
       if (int code = AppendUnderListLock(target.list_path, make, &place);

@@ -178,16 +178,16 @@ bool DirectoryNames(const AreaSurvey& survey, BbsPlatform platform,
   if (survey.download_host.empty()) return false;
   std::string spelled = Look(survey.download_path).spelled;
   if (spelled.back() != '\\') spelled += '\\';
-  std::vector<dos::DirectoryEntry> entries;
-  if (dos::FindEntries(spelled + "*.*", 0, &entries) != dos::kOk) return false;
-  for (const dos::DirectoryEntry& entry : entries) {
-    names->push_back(entry.name);
+  if (dos::FindFileNames(spelled + "*.*", names) != dos::kOk) return false;
+  for (const std::string& name : *names) {
     // DOS finds the list in any case; the Unix port's FB opens files.bbs
     // by that name.
     if (spelled_list->empty() &&
-        (platform == BbsPlatform::kUnix ? entry.name == fileareas::NewListName()
-                                        : Folded(entry.name) == "FILES.BBS"))
-      *spelled_list = spelled + entry.name;
+        (platform == BbsPlatform::kUnix ? name == fileareas::NewListName()
+                                        : Folded(name) == "FILES.BBS")) {
+      *spelled_list = spelled + name;
+      break;
+    }
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // The one reading of filearea.ctl that every command starts from.
 #include "areas/control_file_load.h"
 
+#include "areas/settings.h"
 #include "fileareas/bbs_layout.h"
 #include "fileareas/whole_file.h"
 #include "platform/dos/dos.h"
@@ -32,8 +33,9 @@ bool LoadControlFile(Output* output, ControlFile* file) {
   std::string bytes;
   int error = ReadUnderImportLock(path, &bytes);
   if (error != dos::kOk) {
-    output->err += "caldern-areas: " + path + " kann nicht gelesen werden (DOS-Fehler " +
-                   std::to_string(error) + ").\n";
+    output->err += "caldern-areas: " + NamedWithHostPath(path) +
+                   " kann nicht gelesen werden (DOS-Fehler " + std::to_string(error) +
+                   ").\n";
     return false;
   }
   *file = ReadControlFile(bytes, fileareas::CurrentBbsPlatform());

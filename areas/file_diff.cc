@@ -29,12 +29,10 @@ std::vector<std::string_view> Lines(std::string_view text) {
 }
 
 void AppendLine(char mark, std::string_view line, std::string* out) {
-  size_t length = line.size();
-  while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
   *out += mark;
-  *out += line.substr(0, length);
-  *out += '\n';
-  if (length == line.size()) *out += "\\ No newline at end of file\n";
+  *out += line;
+  if (!line.ends_with('\n') && !line.ends_with('\r'))
+    *out += "\n\\ No newline at end of file\n";
 }
 
 // "start,count" of a hunk side; an empty side names the line before it.
@@ -43,6 +41,17 @@ std::string Range(size_t first, size_t count) {
 }
 
 }  // namespace
+
+std::string DiffForTerminal(const std::string& diff) {
+  std::string shown;
+  for (std::string_view line : Lines(diff)) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+      line.remove_suffix(1);
+    shown += line;
+    shown += '\n';
+  }
+  return shown;
+}
 
 std::string UnifiedDiff(const std::string& name, const std::string& before,
                         const std::string& after) {

@@ -55,6 +55,20 @@ bool Answers(const Invocation& invocation, fileareas::SharedAnswers* answers,
   answers->access = fileareas::Cut(access, 20);
   if (answers->access.empty()) answers->access = "NORMAL";
   answers->upload_path = fileareas::Cut(upload, 255);
+  // What the dialogue asks again is refused here, before anything is read.
+  for (const auto& [option, value] : {std::pair{"--info", answers->info_prefix},
+                                      std::pair{"--access", *invocation.access}}) {
+    if (std::string problem = fileareas::CutCharacterProblem(value); !problem.empty()) {
+      *message = std::string(option) + ": " + problem +
+                 " Der Compiler des BBS schneidet den Wert dort ab.";
+      return false;
+    }
+  }
+  if (std::string problem = fileareas::UploadPathProblem(answers->upload_path, 255);
+      !problem.empty()) {
+    *message = "--upload: " + problem;
+    return false;
+  }
   return true;
 }
 
@@ -130,7 +144,7 @@ int DryRun(const std::vector<std::string>& directories,
   }
   if (!planned.empty()) {
     const std::string after = before.substr(0, static_cast<size_t>(position)) + appended;
-    output->out += UnifiedDiff(ctl_path, before, after);
+    output->diff = UnifiedDiff(ctl_path, before, after);
   }
   for (const fileareas::AreaBlock& block : planned) {
     const std::string list_directory =

@@ -155,7 +155,21 @@ const char* UsageText() {
          "                         [--par DATEI]\n"
          "       caldern-areas adopt [--area N] [--dry-run] [--par DATEI]\n"
          "       caldern-areas describe NAME < ARCHIV\n"
-         "       caldern-areas --help | --version\n";
+         "       caldern-areas --help | --version\n"
+         "\n"
+         "Die Dateibereiche eines Maximus-BBS von der Shell aus, ohne Terminal und\n"
+         "ohne Frage: check pr\x81"
+         "ft filearea.ctl und seine Listen, wie das BBS sie\n"
+         "liest; list zeigt jede Area; import legt aus den Listen einer CD-ROM neue\n"
+         "Areas an wie Wahl A des Men\x81s; undo nimmt den letzten Import zur\x81"
+         "ck;\n"
+         "add kopiert Dateien in eine Area und tr\x84gt sie in ihre Liste ein; adopt\n"
+         "tr\x84gt ein, was schon in einer Area liegt; describe zeigt die Beschreibung\n"
+         "eines Archivs.\n"
+         "  --help     diese Hilfe\n"
+         "  --version  Name und Version\n"
+         "\n"
+         "Mehr in der Handbuchseite: man caldern-areas\n";
 }
 
 }  // namespace areas

@@ -42,8 +42,8 @@ struct Invocation {
 bool ParseInvocation(const std::vector<std::string>& arguments, Invocation* invocation,
                      std::string* reason);
 
-// The usage, for --help on standard output and for a wrong line on
-// standard error.
+// The usage with what the program does and its manual page (CP437), for
+// --help on standard output and for a wrong line on standard error.
 const char* UsageText();
 
 }  // namespace areas

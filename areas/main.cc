@@ -8,17 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "areas/file_diff.h"
 #include "areas/run.h"
+#include "platform/exec/programs.h"
 #include "platform/process/program_end.h"
 #include "platform/process/signals.h"
 
 namespace {
 
 // False when the stream did not take it all (a full disk, a closed pipe).
+bool WriteBytes(std::FILE* stream, const std::string& bytes) {
+  const size_t put = std::fwrite(bytes.data(), 1, bytes.size(), stream);
+  return std::fflush(stream) == 0 && put == bytes.size() && !std::ferror(stream);
+}
+
 bool WriteAll(std::FILE* stream, const std::string& cp437) {
-  const std::string utf8 = areas::TerminalText(cp437);
-  const size_t put = std::fwrite(utf8.data(), 1, utf8.size(), stream);
-  return std::fflush(stream) == 0 && put == utf8.size() && !std::ferror(stream);
+  return WriteBytes(stream, areas::TerminalText(cp437));
 }
 
 }  // namespace
@@ -36,8 +41,12 @@ int main(int argc, char** argv) {
   platform::signals::InstallHandlers();
   areas::Output output;
   const int status = areas::Run(std::vector<std::string>(argv + 1, argv + argc), &output);
-  // Output that is lost is a failure a cron job must see.
-  const bool written = WriteAll(stdout, output.out);
+  // A diff into a file or a pipe is for patch: the control file's own
+  // bytes. Output that is lost is a failure a cron job must see.
+  const bool diff_written = platform::programs::StandardOutputIsTerminal()
+                                ? WriteAll(stdout, areas::DiffForTerminal(output.diff))
+                                : WriteBytes(stdout, output.diff);
+  const bool written = diff_written && WriteAll(stdout, output.out);
   if (!written)
     output.err += "caldern-areas: die Ausgabe kann nicht geschrieben werden (" +
                   std::string(std::strerror(errno)) + ").\n";

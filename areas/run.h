@@ -11,6 +11,9 @@ namespace areas {
 struct Output {
   std::string out;
   std::string err;
+  // The diffs of a dry run (import, add, adopt), in the files' own bytes
+  // and line ends; written before `out`, as they are into a file or pipe.
+  std::string diff;
 };
 
 // Statuses: 0 done (check: no finding), 1 check's findings, a refused undo

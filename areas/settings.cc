@@ -36,6 +36,18 @@ bool DosPathOfArgument(const std::string& argument, std::string* dos_path) {
   return dos::DosPathOfHost(host, dos_path);
 }
 
+std::string NamedWithHostPath(const std::string& dos_path) {
+  std::string named = dos::PlaceOf("", dos_path).substr(1);
+  // The host path of a missing file is that of its name in the directory
+  // that is there, as a create would take it.
+  std::string host, shown;
+  if ((dos::Resolve(dos_path, &host) == dos::kOk ||
+       dos::ResolveForCreate(dos_path, &host) == dos::kOk) &&
+      platform::cp437::FromUtf8(host, &shown))
+    named += " (" + shown + ")";
+  return named;
+}
+
 bool LoadSettings(const std::optional<std::string>& par_file, std::string* message) {
   std::string path = "CALDERN.PAR";
   if (par_file && !DosPathOfArgument(*par_file, &path)) {
@@ -44,14 +56,13 @@ bool LoadSettings(const std::optional<std::string>& par_file, std::string* messa
   }
   const int error = settings::ReadParameterFileIfReadable(path);
   if (error == dos::kFileNotFound || error == dos::kPathNotFound) {
-    *message = dos::PlaceOf("", path).substr(1) +
+    *message = NamedWithHostPath(path) +
                " nicht gefunden. caldern oder caldinst legen die Datei an."_cp;
     return false;
   }
   if (error != dos::kOk) {
-    *message = dos::PlaceOf("", path).substr(1) +
-               " kann nicht gelesen werden (DOS-Fehler "_cp + std::to_string(error) +
-               ").";
+    *message = NamedWithHostPath(path) + " kann nicht gelesen werden (DOS-Fehler "_cp +
+               std::to_string(error) + ").";
     return false;
   }
   if (settings::ToolParameters().MaxDir.empty()) {

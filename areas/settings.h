@@ -20,4 +20,9 @@ bool LoadSettings(const std::optional<std::string>& par_file, std::string* messa
 // that holds it. False when no drive holds it.
 bool DosPathOfArgument(const std::string& argument, std::string* dos_path);
 
+// A file as a message names it (CP437): its absolute DOS path and, where
+// the drives take it to one, the host path tried, "C:\MAX\CALDERN.PAR
+// (/srv/bbs/MAX/CALDERN.PAR)".
+std::string NamedWithHostPath(const std::string& dos_path);
+
 }  // namespace areas

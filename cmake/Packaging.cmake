@@ -2,8 +2,9 @@
 #   cmake --build build && (cd build && cpack -G DEB)
 # The shared-library dependencies come from dpkg-shlibdeps; DOSBox, which
 # caldern-comspec runs DOS programs in, is recommended, not required.
-# /usr/share/doc/caldern holds the copyright, the changelog, the README and
-# the demo BBS; lintian finds nothing to report in the package.
+# /usr/share/doc/caldern holds the copyright, the changelog and the README;
+# /usr/share/caldern/demo the demo BBS with the scripts that lay it out and
+# start it; lintian finds nothing to report in the package.
 
 # The one place that names the maintainer: the package's field, the
 # changelog's signature and the copyright's contact.
@@ -46,14 +47,17 @@ add_custom_command(OUTPUT ${packaging}/changelog.gz
                    DEPENDS ${packaging}/changelog VERBATIM)
 add_custom_target(caldern_changelog ALL DEPENDS ${packaging}/changelog.gz)
 install(FILES ${packaging}/copyright ${packaging}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
+              ${CMAKE_SOURCE_DIR}/HACKING.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The demo BBS as documentation: its drives and the stand-in of SILT, FB
-# and MAX, all as plain files (demo/setup-demo lays them out from a source
-# tree).
+# The demo BBS as the source tree holds it, so that run-demo lays it out
+# for the installed programs and starts it:
+#   /usr/share/caldern/demo/run-demo /usr ~/caldern-demo
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/demo/disk ${CMAKE_SOURCE_DIR}/demo/cdrom
-                  ${CMAKE_SOURCE_DIR}/demo/floppy
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/demo)
-install(FILES ${CMAKE_SOURCE_DIR}/demo/standin DESTINATION ${CMAKE_INSTALL_DOCDIR}/demo)
+                  ${CMAKE_SOURCE_DIR}/demo/floppy ${CMAKE_SOURCE_DIR}/demo/unx
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/caldern/demo USE_SOURCE_PERMISSIONS)
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/demo/standin ${CMAKE_SOURCE_DIR}/demo/standin-unx
+                 ${CMAKE_SOURCE_DIR}/demo/setup-demo ${CMAKE_SOURCE_DIR}/demo/run-demo
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/caldern/demo)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME caldern)
 

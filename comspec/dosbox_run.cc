@@ -5,12 +5,12 @@
 #include <signal.h>
 
 #include "comspec/command_line.h"
-#include "comspec/display_choice.h"
 #include "comspec/dosbox.h"
 #include "comspec/messages.h"
 #include "comspec/output_screen.h"
 #include "comspec/program_search.h"
 #include "platform/dos/dos.h"
+#include "platform/exec/display_choice.h"
 #include "platform/exec/programs.h"
 #include "platform/exec/programs_terminal.h"
 #include "platform/process/environment.h"
@@ -68,7 +68,8 @@ bool JobFor(const FoundProgram& program, const std::string& command, DosboxJob* 
   job->program = program.dos_path;
   job->tail = TailAfterFirstWord(command);
   job->batch = platform::cp437::UpperAscii(program.host_path).ends_with(".BAT");
-  job->headless = !DisplayAnswers(platform::GetEnvironment("DISPLAY").value_or(""));
+  job->headless = !platform::programs::DisplayAnswers(
+      platform::GetEnvironment("DISPLAY").value_or(""));
   return true;
 }
 
@@ -168,6 +169,14 @@ int RunInDosbox(const FoundProgram& program, const std::string& command) {
   // Keys typed while DOSBox runs would scribble over the screen.
   platform::programs::HideTypedKeys();
   Announce(Announcement(job));
+  // Without a window nothing the sysop types reaches the program: a program
+  // that waits for a key would look hung.
+  int rows_in_use = 1;
+  if (job.headless && platform::programs::AtTerminal()) {
+    platform::programs::WriteStandardOutput(
+        "Ohne Fenster: Tasten erreichen das Programm nicht. Beenden mit Ctrl+C.\n");
+    rows_in_use = 2;
+  }
   int dosbox_status = 0;
   int error = platform::programs::RunAndWait(request, &dosbox_status);
   platform::programs::RestoreTypedKeys();
@@ -199,7 +208,7 @@ int RunInDosbox(const FoundProgram& program, const std::string& command) {
         "caldern-comspec: DOSBox endete, bevor das DOS-Programm zu Ende lief."_cp);
     shown += '\n';
   }
-  ShowOutput(shown, 1);
+  ShowOutput(shown, rows_in_use);
   EndByAWatchedSignal();
   const bool ended_by_ctrl_c = platform::programs::WatchedSignal() == SIGINT;
   platform::programs::EndSignalWatch();

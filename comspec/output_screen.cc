@@ -32,10 +32,11 @@ std::string_view NextLine(std::string_view text, size_t* position) {
 
 // Each page goes out in one write with the wait's prompt on its last row.
 // ENTER is not echoed: after it the prompt's row is erased and takes the
-// next page's first line.
+// next page's first line. q leaves the pages there: the output's end is
+// what the sysop wants to read then, so the last page is shown.
 bool ShowPaged(std::string_view text, int rows_in_use, int rows, int columns) {
   const std::string prompt =
-      platform::cp437::ToUtf8("--- Weiter mit ENTER: nächste Seite ---"_cp);
+      platform::cp437::ToUtf8("--- Weiter mit ENTER: nächste Seite, q: Ende ---"_cp);
   std::vector<std::string_view> pages =
       Pages(text, rows - rows_in_use - 1, rows - 1, columns);
   for (size_t i = 0; i < pages.size(); ++i) {
@@ -45,7 +46,9 @@ bool ShowPaged(std::string_view text, int rows_in_use, int rows, int columns) {
     if (last && !text.ends_with('\n')) screen += '\n';
     if (!last) screen += prompt;
     platform::programs::WriteStandardOutput(screen);
-    if (!last && !platform::programs::WaitForLine()) return false;
+    bool quit = false;
+    if (!last && !platform::programs::WaitForLine(&quit)) return false;
+    if (quit) i = pages.size() - 2;  // on to the last page
   }
   // The last page may fill its rows: the wait takes the last row alone.
   return WaitForEnter(false);

@@ -100,11 +100,10 @@ void MakeListDirectory(const std::string& here, int number) {
 bool CreateArea(dos::File& file_area_ctl, const std::string& here, const AreaBlock& block,
                 const std::string& text, const std::string& cd_directory) {
   MakeListDirectory(here, block.Number);
-  CopyFile(cd_directory + "FILES.BBS", block.ListPath);
-  if (CopyFailed()) return false;
-  uint64_t size = 0, checksum = 0;
-  if (LastCopyChecksum(&size, &checksum))
-    JournalCopiedList(block.ListPath, size, checksum);
+  const CopyReport copy = CopyFile(cd_directory + "FILES.BBS", block.ListPath);
+  if (copy.result != CopyResult::kCopied) return false;
+  if (copy.bytes_known)
+    JournalCopiedList(block.ListPath, copy.size, copy.checksum);
   else
     JournalList(block.ListPath);
   if (int code = dos::AppendBlock(file_area_ctl, text); code != dos::kOk)
@@ -295,7 +294,6 @@ ImportReport MakeCdAreas(const std::vector<std::string>& directories,
   FinishOnEnd(false);
   if (int code = dos::Close(file_area_ctl); code != dos::kOk)
     platform::RuntimeError(code, platform::dos::PlaceOf("Close", ctl_path));
-  SetCopyFailed(false);
   report.made = true;
   return report;
 }

@@ -3,6 +3,7 @@
 #include "fileareas/cd_dialogue.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "fileareas/cd_range.h"
@@ -11,6 +12,7 @@
 #include "fileareas/text_fields.h"
 #include "platform/console/console.h"
 #include "platform/text/cp437.h"
+#include "settings/file_checks.h"
 #include "toolkit/number_question.h"
 
 namespace fileareas {
@@ -18,6 +20,10 @@ namespace console = platform::console;
 using namespace platform::literals;
 
 namespace {
+
+// Long answers are shown by their start, so that the message with its wait
+// for ENTER stays on the row.
+constexpr size_t kShownPath = 25;
 
 constexpr std::string_view kFirstAreaPrompt =
     " Ab welcher AREA -Nr. soll die CD-Liste beginnen?: ";
@@ -65,13 +71,41 @@ bool AskFirstArea(int areas, int16_t* first) {
   }
 }
 
-bool AskField(size_t limit, std::string* field) {
-  if (!AskImportLine(field)) return false;
-  *field = Cut(*field, limit);
+// One line answer, asked at the cursor's row until `problem` finds nothing
+// wrong with it (the message on the tools' row, ENTER, the rows the answer
+// took cleared and the prompt written anew); the message then goes.
+bool AskField(std::string_view prompt, size_t limit,
+              const std::function<std::string(const std::string&)>& problem,
+              std::string* field) {
+  const int row = console::CursorRow();
+  console::Write(prompt);
+  for (;;) {
+    if (!AskImportLine(field)) return false;
+    *field = Cut(*field, limit);
+    const std::string message = problem(*field);
+    if (message.empty()) break;
+    if (!TellAndWait(message + " <ENTER> für weiter..."_cp)) return false;
+    ClearRows(row, std::min(console::CursorRow(), kPromptRow - 1));
+    console::GoTo(1, row);
+    console::Write(prompt);
+  }
+  const int column = console::CursorColumn(), after = console::CursorRow();
+  ClearPromptRow();
+  console::GoTo(column, after);
   return true;
 }
 
 }  // namespace
+
+std::string CutCharacterProblem(std::string_view value) {
+  return HasCutCharacter(value) ? "Bitte ohne % und ;!" : "";
+}
+
+std::string UploadPathProblem(std::string_view path, size_t shown) {
+  // An empty path names no Upload directory and is taken.
+  if (path.empty() || settings::DirectoryExists(path)) return "";
+  return "Directory \"" + Cut(path, shown) + "\" gibt es nicht!";
+}
 
 bool AskSharedAnswers(int areas, SharedAnswers* answers) {
   console::ClearWindow();
@@ -84,8 +118,11 @@ bool AskSharedAnswers(int areas, SharedAnswers* answers) {
 
   console::NewLine();
   console::NewLine();
-  console::Write(" Was soll der FileInfo vorangestellt werden   ?: ");
-  if (!AskField(15, &answers->info_prefix)) return false;
+  if (!AskField(
+          " Was soll der FileInfo vorangestellt werden   ?: ", 15,
+          [](const std::string& value) { return CutCharacterProblem(value); },
+          &answers->info_prefix))
+    return false;
   answers->info_prefix = platform::cp437::UpperAscii(answers->info_prefix);
 
   console::NewLine();
@@ -94,14 +131,20 @@ bool AskSharedAnswers(int areas, SharedAnswers* answers) {
       " Mögliche Zugriffsformen sind: Sysop,AsstSysop,Clerk,Extra,Favored,Privil"_cp);
   console::WriteLine(
       "                              Worthy,Normal,Limited,Disgrace,Twit       ");
-  console::Write(" Wer soll Zugriff haben (ENTER=NORMAL)          ?: ");
-  if (!AskField(20, &answers->access)) return false;
+  if (!AskField(
+          " Wer soll Zugriff haben (ENTER=NORMAL)          ?: ", 20,
+          [](const std::string& value) { return CutCharacterProblem(value); },
+          &answers->access))
+    return false;
   if (answers->access.empty()) answers->access = "NORMAL";
 
   console::NewLine();
   console::NewLine();
-  console::Write(" Wie lautet der Upload-Pfad (z.B. C:\\MAX\\ )     ?: ");
-  if (!AskField(255, &answers->upload_path)) return false;
+  if (!AskField(
+          " Wie lautet der Upload-Pfad (z.B. C:\\MAX\\ )     ?: ", 255,
+          [](const std::string& path) { return UploadPathProblem(path, kShownPath); },
+          &answers->upload_path))
+    return false;
   console::NewLine();
   console::NewLine();
   return true;

@@ -17,9 +17,19 @@ struct SharedAnswers {
 
 // Asks the four answers for an import of `areas` new areas. A first area
 // number that is no whole number, lies outside -32768..32767 or gives a
-// range that does not fit (AreaRangeConflict) is told on the tools' row,
-// ENTER is waited for, and it is asked again. False when the sysop left
-// with ESC at a question or at such a wait: nothing is written.
+// range that does not fit (AreaRangeConflict), a FileInfo prefix or access
+// level with % or ;, and an upload path whose directory does not exist are
+// told on the tools' row, ENTER is waited for, and the answer is asked
+// again. False when the sysop left with ESC at a question or at such a
+// wait: nothing is written.
 bool AskSharedAnswers(int areas, SharedAnswers* answers);
+
+// Why a shared answer cannot go into the blocks, as a sentence (CP437, no
+// wait for ENTER); empty when it can. A FileInfo prefix or access level
+// with % or ;, which the BBS's compiler cuts there in either syntax; an
+// upload path (not empty) whose directory does not exist, shown by its
+// first `shown` characters.
+std::string CutCharacterProblem(std::string_view value);
+std::string UploadPathProblem(std::string_view path, size_t shown);
 
 }  // namespace fileareas

@@ -1,4 +1,4 @@
-// The one file copy of the file-area tools and its failure flag.
+// The one file copy of the file-area tools and what became of it.
 //
 // The first 128 KB block is read and written by the program (a file list
 // is whole in it); beyond it the kernel copies the bytes itself where it
@@ -34,15 +34,6 @@ namespace {
 constexpr size_t kPathLimit = 255;
 constexpr size_t kBlockBytes = size_t{128} << 10;
 
-bool copy_failed = false;
-
-// The last copy's bytes when they all passed through the program.
-struct CopiedBytes {
-  bool known = false;
-  uint64_t size = 0;
-  uint64_t checksum = 0;
-} last_copy;
-
 const std::string& CannotCopyMessage() {
   static const std::string text =
       "Kopieren unmöglich! Wahrscheinlich falsche Eingabe! <ENTER> für weiter..."_cp;
@@ -57,35 +48,22 @@ const std::string& TargetFullMessage() {
 
 }  // namespace
 
-bool CopyFailed() {
-  return copy_failed;
-}
-bool LastCopyChecksum(uint64_t* size, uint64_t* checksum) {
-  *size = last_copy.size;
-  *checksum = last_copy.checksum;
-  return last_copy.known;
-}
-void SetCopyFailed(bool failed) {
-  copy_failed = failed;
-}
-
-CopyOutcome CopyWhole(std::string_view source_path, std::string_view target_path) {
+CopyReport CopyWhole(std::string_view source_path, std::string_view target_path) {
   const std::string source_name = Cut(source_path, kPathLimit);
   const std::string target_name = Cut(target_path, kPathLimit);
-  last_copy = CopiedBytes{};
 
   // Each path is resolved once, by its open; the reports name the file as
   // the open took it. The files close on every way out, also when a
   // run-time error ends the copy (a partial copy removed with them).
   dos::File source;
   if (dos::OpenForReading(source_name, &source) != dos::kOk)
-    return CopyOutcome::kSourceUnreadable;
+    return {.result = CopyResult::kSourceUnreadable};
   dos::File target;
   if (int code = dos::CreateReplacement(target_name, &target, &source); code != dos::kOk)
     platform::RuntimeError(code, dos::PlaceOf("Create", target_name));
   // The target is the source itself (a download into the area it comes
   // from): the file is already where it should be.
-  if (target.fd < 0) return CopyOutcome::kCopied;
+  if (target.fd < 0) return {.result = CopyResult::kCopied};
 
   // The first block is read here: a file list fits in it whole, its end is
   // found by the next read, and its checksum costs the journal nothing. A
@@ -110,15 +88,18 @@ CopyOutcome CopyWhole(std::string_view source_path, std::string_view target_path
   auto full = [&] {
     dos::Close(source);
     dos::DiscardReplacement(target);
-    return CopyOutcome::kTargetFull;
+    return CopyReport{.result = CopyResult::kTargetFull};
   };
   size_t first = read(0);
   size_t more = first > 0 && first < block.size() ? read(first) : 0;
-  CopiedBytes copied;
-  if (first < block.size() && more == 0)
-    copied = CopiedBytes{true, first, Checksum(std::string_view(block.data(), first))};
+  CopyReport copied{.result = CopyResult::kCopied};
+  if (first < block.size() && more == 0) {
+    copied.bytes_known = true;
+    copied.size = first;
+    copied.checksum = Checksum(std::string_view(block.data(), first));
+  }
   if (!write(first + more)) return full();
-  if (!copied.known) {
+  if (!copied.bytes_known) {
     const dos::KernelCopy kernel = dos::CopyInKernel(source, target);
     if (kernel == dos::KernelCopy::kTargetFull) return full();
     while (kernel == dos::KernelCopy::kNotTaken) {
@@ -134,26 +115,19 @@ CopyOutcome CopyWhole(std::string_view source_path, std::string_view target_path
   // same, as every unhandled failure is.
   if (source_closed != dos::kOk)
     platform::RuntimeError(source_closed, dos::PlaceOf("Close", source));
-  last_copy = copied;
-  return CopyOutcome::kCopied;
+  return copied;
 }
 
-void CopyFile(std::string_view source_path, std::string_view target_path) {
+CopyReport CopyFile(std::string_view source_path, std::string_view target_path) {
   // What the sysop was told ("Kopieren von ... nach ... !") stands on the
   // screen before a copy that may take a while begins.
   console::Flush();
-  switch (CopyWhole(source_path, target_path)) {
-    case CopyOutcome::kCopied:
-      copy_failed = false;
-      return;
-    case CopyOutcome::kSourceUnreadable:
-      ShowAndWaitForEnter(CannotCopyMessage());
-      break;
-    case CopyOutcome::kTargetFull:
-      ShowAndWaitForEnter(TargetFullMessage());
-      break;
-  }
-  copy_failed = true;
+  const CopyReport report = CopyWhole(source_path, target_path);
+  if (report.result == CopyResult::kSourceUnreadable)
+    ShowAndWaitForEnter(CannotCopyMessage());
+  else if (report.result == CopyResult::kTargetFull)
+    ShowAndWaitForEnter(TargetFullMessage());
+  return report;
 }
 
 }  // namespace fileareas

@@ -1,7 +1,6 @@
 // The local upload of menu choice C: a file copied into a file area chosen
 // by its number and recorded in the list the BBS reads for that area (its
-// FileList, else FILES.BBS in its directory). Its result is CopyFailed,
-// which tells the menu whether FB runs.
+// FileList, else FILES.BBS in its directory).
 #include "fileareas/local_upload.h"
 
 #include <optional>
@@ -81,11 +80,15 @@ std::string UploadProblem(int16_t area, AreaPlace* place) {
     case AreaLookup::kOtherCase:
       return name + ": Pfad nur in anderer Schreibweise da!";
   }
-  const std::string read_only = name + " ist schreibgeschützt (CD-ROM)!"_cp;
-  if (place->cd_area) return read_only;
+  // "(CD-ROM)" only where it is one: a Type CD area or a drive mounted
+  // read-only; a hard disk's directory without write access is read-only.
+  const std::string on_cd = name + " ist schreibgeschützt (CD-ROM)!"_cp;
+  if (place->cd_area) return on_cd;
   bool writable = false;
-  if (dos::IsWritableDirectory(place->directory, &writable) != dos::kOk)
+  bool cd_drive = false;
+  if (dos::IsWritableDirectory(place->directory, &writable, &cd_drive) != dos::kOk)
     return Missing(place->directory);
+  const std::string read_only = cd_drive ? on_cd : name + " ist schreibgeschützt!"_cp;
   if (!writable) return read_only;
   // The list: one that is there must take the line, else its directory
   // must take a new list.
@@ -102,60 +105,61 @@ std::string UploadProblem(int16_t area, AreaPlace* place) {
   return writable ? "" : read_only;
 }
 
+// The area asked until the look-up takes it. Whatever the look-up refuses
+// is told on row 21 and, after ENTER, the number is asked again; the file
+// and the description stay as answered. False when ESC leaves.
+bool AskArea(AreaPlace* place) {
+  // The first prompt is written over the row without clearing it: the end
+  // of a long description stays visible behind it. Asked again after a
+  // message, the row is cleared first.
+  bool again = false;
+  for (;;) {
+    const std::optional<int> number = toolkit::AskWholeNumber({
+        .ask =
+            [&again] {
+              if (again) ClearPromptRow();
+              again = true;
+              WriteOnPromptRow("In welche Filearea soll das File  (z.B.: 3 ) : ");
+            },
+        .tell = ShowOnClearedRow,
+    });
+    if (!number) return false;
+    const std::string problem = UploadProblem(static_cast<int16_t>(*number), place);
+    if (problem.empty()) return true;
+    if (!TellAndWait(problem + " <ENTER> für weiter..."_cp)) return false;
+  }
+}
+
 }  // namespace
 
-void LocalUpload() {
-  // ESC at any question leaves with nothing copied or written; CopyFailed
-  // then reads true, so the menu runs no FB for it.
-  SetCopyFailed(true);
+CopyResult LocalUpload() {
   if (const std::string missing = MissingPrefixDirectory("etc"); !missing.empty()) {
     ShowAndWaitForEnter(missing + " <ENTER> f\x81r weiter...");
-    return;
+    return CopyResult::kLeft;
   }
   const std::optional<std::string> source = AskSource();
-  if (!source) return;
+  if (!source) return CopyResult::kLeft;
   const std::string file_name = UploadFileName(*source);
 
   WriteOnPromptRow(std::string(67, ' '));
   WriteOnPromptRow("Beschreib.: ");
   const std::optional<std::string> described = console::ReadAnswer();
-  if (!described) return;
+  if (!described) return CopyResult::kLeft;
   const std::string description = Cut(*described, 255);
-  // Written over the row without clearing it: the end of a long description
-  // stays visible behind the prompt. Asked again after a message, the row
-  // is cleared first.
-  bool again = false;
-  const std::optional<int> number = toolkit::AskWholeNumber({
-      .ask =
-          [&again] {
-            if (again) ClearPromptRow();
-            again = true;
-            WriteOnPromptRow("In welche Filearea soll das File  (z.B.: 3 ) : ");
-          },
-      .tell = ShowOnClearedRow,
-  });
-  if (!number) return;
-  const int16_t area = static_cast<int16_t>(*number);
 
   AreaPlace place;
-  const std::string problem = UploadProblem(area, &place);
-  if (!problem.empty()) {
-    // Nothing is copied and nothing written. CopyFailed still reads true,
-    // so the menu does not run FB for an upload that did not happen.
-    ClearPromptRow();
-    ShowAndWaitForEnter(problem + " <ENTER> für weiter..."_cp);
-    return;
-  }
+  if (!AskArea(&place)) return CopyResult::kLeft;
   // An empty answer takes the description the archive carries, if any.
   const ArchiveEntry entry =
       description.empty() ? EntryFromArchive(*source, file_name) : ArchiveEntry{};
   if (!entry.notice.empty()) ShowOnClearedRow(entry.notice);
-  CopyFile(*source, place.directory + file_name);
-  if (CopyFailed()) return;
+  const CopyResult copied = CopyFile(*source, place.directory + file_name).result;
+  if (copied != CopyResult::kCopied) return copied;
   if (entry.lines.empty())
     AddFileListEntry(place.list_path, file_name, description);
   else
     AddFileListLines(place.list_path, entry.lines);
+  return copied;
 }
 
 }  // namespace fileareas

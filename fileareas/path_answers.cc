@@ -54,9 +54,11 @@ std::string TargetDirectoryProblem(std::string_view directory) {
   std::string joined(directory);
   joined += '\\';
   bool writable = true;
-  if (dos::IsWritableDirectory(joined, &writable) != dos::kOk || writable) return "";
-  return "Directory \"" + Cut(directory, kShownPath) +
-         "\" ist schreibgeschützt! <ENTER> für weiter..."_cp;
+  bool cd_drive = false;
+  if (dos::IsWritableDirectory(joined, &writable, &cd_drive) != dos::kOk || writable)
+    return "";
+  return "Directory \"" + Cut(directory, kShownPath) + "\" ist schreibgeschützt"_cp +
+         (cd_drive ? " (CD-ROM)" : "") + "! <ENTER> für weiter..."_cp;
 }
 
 std::string FileProblem(std::string_view path, std::string_view shown) {

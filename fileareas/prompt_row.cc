@@ -17,7 +17,7 @@ void ShowAndWaitForEnter(std::string_view message) {
   // what the message would have.
   if (platform::console::CurrentBackend() == nullptr) return;
   WriteOnPromptRow(message);
-  platform::console::ReadLine();
+  platform::console::WaitForEnter();
 }
 
 void ClearPromptRow() {
@@ -33,7 +33,7 @@ void ShowOnClearedRow(std::string_view message) {
 
 bool TellAndWait(std::string_view message) {
   ShowOnClearedRow(message);
-  return platform::console::ReadAnswer().has_value();
+  return platform::console::WaitForEnter(/*escape_leaves=*/true);
 }
 
 }  // namespace fileareas

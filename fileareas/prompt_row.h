@@ -12,8 +12,8 @@ inline constexpr int kPromptRow = 21;
 
 // Writes the text at column 3, row 21 in the current colours.
 void WriteOnPromptRow(std::string_view text);
-// Writes the message there and waits until a line is ended with ENTER; what
-// was typed is discarded. Without a console (caldern-areas) it does nothing.
+// Writes the message there and waits for ENTER; keys typed meanwhile are
+// dropped unseen. Without a console (caldern-areas) it does nothing.
 void ShowAndWaitForEnter(std::string_view message);
 
 // Blanks the row from column 3 to the window's right edge.

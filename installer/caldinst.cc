@@ -76,29 +76,45 @@ bool HasDirectory(const std::string& directory) {
 
 // Source from the current directory, destination in MaxDir (or the listed
 // directory below it) under the same name, joined as they stand (a MaxDir
-// ending in a backslash keeps it).
-void CopyDeliveredFiles() {
+// ending in a backslash keeps it). Gives a line for each file that did not
+// get there. The parameter file is no file of the delivery: the set-up has
+// written it into MaxDir already, and only a kept one is carried along.
+std::vector<std::string> CopyDeliveredFiles() {
   const settings::ToolParameterSet& parameters = settings::ToolParameters();
+  std::vector<std::string> not_installed;
   std::string missing;  // told once, however many files it was to take
   for (std::string_view listed : CopyListFor(parameters.Platform)) {
     const size_t separator = listed.rfind('\\');
+    const std::string name = DeliveredName(listed.substr(separator + 1));
     std::string target = parameters.MaxDir;
     if (separator != std::string_view::npos) {
       target += '\\';
       target += listed.substr(0, separator);
-      if (target == missing) continue;
-      if (!HasDirectory(target)) {
+      if (target != missing && !HasDirectory(target)) {
         missing = target;
         toolkit::WriteAt(3, 21,
                          "Directory "_cp + target +
                              " fehlt! Nichts hineinkopiert. ENTER für weiter ..."_cp);
-        console::ReadLine();
+        console::WaitForEnter();
+      }
+      if (target == missing) {
+        not_installed.push_back(name + ": nicht kopiert, " + target + " fehlt");
         continue;
       }
     }
-    const std::string name = DeliveredName(listed.substr(separator + 1));
-    CopyInstallFile(name, target + "\\" + name);
+    switch (CopyInstallFile(name, target + "\\" + name)) {
+      case InstallCopy::kCopied:
+        break;
+      case InstallCopy::kMissing:
+        if (name != kParameterFile)
+          not_installed.push_back(name + ": fehlt im Lieferverzeichnis");
+        break;
+      case InstallCopy::kNotOpened:
+        not_installed.push_back(name + ": nicht kopiert, nicht les- und schreibbar");
+        break;
+    }
   }
+  return not_installed;
 }
 
 // The Unix port's menu is started at a shell: in the Maximus directory,
@@ -115,9 +131,13 @@ void ShowUnixStart() {
   toolkit::WriteAt(4, 15, "   bin/caldern");
 }
 
-void ShowClosingLines() {
+// The closing lines; what did not get into MaxDir is named below them, and
+// then the first line says that the installation is not complete.
+void ShowClosingLines(const std::vector<std::string>& not_installed) {
   const std::array<ScreenLine, 4> lines = {{
-      {8, " Die Installation von CALDERN ist soeben beendet worden  !"},
+      {8, not_installed.empty()
+              ? " Die Installation von CALDERN ist soeben beendet worden  !"
+              : " Die Installation von CALDERN ist NICHT vollständig:"_cp},
       {10, "   Dieses Tool wird nun einfach mit CALDERN aufgerufen "},
       {11, " OS2 oder DOS-Version wird anhand von CALDERN.PAR erkannt."},
       {20, " ENTER für weiter ... "_cp},
@@ -125,11 +145,20 @@ void ShowClosingLines() {
   console::ClearWindow();
   for (const ScreenLine& line : lines) toolkit::WriteAt(4, line.row, line.text);
   if (settings::ToolParameters().Platform == "UNX") ShowUnixStart();
+  // Rows 16 to 19 are free on every platform; a longer list ends in a count.
+  constexpr size_t kShownRows = 4;
+  constexpr size_t kShownWidth = 70;
+  for (size_t i = 0; i < not_installed.size() && i < kShownRows; ++i) {
+    std::string line = " " + not_installed[i];
+    if (i + 1 == kShownRows && not_installed.size() > kShownRows)
+      line = " ... und " + std::to_string(not_installed.size() - i) + " weitere Dateien";
+    toolkit::WriteAt(4, 16 + static_cast<int>(i), line.substr(0, kShownWidth));
+  }
 }
 
 }  // namespace
 
-void RunCaldinst() {
+bool RunCaldinst() {
   toolkit::Start();
   console::ClearWindow();
 
@@ -142,12 +171,13 @@ void RunCaldinst() {
     settings::ReadParameterFile(kParameterFile);
   }
   settings::TrustMaxDirDrive();
-  CopyDeliveredFiles();
+  const std::vector<std::string> not_installed = CopyDeliveredFiles();
   settings::PrepareMaxDirectories();
   // The set-up window stays open; its inner area (or the whole screen when
   // the set-up did not run) takes the closing lines in the current colours.
-  ShowClosingLines();
-  console::ReadLine();
+  ShowClosingLines(not_installed);
+  console::WaitForEnter();
+  return not_installed.empty();
 }
 
 }  // namespace installer

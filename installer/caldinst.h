@@ -10,9 +10,11 @@
 namespace installer {
 
 // The installer's run, from the toolkit's start-up steps to the wait after
-// the closing lines. It returns when the sysop has pressed ENTER; the caller
-// ends the program with status 0. File failures it does not handle end the
-// program with a run-time error report.
-void RunCaldinst();
+// the closing lines. It returns when the sysop has pressed ENTER: true when
+// every delivered file got into MaxDir (the caller ends with status 0),
+// false when one was missing or could not be copied, as the closing lines
+// then say (status 1). File failures it does not handle end the program
+// with a run-time error report.
+bool RunCaldinst();
 
 }  // namespace installer

@@ -50,11 +50,14 @@ bool IsOneFile(const dos::File& source, std::string_view destination) {
 
 }  // namespace
 
-void CopyInstallFile(std::string_view source, std::string_view destination) {
+InstallCopy CopyInstallFile(std::string_view source, std::string_view destination) {
   // Opening for writing too is what keeps a read-only source out of the copy.
   dos::File file;
-  if (dos::OpenReadWrite(source, &file) != dos::kOk) return;
-  if (IsOneFile(file, destination)) return;
+  if (int error = dos::OpenReadWrite(source, &file); error != dos::kOk)
+    return error == dos::kFileNotFound || error == dos::kPathNotFound
+               ? InstallCopy::kMissing
+               : InstallCopy::kNotOpened;
+  if (IsOneFile(file, destination)) return InstallCopy::kCopied;
   // The run bit is the one attribute carried over: the sysop starts the
   // copied program in MaxDir by its name.
   bool executable = false;
@@ -67,6 +70,7 @@ void CopyInstallFile(std::string_view source, std::string_view destination) {
     CopyError(error, "Copy to", destination);
   if (int error = dos::SetExecutable(destination, executable); error != dos::kOk)
     CopyError(error, "Chmod", destination);
+  return InstallCopy::kCopied;
 }
 
 }  // namespace installer

@@ -25,6 +25,5 @@ int main(int argc, char** argv) {
   platform::HandleProgramOptions(argc, argv, "caldinst", kUsage);
   platform::StartProgram("caldinst", /*with_mouse=*/false);
   toolkit::ResetScreenStack(toolkit::kScreenStackLimit * toolkit::kScreenBytes);
-  installer::RunCaldinst();
-  platform::EndProgram(0);
+  platform::EndProgram(installer::RunCaldinst() ? 0 : 1);
 }

@@ -19,7 +19,7 @@ using namespace platform::literals;
 constexpr size_t kTitleWidth = 72;
 
 enum class Kind {
-  kText,       // upper-cased (a to z)
+  kPlatform,   // upper-cased (a to z), and one of the known platforms
   kCommand,    // kept as typed: a Linux command's options are case-sensitive
   kDirectory,  // a DOS path, or a host path beginning with '/'; upper-cased
   kMaxDir,     // the same, and the directory must exist
@@ -35,7 +35,7 @@ struct Question {
 
 const Question kQuestions[] = {
     {6, " Soll es die DOS oder die OS/2-Version sein(DOS/OS2)  ?: "_cp,
-     &ToolParameterSet::Platform, 3, Kind::kText},
+     &ToolParameterSet::Platform, 3, Kind::kPlatform},
     {7, " Welcher Editor soll benutzt werden (z.B. C:\\EDIT.EXE)?: "_cp,
      &ToolParameterSet::EditorPath, 255, Kind::kCommand},
     {8, " In welchem Directory liegt MAXIMUS (z.B. C:\\MAX     )?: "_cp,
@@ -50,17 +50,21 @@ constexpr int kMessageRow = 21;
 // Long answers are shown by their start, so that the message with its wait
 // for ENTER keeps to its row.
 constexpr size_t kShownAnswer = 24;
+constexpr size_t kShownPlatform = 8;
 
 std::string Padded(std::string text) {
   text.resize(kTitleWidth, ' ');
   return text;
 }
 
-// Blanks from a column to the window's right edge.
+// Blanks from a column to the window's right edge. On the window's last
+// row the last cell is left: writing it would scroll the window and carry
+// the row's old message up instead of clearing it (no message reaches it).
 void ClearFrom(int column, int row) {
   const platform::console::Rect window = platform::console::Window();
+  const bool last_row = window.top + row - 1 == window.bottom;
   toolkit::WriteAt(column, row,
-                   std::string(window.right - window.left + 2 - column, ' '));
+                   std::string(window.right - window.left + 2 - column - last_row, ' '));
 }
 
 // A message naming an answer in double quotes, by its start. Built by
@@ -82,7 +86,21 @@ std::string Settle(const Question& question, const std::string& answer,
                    std::string* value) {
   *value = answer.substr(0, question.kept);
   if (question.kind == Kind::kCommand) return "";
-  if (question.kind != Kind::kText && !value->empty() && value->front() == '/') {
+  if (question.kind == Kind::kPlatform) {
+    // The whole answer counts, blanks around it aside: "DOSX" is no DOS cut
+    // to three characters.
+    const size_t first = answer.find_first_not_of(' ');
+    const std::string trimmed =
+        first == std::string::npos
+            ? std::string()
+            : answer.substr(first, answer.find_last_not_of(' ') - first + 1);
+    *value = platform::cp437::UpperAscii(trimmed);
+    if (IsKnownPlatform(*value)) return "";
+    std::string message = "Plattform \"" + trimmed.substr(0, kShownPlatform);
+    message += "\" gibt es nicht (DOS, OS2, UNX)! <ENTER> für weiter..."_cp;
+    return message;
+  }
+  if (!value->empty() && value->front() == '/') {
     std::string host_dos_path, dos_path;
     if (!platform::dos::DosPathOfHost(platform::cp437::ToUtf8(*value), &host_dos_path) ||
         !platform::cp437::FromUtf8(host_dos_path, &dos_path))
@@ -127,7 +145,7 @@ bool AskToolParameters() {
         break;
       }
       toolkit::WriteAt(kMessageColumn, kMessageRow, message);
-      if (!platform::console::ReadAnswer()) return false;
+      if (!platform::console::WaitForEnter(/*escape_leaves=*/true)) return false;
       ClearFrom(kMessageColumn, kMessageRow);
       ClearFrom(kAnswerColumn, question.row);
     }
@@ -140,7 +158,7 @@ bool ConfirmParameterSave() {
       2, 12,
       " Daten werden in Datei CALDERN.PAR abgespeichert. <ENTER> für weiter..."_cp);
   // Whatever is typed before ENTER is not used.
-  return platform::console::ReadAnswer().has_value();
+  return platform::console::WaitForEnter(/*escape_leaves=*/true);
 }
 
 }  // namespace settings

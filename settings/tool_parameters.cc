@@ -29,6 +29,10 @@ ToolParameterSet parameters;
 
 }  // namespace
 
+bool IsKnownPlatform(std::string_view platform) {
+  return platform == "DOS" || platform == "OS2" || platform == "UNX";
+}
+
 ToolParameterSet& ToolParameters() {
   return parameters;
 }
@@ -103,7 +107,7 @@ void PrepareMaxDirectories() {
   if (list_dir.empty() || dos::MakeDirectory(list_dir) != dos::kOk) {
     toolkit::WriteAt(
         3, 21, "Directory \"" + list_dir + "\" gibt es bereits! ENTER für weiter ..."_cp);
-    platform::console::ReadLine();
+    platform::console::WaitForEnter();
   }
 }
 

@@ -11,11 +11,15 @@
 namespace settings {
 
 struct ToolParameterSet {
-  std::string Platform;    // at most 3 characters: "DOS" or "OS2"
+  std::string Platform;    // at most 3 characters: "DOS", "OS2" or "UNX"
   std::string EditorPath;  // at most 255 characters each
   std::string MaxDir;
   std::string CdListDir;
 };
+
+// Whether the platform is one whose Maximus programs can be started: "DOS",
+// "OS2" or "UNX", in capitals as the set-up stores it.
+bool IsKnownPlatform(std::string_view platform);
 
 // The one instance per program.
 ToolParameterSet& ToolParameters();

@@ -2,7 +2,6 @@
 // start directory, the parameters, the menu, and the way back.
 #include "shell/caldern.h"
 
-#include "fileareas/copy_file.h"
 #include "platform/dos/dos.h"
 #include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
@@ -25,7 +24,6 @@ int RunCaldern() {
   // "C:\" or "C:\MAX": with the drive letter, changing back also selects the
   // start drive again.
   start_directory = platform::dos::CurrentDirectory();
-  fileareas::SetCopyFailed(false);
   settings::LoadToolParameters();
   MainMenu();
   // The actions leave MaxDir or CdListDir current; the start directory may

@@ -9,6 +9,7 @@
 #include "fileareas/maximus_commands.h"
 #include "fileareas/unix_prefix.h"
 #include "platform/console/console.h"
+#include "platform/exec/display_choice.h"
 #include "platform/exec/exec.h"
 #include "platform/exec/program_location.h"
 #include "platform/process/environment.h"
@@ -27,6 +28,9 @@ constexpr size_t kTailLimit = 255;
 constexpr size_t kHandedOverLimit = 126;
 // DOS kept only so much of COMSPEC for the file name of the interpreter.
 constexpr size_t kComspecLimit = 79;
+
+constexpr std::string_view kNoWindow =
+    "Lokal-Login braucht ein Fenster (DISPLAY)! <ENTER> f\x81r weiter...";
 
 constexpr std::string_view kNoInterpreter =
     "Kein Kommandointerpreter startbar (COMSPEC)! <ENTER> f\x81r weiter...";
@@ -126,7 +130,7 @@ void RunCommand(std::string_view tail) {
   if (!interpreter ||
       platform::exec::RunComspec(*interpreter, kept.substr(0, kHandedOverLimit)) < 0) {
     toolkit::WriteAt(3, 21, kNoInterpreter);
-    platform::console::ReadLine();
+    platform::console::WaitForEnter();
   }
 }
 
@@ -150,7 +154,26 @@ void RunFBForNewAreas(const std::vector<int>& new_areas) {
   if (changed) platform::console::ClearWindow();
 }
 
+// A DOS Maximus is run by caldern-comspec in DOSBox, which without a window
+// would show the local session nothing and take none of its keys.
+bool LocalLoginLacksAWindow() {
+  if (settings::ToolParameters().Platform != "DOS") return false;
+  const std::optional<std::string> interpreter = Interpreter();
+  if (!interpreter) return false;
+  const size_t slash = interpreter->find_last_of("\\/");
+  const std::string name =
+      interpreter->substr(slash == std::string::npos ? 0 : slash + 1);
+  return name == "caldern-comspec" &&
+         !platform::programs::DisplayAnswers(
+             platform::GetEnvironment("DISPLAY").value_or(""));
+}
+
 void StartMaximusLocal() {
+  if (LocalLoginLacksAWindow()) {
+    toolkit::WriteAt(3, 21, kNoWindow);
+    platform::console::WaitForEnter();
+    return;
+  }
   RunInMaxDir(MaxTail(), "max");
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "fileareas/cd_areas.h"
-#include "fileareas/copy_file.h"
 #include "fileareas/local_download.h"
 #include "fileareas/local_upload.h"
 #include "platform/console/console.h"
@@ -106,15 +105,18 @@ void ImportThenCompile() {
   ShowProgramReport();
 }
 
+// FB lists only an upload that was made.
 void UploadThenBuild() {
-  fileareas::LocalUpload();
-  if (!fileareas::CopyFailed()) RunFB();
+  if (fileareas::LocalUpload() == fileareas::CopyResult::kCopied) RunFB();
   ClearProgramReport();
 }
 
 struct DispatchRow {
   uint8_t choice;
   void (*action)();
+  // The choice ends in a program of Maximus, which only a known platform
+  // names: with another one it is refused before anything is done.
+  bool runs_maximus = false;
 };
 // Choice 0 has no row: it ends the menu.
 constexpr std::array<DispatchRow, 14> kDispatchTable = {{
@@ -130,17 +132,31 @@ constexpr std::array<DispatchRow, 14> kDispatchTable = {{
      [] {
        RunSilt();
        ShowProgramReport();
-     }},
-    {'A', ImportThenCompile},
-    {'B', fileareas::LocalDownload},
-    {'C', UploadThenBuild},
-    {'D', StartMaximusLocal},
+     },
+     true},
+    {'A', ImportThenCompile, true},
+    {'B', [] { fileareas::LocalDownload(); }},
+    {'C', UploadThenBuild, true},
+    {'D', StartMaximusLocal, true},
     {'E',
      [] {
        RunFB();
        ShowProgramReport();
-     }},
+     },
+     true},
 }};
+
+// A CALDERN.PAR edited by hand to a platform the launcher knows no program
+// for: said on the prompt row, where the choice would otherwise do nothing.
+void RefuseUnknownPlatform() {
+  std::string shown = settings::ToolParameters().Platform;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  toolkit::WriteAt(3, 21,
+                   "Plattform " + shown +
+                       ": kein Maximus-Programm zum Starten! <ENTER> für weiter..."_cp);
+  console::WaitForEnter();
+}
 
 constexpr uint8_t kEndChoice = '0';
 // What the wait gives for an extended key: its zero, the scan code read.
@@ -209,8 +225,13 @@ uint8_t WaitForChoice() {
 
 void RunChoice(uint8_t choice) {
   platform::dos::OperationScope operation;  // what it reads is kept for it alone
-  for (const DispatchRow& row : kDispatchTable)
-    if (row.choice == choice) row.action();
+  for (const DispatchRow& row : kDispatchTable) {
+    if (row.choice != choice) continue;
+    if (row.runs_maximus &&
+        !settings::IsKnownPlatform(settings::ToolParameters().Platform))
+      return RefuseUnknownPlatform();
+    row.action();
+  }
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ void ShowProgramReport() {
         3, kLastRow + 1,
         "... und " + std::to_string(further_findings) + " weitere Meldungen");
   toolkit::WriteAt(3, 21, "<ENTER> für weiter..."_cp);
-  console::ReadLine();
+  console::WaitForEnter();
   ClearProgramReport();
 }
 

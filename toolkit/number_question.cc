@@ -35,7 +35,7 @@ std::optional<int> AskWholeNumber(const NumberQuestion& question) {
         break;
     }
     question.tell(message);
-    if (!console::ReadAnswer()) return std::nullopt;
+    if (!console::WaitForEnter(/*escape_leaves=*/true)) return std::nullopt;
     question.ask();
   }
 }

@@ -47,7 +47,9 @@ class Backend {
 void InstallBackend(Backend* backend);
 Backend* CurrentBackend();
 
-// Present the buffer now, and hand over / take back the terminal.
+// Present the buffer now, and hand over / take back the terminal. Keys and
+// mouse reports read but not yet taken are dropped at the hand-over: the
+// child program had the keyboard.
 void SuspendForChild();
 void ResumeAfterChild();
 // Restores the terminal; safe to call more than once and without a backend.

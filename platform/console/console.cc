@@ -319,6 +319,10 @@ Backend* CurrentBackend() {
 
 void SuspendForChild() {
   Present(true);
+  // The child has the keyboard now: keys typed ahead that were read for us
+  // before it started were meant for it, not for what comes after it.
+  state.keys.clear();
+  state.reports.clear();
   if (backend != nullptr) backend->Suspend();
 }
 

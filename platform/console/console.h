@@ -109,6 +109,13 @@ std::string ReadLine();
 // typed of the line dropped.
 std::optional<std::string> ReadAnswer();
 
+// The wait behind a "<ENTER> für weiter..." message: keys up to ENTER are
+// taken and dropped without echo, so that nothing typed lands on the
+// message's row. The cursor stays where it stood: a message on a window's
+// last row does not scroll it, and the row is cleared in its place. With
+// `escape_leaves`, ESC ends the wait instead and gives false.
+bool WaitForEnter(bool escape_leaves = false);
+
 // Tone of a frequency (BEL on the terminal), a wait, tone off.
 void Sound(int hertz);
 void NoSound();

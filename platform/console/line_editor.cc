@@ -2,7 +2,9 @@
 // of an answer (an extended key, Ctrl+C, every other control code) never
 // reach the line: a control code in a stored answer would split a line of a
 // file Maximus reads, or end it (1Ah). ESC leaves the line when the caller
-// lets it; elsewhere it is one more key that is no character.
+// lets it; elsewhere it is one more key that is no character. Without
+// echo (the wait behind a message) the keys are taken as they come and
+// nothing is drawn, and ENTER leaves the cursor where it stood.
 #include <optional>
 #include <string>
 
@@ -18,7 +20,7 @@ constexpr uint8_t kBlank = ' ';
 // The DOS console's fixed input buffer holds 255 characters.
 constexpr size_t kLineLimit = 255;
 
-std::optional<std::string> EditLine(bool escape_leaves) {
+std::optional<std::string> EditLine(bool escape_leaves, bool echo) {
   std::string line;
   for (;;) {
     uint8_t key = ReadKey();
@@ -30,10 +32,11 @@ std::optional<std::string> EditLine(bool escape_leaves) {
       // Text pasted from a DOS or Windows file brings CR LF: one line end,
       // or the LF would answer the next prompt with an empty line.
       if (key == 13) internal::TakeQueued(10);
-      NewLine();
+      if (echo) NewLine();
       return line;
     }
     if (key == kEscape && escape_leaves) return std::nullopt;
+    if (!echo) continue;
     if (key == kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
@@ -56,11 +59,15 @@ std::optional<std::string> EditLine(bool escape_leaves) {
 }  // namespace
 
 std::string ReadLine() {
-  return *EditLine(false);
+  return *EditLine(false, true);
 }
 
 std::optional<std::string> ReadAnswer() {
-  return EditLine(true);
+  return EditLine(true, true);
+}
+
+bool WaitForEnter(bool escape_leaves) {
+  return EditLine(escape_leaves, false).has_value();
 }
 
 }  // namespace platform::console

@@ -11,6 +11,7 @@
 #include "platform/console/terminal_charset.h"
 #include "platform/console/terminal_modes.h"
 #include "platform/console/terminal_tty.h"
+#include "platform/console/terminfo.h"
 #include "platform/process/environment.h"
 #include "platform/process/signals.h"
 #include "platform/text/cp437.h"
@@ -158,6 +159,11 @@ class TerminalBackend : public console::Backend {
     if (!state.started || state.suspended) return;
     HandleSignals();
     state.last_frame = frame;
+    // A terminal that reports the mouse shows its own pointer; a cell in
+    // the DOS pointer's colours beside it would be a false one. Where no
+    // report comes (the Linux console without gpm) the cell would never
+    // move. So the terminal shows none.
+    state.last_frame->pointer_visible = false;
     if (state.too_small) return;
     // Between the waits only changed cells are worth showing: a cursor that
     // moves while texts are written over themselves (the menu after a key
@@ -169,12 +175,12 @@ class TerminalBackend : public console::Backend {
     // presents what it was given before it begins (console::Flush).
     if (!forced) {
       state.frame_pending = true;
-      if (renderer::SameCells(frame, state.shown)) return;
+      if (renderer::SameCells(*state.last_frame, state.shown)) return;
       const Clock::time_point now = Clock::now();
       if (!state.cells_pending_since) state.cells_pending_since = now;
       if (now - *state.cells_pending_since < kFrameInterval) return;
     }
-    WriteFrame(frame);
+    WriteFrame(*state.last_frame);
   }
 
   void Poll(bool block) override {
@@ -183,8 +189,15 @@ class TerminalBackend : public console::Backend {
     for (;;) {
       HandleSignals();
       if (state.too_small) {
-        // Input stays unread until the window is large enough again.
-        tty::WaitFor(false, true, -1);
+        // Keys typed while the notice is shown were typed at nothing: they
+        // are dropped, never put into the answer the screen comes back to.
+        const tty::Wait woke = tty::WaitFor(true, true, -1);
+        if (woke == tty::Wait::kHangup) signals::EndBySignal(SIGHUP);
+        std::string dropped;
+        tty::ReadAvailable(&dropped);
+        state.input.clear();
+        state.input_at = 0;
+        state.decoder.Reset();
         continue;
       }
       if (TakeInput()) return;
@@ -245,6 +258,12 @@ TerminalBackend backend;
 bool Start(bool with_mouse, std::string* error) {
   if (state.started) return true;
   if (!tty::Open(error)) return false;
+  // A terminal that cannot place the cursor would show xterm sequences as
+  // text: refused before anything is written to it.
+  if (std::string refused = RefusedTerminal(GetEnvironment("TERM")); !refused.empty()) {
+    *error = refused;
+    return false;
+  }
   state = State{};
   state.with_mouse = with_mouse;
   state.decoder.SetEscapeDelay(

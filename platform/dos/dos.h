@@ -293,8 +293,10 @@ int SameFile(const File& a, const File& b, bool* same);
 // it does not exist or is no directory (15 for an unknown drive). Not
 // writable: the file system is mounted read-only (a CD-ROM), the
 // directory lacks its owner's write bit (read-only as on DOS, for root too)
-// or this user may not write to it.
-int IsWritableDirectory(std::string_view path, bool* writable);
+// or this user may not write to it. With `read_only_volume`, also whether
+// the file system is the mounted read-only kind (a CD drive).
+int IsWritableDirectory(std::string_view path, bool* writable,
+                        bool* read_only_volume = nullptr);
 // Whether the file's owner may execute it (the run bit), and setting it.
 int IsExecutable(std::string_view path, bool* executable);
 int IsExecutable(const File& file, bool* executable);  // an open one: its descriptor
@@ -334,6 +336,11 @@ struct DirectoryEntry {
 // without a dot.
 int FindEntries(std::string_view pattern, uint8_t attributes,
                 std::vector<DirectoryEntry>* entries);
+// The names FindEntries gives with mask 0 (ordinary files), in its order,
+// without their attributes, sizes and identities: an entry is looked at only
+// when the listing does not say it is a regular file (a link, or a file
+// system that gives no kinds), so a directory of files costs its listing.
+int FindFileNames(std::string_view pattern, std::vector<std::string>* names);
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // ---- Text files ----------------------------------------------------------

@@ -563,8 +563,9 @@ int SameFile(const File& a, const File& b, bool* same) {
   return kOk;
 }
 
-int IsWritableDirectory(std::string_view path, bool* writable) {
+int IsWritableDirectory(std::string_view path, bool* writable, bool* read_only_volume) {
   *writable = false;
+  if (read_only_volume != nullptr) *read_only_volume = false;
   std::string host;
   struct stat info;
   if (int error = internal::ResolveDirectory(path, &host, &info); error != kOk)
@@ -577,6 +578,7 @@ int IsWritableDirectory(std::string_view path, bool* writable) {
     return DosErrorOf(Operation::kStat, errno);
   *writable = (info.st_mode & S_IWUSR) != 0 && (volume.f_flag & ST_RDONLY) == 0 &&
               ::access(host.c_str(), W_OK) == 0;
+  if (read_only_volume != nullptr) *read_only_volume = (volume.f_flag & ST_RDONLY) != 0;
   return kOk;
 }
 

@@ -160,7 +160,8 @@ void WriteStandardError(std::string_view text) {
   WriteAll(STDERR_FILENO, text);
 }
 
-bool WaitForLine() {
+bool WaitForLine(bool* quit) {
+  if (quit != nullptr) *quit = false;
   // The watched signals stay blocked but while ppoll waits, so one that
   // comes just before the wait still ends it.
   sigset_t set = WatchedSet(), previous;
@@ -179,6 +180,10 @@ bool WaitForLine() {
     ssize_t n = read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0 || c == '\n' || c == '\r') break;
+    if (quit != nullptr && (c == 'q' || c == 'Q')) {
+      *quit = true;
+      break;
+    }
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   return line_ended;
@@ -186,6 +191,10 @@ bool WaitForLine() {
 
 bool AtTerminal() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1;
+}
+
+bool StandardOutputIsTerminal() {
+  return isatty(STDOUT_FILENO) == 1;
 }
 
 }  // namespace platform::programs

@@ -60,10 +60,14 @@ void WriteStandardError(std::string_view text);
 // the program's own output was lost, which its status must tell.
 bool StandardOutputLost();
 // Reads standard input up to the end of a line, or its end. False when a
-// watched signal came first.
-bool WaitForLine();
+// watched signal came first. With `quit`, a q or Q ends the wait too and
+// sets *quit (false otherwise): on a terminal whose typed keys are hidden
+// (HideTypedKeys) it comes at once, without ENTER.
+bool WaitForLine(bool* quit = nullptr);
 // Whether standard input and standard error are both a terminal: a sysop
 // sits there and can answer.
 bool AtTerminal();
+// Whether standard output is a terminal (not a file or a pipe).
+bool StandardOutputIsTerminal();
 
 }  // namespace platform::programs

@@ -26,7 +26,9 @@ bool TerminalSize(int* rows, int* columns) {
 void HideTypedKeys() {
   if (settings_saved || tcgetattr(STDIN_FILENO, &saved_settings) != 0) return;
   struct termios quiet = saved_settings;
-  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON);
+  quiet.c_cc[VMIN] = 1;
+  quiet.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0) settings_saved = true;
 }
 

@@ -10,8 +10,9 @@ namespace platform::programs {
 // input or output is no terminal (nobody could answer a page's wait).
 bool TerminalSize(int* rows, int* columns);
 
-// Echo off on standard input's terminal, the settings before kept; a second
-// call keeps the first settings.
+// Echo and line editing off on standard input's terminal (each key is read
+// as it is typed, and seen nowhere), the settings before kept; a second call
+// keeps the first settings.
 void HideTypedKeys();
 // The settings from before HideTypedKeys back, if it changed them.
 void RestoreTypedKeys();

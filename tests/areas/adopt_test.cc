@@ -4,10 +4,12 @@
 // (writing nothing then). The dry runs show exactly what the real runs
 // write.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,45 @@ TEST_F(AdoptTest, AThousandFilesAdoptedOnceInNameOrder) {
   EXPECT_LT(first, last);
   EXPECT_LT(last, pkz);
   EXPECT_EQ(std::count(once.begin(), once.end(), '\n'), 1 + 1003 + 1);
+}
+
+// Only files are adopted: no pipe, directory or dangling link. A link is
+// followed on MaxDir's drive wherever it leads, on another drive only as
+// far as the drive reaches.
+TEST_F(AdoptTest, WhatIsNoFileOrLeadsOffItsDriveIsNotAdopted) {
+  WriteControlFile(kAreas +
+                   "\nFileArea Disk\n\tDownload\tF:\\DISK\\\n"
+                   "\tFileList\tLists\\disk.bbs\nEnd FileArea\n");
+  const std::string outside = drives_.Top() + "/secret.txt";
+  std::ofstream(outside) << "secret";
+  drives_.WriteFile('F', "DISK/REAL.TXT", "r");
+  struct Link {
+    const char* to;  // a host path
+    char drive;
+    const char* name;
+  } links[] = {
+      {outside.c_str(), 'C', "MAX/FILE/UPLOAD/EXTERN.TXT"},  // followed
+      {"NOWHERE.TXT", 'C', "MAX/FILE/UPLOAD/GONE.TXT"},
+      {".", 'C', "MAX/FILE/UPLOAD/HIER"},
+      {"REAL.TXT", 'F', "DISK/IN.TXT"},  // stays on the drive
+      {outside.c_str(), 'F', "DISK/OUT.TXT"},
+  };
+  for (const Link& link : links)
+    ASSERT_EQ(symlink(link.to, drives_.HostPath(link.drive, link.name).c_str()), 0)
+        << link.name;
+  ASSERT_EQ(mkfifo(Host("MAX/FILE/UPLOAD/PIPE.TXT").c_str(), 0600), 0);
+
+  const RunResult run = Areas({"adopt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "7 Dateien aufgenommen.\n");
+  EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/UPLOAD/FILES.BBS"),
+            "README.TXT   Liesmich\r\n"
+            "ALPHA.TXT   \r\n"
+            "EXTERN.TXT   \r\n"
+            "PKZ.ZIP   \r\n"
+            "ZEBRA.ZIP   Zebra-Werkzeug\r\n"
+            "          |   zweite Zeile\r\n");
+  EXPECT_EQ(drives_.ReadFile('C', "MAX/LISTS/disk.bbs"), "IN.TXT   \r\nREAL.TXT   \r\n");
 }
 
 TEST_F(AdoptTest, AnAreaTheBbsDoesNotHaveOrACdAreaIsRefused) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/file_diff.h"
 #include "areas/run.h"
 #include "platform/process/program_end.h"
 #include "settings/tool_parameters.h"
@@ -25,6 +26,7 @@ struct RunResult {
   int status;
   std::string out;  // UTF-8, as the terminal shows it
   std::string err;
+  std::string diff = "";  // import --dry-run's diff, as a file or pipe gets it
 };
 
 inline std::string Crlf(std::string_view lf_text) {
@@ -61,6 +63,7 @@ class AreasScene : public ::testing::Test {
     test_support::ResetAllModules();
     drives_.MakeDirectory('C', "MAX");
     drives_.MakeDirectory('C', "CDFILES");
+    drives_.MakeDirectory('C', "MAX/UPLOAD");
     SetPlatform("DOS");
   }
   ~AreasScene() override {
@@ -92,7 +95,8 @@ class AreasScene : public ::testing::Test {
   RunResult Areas(const std::vector<std::string>& arguments) {
     areas::Output output;
     const int status = areas::RunOnDrives(arguments, &output);
-    return {status, areas::TerminalText(output.out), areas::TerminalText(output.err)};
+    return {status, areas::TerminalText(areas::DiffForTerminal(output.diff) + output.out),
+            areas::TerminalText(output.err), output.diff};
   }
 
   test_support::DriveTree drives_;

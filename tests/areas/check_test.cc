@@ -430,9 +430,9 @@ TEST_F(CheckTest, HoldsEachListAgainstItsDirectory) {
 TEST_F(CheckTest, WhatItCannotReadIsStatusTwoAndNothingIsWritten) {
   RunResult missing = Areas({"check"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err,
-            "caldern-areas: C:\\MAX\\filearea.ctl kann nicht gelesen werden "
-            "(DOS-Fehler 2).\n");
+  EXPECT_EQ(missing.err, "caldern-areas: C:\\MAX\\filearea.ctl (" +
+                             drives_.HostPath('C', "MAX/filearea.ctl") +
+                             ") kann nicht gelesen werden (DOS-Fehler 2).\n");
 
   drives_.MakeDirectory('C', "MAX/filearea.ctl");
   EXPECT_EQ(Areas({"check"}).status, 2);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/areas/areas_scene.h"
+#include "tests/docs/child_process.h"
 
 namespace areas_test {
 namespace {
@@ -92,10 +93,25 @@ TEST_F(ImportTest, TheDryRunShowsExactlyWhatTheImportThenDoes) {
     ASSERT_EQ(dry.status, 0) << dry.err;
     EXPECT_EQ(Snapshot(drives_.Top()), before) << "the dry run wrote";
 
+    const std::string ctl = unix_port_ ? "MAX/etc/filearea.ctl" : "MAX/filearea.ctl";
+    // The diff a file or pipe gets is what patch applies to the file as it
+    // is, its own bytes and line ends.
+    const std::string patched = drives_.Top() + "/patched.ctl";
+    { std::ofstream(drives_.Top() + "/import.diff", std::ios::binary) << dry.diff; }
+    const docs_test::ChildResult applied =
+        docs_test::RunChild({"patch", "--quiet", "--binary", "-o", patched,
+                             drives_.HostPath('C', ctl), drives_.Top() + "/import.diff"});
+    EXPECT_EQ(applied.status, 0) << applied.out << applied.err;
+
     const RunResult done = Areas(Arguments(false));
     ASSERT_EQ(done.status, 0) << done.err;
-    const std::string ctl = unix_port_ ? "MAX/etc/filearea.ctl" : "MAX/filearea.ctl";
     const std::string after = drives_.ReadFile('C', ctl);
+    {
+      std::ifstream in(patched, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), after)
+          << "the diff applied gives the file the import wrote";
+    }
+    fs::remove(patched);
 
     // The hunk's new side is the file's end as the import left it, its old
     // side the file's end as it was.
@@ -173,17 +189,38 @@ TEST_F(ImportTest, ARangeThatCollidesIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
-TEST_F(ImportTest, AWrongDriveOrNumberIsStatusTwo) {
+// What the menu's dialogue would ask again is refused with status 2 and a
+// message, before anything (cdfiles.dat too) is written, in a dry run too.
+TEST_F(ImportTest, AWrongAnswerIsStatusTwo) {
   WriteControlFile("");
-  std::vector<std::string> arguments = Arguments(false);
-  arguments[1] = "Q";
-  EXPECT_EQ(Areas(arguments).status, 2);
-  arguments = Arguments(false);
-  arguments[3] = "zwanzig";
-  const RunResult wrong = Areas(arguments);
-  EXPECT_EQ(wrong.status, 2);
-  EXPECT_NE(wrong.err.find("keine Area-Nummer"), std::string::npos) << wrong.err;
-  EXPECT_EQ(drives_.ReadFile('C', "MAX/filearea.ctl"), "");
+  struct Case {
+    const char* what;
+    size_t at;  // the argument replaced
+    std::string value;
+    const char* told;
+  } cases[] = {
+      {"a drive that is none", 1, "Q", "Laufwerk Q"},
+      {"a first area that is no number", 3, "zwanzig", "keine Area-Nummer"},
+      {"a ; in the prefix", 5, "cd;1", "--info: Bitte ohne % und ;!"},
+      {"a % in the access level", 7, "Nor%mal", "--access: Bitte ohne % und ;!"},
+      {"an upload directory that is not there", 9, "C:\\MAX\\KEIN\\",
+       "--upload: Directory \"C:\\MAX\\KEIN\\\" gibt es nicht!"},
+      {"an upload path of 10,000 characters", 9, "C:\\" + std::string(10000, 'U'),
+       "--upload: Directory \"C:\\UUU"},
+  };
+  const auto before = Snapshot(drives_.Top());
+  for (const Case& c : cases) {
+    for (bool dry_run : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (dry_run ? ", dry run" : ""));
+      std::vector<std::string> arguments = Arguments(dry_run);
+      arguments[c.at] = c.value;
+      const RunResult wrong = Areas(arguments);
+      EXPECT_EQ(wrong.status, 2);
+      EXPECT_EQ(wrong.out, "");
+      EXPECT_NE(wrong.err.find(c.told), std::string::npos) << wrong.err;
+      EXPECT_EQ(Snapshot(drives_.Top()), before) << "nothing is written";
+    }
+  }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ class MenuUndoTest : public ::testing::Test {
     tree_.WriteFile('C', "MAX/CALDERN.PAR", "DOS\nC:\\TOOLS\\EDIT\nC:\\MAX\nC:\\CDL\n");
     tree_.WriteFile('C', "MAX/filearea.ctl", kControlFile);
     tree_.MakeDirectory('C', "CDL");
+    tree_.MakeDirectory('C', "MAX/UPLOAD");
     for (const char* program : {"SILT.EXE", "FB.EXE"}) {
       tree_.WriteFile('C', std::string("MAX/") + program, "#!/bin/sh\nexit 0\n");
       chmod(tree_.HostPath('C', std::string("MAX/") + program).c_str(), 0755);

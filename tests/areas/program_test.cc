@@ -121,7 +121,8 @@ TEST(AreasProgram, RunsWithoutATerminalAndGivesItsStatuses) {
        bbs / "MAX",
        2,
        "",
-       "C:\\MAX\\CALDERN.PAR nicht gefunden"},
+       "C:\\MAX\\CALDERN.PAR (" + (bbs / "MAX" / "CALDERN.PAR").string() +
+           ") nicht gefunden"},
       {"--par by its host path",
        {"check", "--par", (bbs / "CALDERN.PAR").string()},
        bbs / "MAX",

@@ -37,9 +37,8 @@ class UploadDescriptionTest : public AreaScenario {
     headless::Line(source);
     headless::Line(description);
     headless::Line("5");
-    LocalUpload();
+    EXPECT_EQ(LocalUpload(), CopyResult::kCopied);
     EXPECT_TRUE(headless::ScriptUsedUp());
-    EXPECT_FALSE(CopyFailed());
   }
   std::string List() const { return C("MAX/FILE/TOOLS/FILES.BBS"); }
 

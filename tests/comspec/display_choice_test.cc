@@ -1,8 +1,8 @@
-#include "comspec/display_choice.h"
+#include "platform/exec/display_choice.h"
 
 #include <gtest/gtest.h>
 
-namespace comspec {
+namespace platform::programs {
 namespace {
 
 TEST(LocalDisplayNumber, KnowsTheFormsOfALocalXDisplay) {
@@ -26,4 +26,4 @@ TEST(LocalDisplayNumber, KnowsTheFormsOfALocalXDisplay) {
 }
 
 }  // namespace
-}  // namespace comspec
+}  // namespace platform::programs

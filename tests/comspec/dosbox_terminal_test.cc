@@ -73,10 +73,14 @@ TEST_F(DosboxAtTerminal, KeysTypedWhileItRunsAreThrownAwayAndOneEnterGoesOn) {
   session_->SendKeys("\r\r\r");  // ENTER three times while it runs
   ASSERT_TRUE(session_->WaitForText("Weiter mit ENTER", 0, seconds(30)))
       << session_->ScreenText();
-  // Nothing typed was echoed between the lines.
-  EXPECT_TRUE(session_->RowContains(2, "WAIT2 wartet 2 Sekunden."))
+  // Without a window the sysop is told that keys do not reach the program;
+  // nothing typed was echoed between the lines.
+  EXPECT_TRUE(session_->RowContains(
+      2, "Ohne Fenster: Tasten erreichen das Programm nicht. Beenden mit Ctrl+C."))
       << session_->ScreenText();
-  EXPECT_TRUE(session_->RowContains(3, "fertig.")) << session_->ScreenText();
+  EXPECT_TRUE(session_->RowContains(3, "WAIT2 wartet 2 Sekunden."))
+      << session_->ScreenText();
+  EXPECT_TRUE(session_->RowContains(4, "fertig.")) << session_->ScreenText();
   EXPECT_FALSE(session_->WaitForExit(std::chrono::milliseconds(1500)))
       << "a key typed during the run dismissed the output";
   EndsAfterEnter();
@@ -87,24 +91,39 @@ TEST_F(DosboxAtTerminal, LongOutputIsShownAScreenAtATime) {
   Start("/C LINES60");
   ASSERT_TRUE(session_->WaitForText("nächste Seite", 25, seconds(30)))
       << session_->ScreenText();
-  // Below the announcement: lines 1 to 23, the wait on the last row.
+  // Below the announcement's two rows: lines 1 to 22, the wait on the last
+  // row.
   EXPECT_TRUE(session_->RowContains(1, "DOSBox führt C:\\LINES60.COM aus"));
-  EXPECT_TRUE(session_->RowContains(2, "Zeile 01")) << session_->ScreenText();
-  EXPECT_TRUE(session_->RowContains(24, "Zeile 23")) << session_->ScreenText();
-  EXPECT_FALSE(session_->ScreenContains("Zeile 24")) << session_->ScreenText();
+  EXPECT_TRUE(session_->RowContains(3, "Zeile 01")) << session_->ScreenText();
+  EXPECT_TRUE(session_->RowContains(24, "Zeile 22")) << session_->ScreenText();
+  EXPECT_FALSE(session_->ScreenContains("Zeile 23")) << session_->ScreenText();
 
   session_->SendKeys("\r");
   ASSERT_TRUE(session_->WaitUntil([this] {
-    return session_->RowContains(24, "Zeile 47") &&
+    return session_->RowContains(24, "Zeile 46") &&
            session_->RowContains(25, "nächste Seite");
   })) << session_->ScreenText();
-  EXPECT_TRUE(session_->RowContains(1, "Zeile 24")) << session_->ScreenText();
+  EXPECT_TRUE(session_->RowContains(1, "Zeile 23")) << session_->ScreenText();
 
   session_->SendKeys("\r");
   ASSERT_TRUE(session_->WaitForText("--- Weiter mit ENTER --- ", 25))
       << session_->ScreenText();
   EXPECT_TRUE(session_->RowContains(23, "Zeile 60")) << session_->ScreenText();
   EXPECT_TRUE(session_->RowContains(24, "fertig.")) << session_->ScreenText();
+  EndsAfterEnter();
+}
+
+// q at a page's wait, without ENTER, goes on to the last page.
+TEST_F(DosboxAtTerminal, QAtAPageGoesToTheEnd) {
+  if (!Install("LINES60.COM")) GTEST_SKIP() << "nasm built no LINES60.COM";
+  Start("/C LINES60");
+  ASSERT_TRUE(session_->WaitForText("q: Ende ---", 25, seconds(30)))
+      << session_->ScreenText();
+  session_->SendKeys("q");
+  ASSERT_TRUE(session_->WaitForText("--- Weiter mit ENTER --- ", 25))
+      << session_->ScreenText();
+  EXPECT_TRUE(session_->RowContains(23, "Zeile 60")) << session_->ScreenText();
+  EXPECT_FALSE(session_->ScreenContains("Zeile 46")) << "the middle page was passed over";
   EndsAfterEnter();
 }
 

@@ -84,9 +84,10 @@ TEST_F(InstallTest, TheInstalledProgramsRun) {
 }
 
 TEST_F(InstallTest, InstalledCaldernStartsSiltThroughInstalledInterpreter) {
-  // The demo laid out for the installed programs: P: is the prefix's bin/.
+  // The installed demo laid out for the installed programs: P: is the
+  // prefix's bin/.
   ScratchDirectory demo;
-  auto setup = RunChild({(kSourceDirectory / "demo" / "setup-demo").string(),
+  auto setup = RunChild({Installed("share/caldern/demo/setup-demo").string(),
                          prefix_->path().string(), demo.path().string()});
   ASSERT_EQ(setup.status, 0) << setup.err;
   test_support::PtyOptions options;
@@ -171,18 +172,22 @@ TEST_F(DebianPackage, HoldsTheProgramsManualPagesAndDocumentation) {
     EXPECT_EQ(unpacked.status, 0) << unpacked.err;
     EXPECT_EQ(unpacked.out, ReadWhole(kSourceDirectory / "man" / (program + ".1")));
   }
-  // The documentation: copyright, changelog, README and the demo BBS, the
-  // demo's files as in the source tree and none of them executable.
+  // The documentation: copyright, changelog, README; the demo BBS beside
+  // it as in the source tree, its scripts and stand-ins executable, so that
+  // run-demo lays it out and starts it.
   const std::string doc = "usr/share/doc/caldern/";
-  for (const char* file :
-       {"copyright", "changelog.gz", "README.md", "demo/standin", "demo/disk/MAX/max.ctl",
-        "demo/cdrom/flsearch.ctl", "demo/floppy/TIPPS.TXT"})
+  for (const char* file : {"copyright", "changelog.gz", "README.md"})
     EXPECT_TRUE(fs::is_regular_file(Unpacked(doc + file))) << file;
-  EXPECT_EQ(ReadWhole(Unpacked(doc + "demo/disk/MAX/filearea.ctl")),
+  const std::string demo = "usr/share/caldern/demo/";
+  for (const char* file : {"disk/MAX/max.ctl", "cdrom/flsearch.ctl", "floppy/TIPPS.TXT"})
+    EXPECT_TRUE(fs::is_regular_file(Unpacked(demo + file))) << file;
+  EXPECT_EQ(ReadWhole(Unpacked(demo + "disk/MAX/filearea.ctl")),
             ReadWhole(kSourceDirectory / "demo/disk/MAX/filearea.ctl"));
-  EXPECT_EQ(
-      fs::status(Unpacked(doc + "demo/standin")).permissions() & fs::perms::owner_exec,
-      fs::perms::none);
+  for (const char* script :
+       {"run-demo", "setup-demo", "standin", "standin-unx", "disk/MAX/SILT.EXE"})
+    EXPECT_NE(fs::status(Unpacked(demo + script)).permissions() & fs::perms::owner_exec,
+              fs::perms::none)
+        << script;
   // What the package says of itself; its library dependencies depend on
   // how the programs are linked, so they are left to dpkg-shlibdeps.
   EXPECT_EQ(Field("Package"), "caldern");

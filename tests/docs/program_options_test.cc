@@ -14,7 +14,8 @@
 namespace docs_test {
 namespace {
 
-const char* const kPrograms[] = {"caldern", "caldinst", "caldern-comspec"};
+const char* const kPrograms[] = {"caldern", "caldinst", "caldern-comspec",
+                                 "caldern-areas"};
 
 TEST(ProgramOptions, HelpAndVersionNeedNoTerminal) {
   for (const std::string program : kPrograms) {
@@ -26,6 +27,10 @@ TEST(ProgramOptions, HelpAndVersionNeedNoTerminal) {
     EXPECT_EQ(help.out.rfind("Aufruf: " + program + " ", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("Handbuchseite: man " + program + "\n"), std::string::npos)
         << help.out;
+    // Below the usage, what the program is for, then the two options.
+    const size_t described = help.out.find("\n\n");
+    EXPECT_NE(described, std::string::npos) << help.out;
+    EXPECT_GT(help.out.find("  --help     diese Hilfe\n"), described + 2) << help.out;
     EXPECT_EQ(help.err, "");
 
     const ChildResult version = RunChild({path, "--version"});

@@ -25,6 +25,7 @@ class FileAreasE2e : public ::testing::Test {
                     "DOS\r\nC:\\TOOLS\\EDIT\r\nC:\\MAX\r\nC:\\CDL\r\n");
     tree_.WriteFile('C', "MAX/filearea.ctl", "");
     tree_.MakeDirectory('C', "CDL");
+    tree_.MakeDirectory('C', "MAX/UPLOAD");
     // SILT and FB note their name and working directory.
     for (const char* program : {"SILT.EXE", "FB.EXE"})
       WriteScript(std::string("MAX/") + program,

@@ -36,6 +36,7 @@ class ImportEndsE2e : public ::testing::Test {
     tree_.WriteFile('C', "MAX/CALDERN.PAR", "DOS\r\nC:\\EDIT\r\nC:\\MAX\r\nC:\\CDL\r\n");
     tree_.WriteFile('C', "MAX/filearea.ctl", kOld);
     tree_.MakeDirectory('C', "CDL");
+    tree_.MakeDirectory('C', "MAX/UPLOAD");
   }
   // Lists of about the size `bytes` in F:\D0 ... F:\D<n-1>.
   void LayCd(int lists, size_t bytes) {

@@ -27,6 +27,7 @@ class ImportWritersE2e : public ::testing::Test {
     tree_.WriteFile('C', "MAX/CALDERN.PAR",
                     "DOS\r\nC:\\EDIT\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
     tree_.MakeDirectory('C', "!MAXFILE");
+    tree_.MakeDirectory('C', "MAX/UPLOAD");
     tree_.WriteFile('C', "MAX/filearea.ctl", kCtl);
   }
   std::unique_ptr<PtySession> Start() {
@@ -146,6 +147,7 @@ TEST_F(ImportWritersE2e, TwoImportsAtOnceKeepEveryBlock) {
     tree_.WriteFile('C', "MAX/filearea.ctl", kCtl);
     std::filesystem::remove_all(tree_.HostPath('C', "!MAXFILE"));
     tree_.MakeDirectory('C', "!MAXFILE");
+    tree_.MakeDirectory('C', "MAX/UPLOAD");
     auto first = Start();
     auto second = Start();
     for (PtySession* session : {first.get(), second.get()}) {

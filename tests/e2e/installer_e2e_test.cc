@@ -109,4 +109,33 @@ TEST_F(InstallerEndToEnd, AMissingMaxDirIsAskedAgainAndEscapeLeavesNothingBehind
   EXPECT_FALSE(tree_.Exists('C', "!MAXFILE"));
 }
 
+// A delivery without the program: a wrong platform is told and asked
+// again, the old message is gone from the screen once the set-up goes on,
+// and the closing lines name the missing file and say that the installation
+// is not complete; the status is 1.
+TEST_F(InstallerEndToEnd, AMissingProgramMakesAnIncompleteInstallationWithStatusOne) {
+  fs::remove(tree_.HostPath('C', "DELIVERY/caldern"));
+  test_support::PtySession caldinst(In("DELIVERY", CALDERN_BIN_DIR "/caldinst"));
+  ASSERT_TRUE(caldinst.Started()) << caldinst.StartError();
+  Answer(caldinst, "Soll es die DOS oder die OS/2-Version sein", "os/2");
+  Answer(caldinst, "Plattform \"os/2\" gibt es nicht (DOS, OS2, UNX)!", "");
+  Answer(caldinst, "Soll es die DOS oder die OS/2-Version sein", "dos");
+  Answer(caldinst, "Welcher Editor soll benutzt werden", "c:\\edit.exe");
+  Answer(caldinst, "In welchem Directory liegt MAXIMUS", "c:\\nix");
+  Answer(caldinst, "Directory \"C:\\NIX\" gibt es nicht!", "");
+  Answer(caldinst, "In welchem Directory liegt MAXIMUS", "c:\\max");
+  Answer(caldinst, "Directory für CD-FILES.BBS", "c:\\!maxfile");
+  Answer(caldinst, "abgespeichert. <ENTER> für weiter...", "");
+  ASSERT_TRUE(caldinst.WaitForText("Die Installation von CALDERN ist NICHT vollständig:"))
+      << caldinst.ScreenText();
+  EXPECT_TRUE(caldinst.ScreenContains("CALDERN.EXE: fehlt im Lieferverzeichnis"))
+      << caldinst.ScreenText();
+  EXPECT_FALSE(caldinst.ScreenContains("gibt es nicht")) << caldinst.ScreenText();
+  caldinst.SendKeys("\r");
+  ASSERT_TRUE(caldinst.WaitForExit()) << caldinst.ScreenText();
+  EXPECT_TRUE(caldinst.ExitedWith(1)) << caldinst.WaitStatus();
+  EXPECT_EQ(tree_.ReadFile('C', "MAX/CALDERN.PAR"),
+            "DOS\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
+}
+
 }  // namespace

@@ -49,6 +49,27 @@ TEST_F(LauncherE2e, TheEditorGetsTheControlFileAndTheTerminal) {
   EndWithZero();
 }
 
+// A 0 typed behind the 1 in one go was read before the editor started: it
+// was meant for the editor's time and is dropped, so CALDERN is still there
+// once the editor closes and the next choice starts the editor again.
+TEST_F(LauncherE2e, KeysReadBeforeTheEditorAreNotActedOnAfterIt) {
+  Start();
+  session_->SendKeys("10");
+  ASSERT_TRUE(session_->WaitForText("EDITOR READY")) << session_->ScreenText();
+  session_->SendKeys("x\r");
+  ASSERT_TRUE(MenuBack()) << session_->ScreenText();
+  EXPECT_NE(Log("editor.log").find("key x\n"), std::string::npos) << Log("editor.log");
+  session_->SendKeys("1");
+  // The editor's second start writes its log afresh.
+  ASSERT_TRUE(session_->WaitUntil([&] {
+    return Log("editor.log").find("key x") == std::string::npos;
+  })) << session_->ScreenText();
+  ASSERT_TRUE(session_->WaitForText("EDITOR READY")) << session_->ScreenText();
+  session_->SendKeys("y\r");
+  ASSERT_TRUE(MenuBack()) << session_->ScreenText();
+  EndWithZero();
+}
+
 TEST_F(LauncherE2e, SiltRunsInTheMaximusDirectory) {
   // The stand-in waits for ENTER after its line, as the real SILT's output
   // would otherwise be gone again under the repainted menu before it is read.

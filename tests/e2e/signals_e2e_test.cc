@@ -39,6 +39,7 @@ class SignalsE2e : public ::testing::Test {
  protected:
   SignalsE2e() : tree_("CF") {
     tree_.MakeDirectory('C', "!MAXFILE");
+    tree_.MakeDirectory('C', "MAX/UPLOAD");
     tree_.WriteFile('C', "MAX/filearea.ctl",
                     "Area 5\r\n         FileAccess      NORMAL\r\n\r\n"
                     "         FileInfo        Werkzeuge\r\n"
@@ -106,6 +107,8 @@ class SignalsE2e : public ::testing::Test {
     session_->SendKeys("BIG.ZIP\r");
     ASSERT_TRUE(session_->WaitForText("Wohin kopieren")) << session_->ScreenText();
     session_->SendKeys("F:\r");
+    ASSERT_TRUE(session_->WaitForText("Überschreiben (J/N)?")) << session_->ScreenText();
+    session_->SendKeys("j");
   }
 
   test_support::DriveTree tree_;
@@ -392,16 +395,25 @@ TEST_F(SignalsE2e, CtrlCAtTheMenuIsNoChoice) {
 }
 
 // A window made smaller than 80x25 while an answer is typed: the notice is
-// shown, keys typed meanwhile wait, and the prompt comes back with the
-// answer as typed once the window is large enough.
-TEST_F(SignalsE2e, TooSmallWindowDuringAnAnswerKeepsTheKeys) {
+// shown, keys typed at it are dropped, and the prompt comes back with the
+// answer as typed before once the window is large enough.
+TEST_F(SignalsE2e, TooSmallWindowDuringAnAnswerDropsWhatIsTypedAtTheNotice) {
   Start("Soll es die DOS");
   session_->SendKeys("d");
   ASSERT_TRUE(session_->WaitForText("?: d")) << session_->ScreenText();
   session_->Resize(70, 20);
   ASSERT_TRUE(session_->WaitForText("Fenster zu klein")) << session_->ScreenText();
-  session_->SendKeys("os\r");
+  session_->SendKeys("xyz\r");
+  session_->Resize(69, 20);
+  ASSERT_TRUE(session_->WaitForText("Fenster zu klein: 69 x 20"))
+      << session_->ScreenText();
   session_->Resize(80, 25);
+  ASSERT_TRUE(session_->WaitUntil([&] {
+    return !session_->ScreenContains("Fenster zu klein") &&
+           session_->ScreenContains("?: d");
+  })) << session_->ScreenText();
+  EXPECT_FALSE(session_->ScreenContains("xyz")) << session_->ScreenText();
+  session_->SendKeys("os\r");
   ASSERT_TRUE(session_->WaitForText("Welcher Editor")) << session_->ScreenText();
   EXPECT_TRUE(session_->ScreenContains("?: dos")) << session_->ScreenText();
   EXPECT_FALSE(session_->ScreenContains("Fenster zu klein"));

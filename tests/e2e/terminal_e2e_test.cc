@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -171,11 +172,12 @@ TEST_F(ProbeTest, MouseReportsMoveThePointerAndSetTheButtons) {
   EXPECT_TRUE(session_->WaitForText("Maus 14 9 0", 5)) << session_->ScreenText();
   session_->MousePress(20, 9, 2);
   EXPECT_TRUE(session_->WaitForText("Maus 20 9 2", 5)) << session_->ScreenText();
-  // The pointer is the cell under it with its attribute inverted: the blank
-  // at 20,9 in light grey on black shows black on light grey.
-  test_support::ScreenCell cell = session_->Cell(20, 9);
-  EXPECT_EQ(cell.background, 7);
-  EXPECT_EQ(cell.foreground, 0);
+  // The terminal shows its own pointer: no cell is drawn in the DOS
+  // pointer's colours, the blank under it stays as its neighbour.
+  const test_support::ScreenCell cell = session_->Cell(20, 9),
+                                 beside = session_->Cell(21, 9);
+  EXPECT_EQ(cell.background, beside.background);
+  EXPECT_EQ(cell.foreground, beside.foreground);
 }
 
 TEST_F(ProbeTest, WithoutMouseTheTerminalGetsNoMouseModes) {
@@ -192,11 +194,16 @@ TEST_F(ProbeTest, TooSmallWindowShowsANoticeAndWaits) {
   ASSERT_TRUE(session_->WaitForText("Fenster zu klein: 60 x 20", 1))
       << session_->ScreenText();
   EXPECT_TRUE(session_->ScreenContains("Bitte das Fenster vergrößern."));
-  // A key typed now waits until the window is large enough.
+  // A key typed now was typed at the notice: it is dropped, and the first
+  // key after the window is large enough again is the first one taken.
   session_->SendKeys("k");
+  session_->Resize(59, 20);
+  ASSERT_TRUE(session_->WaitForText("Fenster zu klein: 59 x 20", 1))
+      << session_->ScreenText();
   session_->Resize(100, 30);
   ASSERT_TRUE(session_->WaitForText("Probe bereit", 1)) << session_->ScreenText();
-  ExpectKeys("107");
+  session_->SendKeys("m");
+  ExpectKeys("109");
   EXPECT_TRUE(session_->WaitForText("Ende", 25));
 }
 
@@ -208,7 +215,7 @@ TEST_F(ProbeTest, MonochromeSendsNoColours) {
   };
   const Row rows[] = {
       {{{"NO_COLOR", "1"}}, "xterm-256color", "NO_COLOR set"},
-      {{}, "dumb", "a terminal without colours"},
+      {{}, "xterm-mono", "a terminal marked monochrome"},
       {{}, "vt100", "a VT100"},
   };
   for (const Row& row : rows) {
@@ -530,6 +537,46 @@ TEST_F(CaldernTerminalTest, WithoutATerminalItSaysSoAndEnds) {
       << "status " << finished.status;
   EXPECT_NE(finished.standard_error.find("Terminal"), std::string::npos)
       << finished.standard_error;
+}
+
+// A terminal that cannot place the cursor is refused before anything is
+// drawn: TERM unset, "dumb", and a glass teletype compiled by the curses
+// library's own compiler into a terminfo directory of the test's.
+TEST_F(CaldernTerminalTest, TerminalsWithoutCursorAddressingAreRefused) {
+  const std::string terminfo = tree_.Top() + "/terminfo";
+  std::filesystem::create_directories(terminfo);
+  const std::string source = terminfo + "/glass.src";
+  {
+    std::ofstream out(source);
+    out << "glass|a glass teletype,\n\tam, cols#80, bel=^G, cr=\\r, cud1=\\n,\n";
+  }
+  const std::string compile = "tic -o '" + terminfo + "' '" + source + "' 2>/dev/null";
+  if (std::system(compile.c_str()) != 0) GTEST_SKIP() << "no tic to compile an entry";
+  struct Row {
+    const char* what;
+    const char* term;  // nullptr: unset
+    const char* told;
+  } rows[] = {
+      {"TERM unset", nullptr, "Kein Terminal: TERM ist nicht gesetzt."},
+      {"dumb", "dumb", "Kein Terminal: TERM=dumb kann den Cursor nicht setzen."},
+      {"a glass teletype", "glass",
+       "Kein Terminal: TERM=glass kann den Cursor nicht setzen."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PtyOptions options = Options();
+    options.environment.emplace_back("TERMINFO", terminfo);
+    if (row.term == nullptr)
+      options.unset.push_back("TERM");
+    else
+      options.term = row.term;
+    PtySession session(options);
+    ASSERT_TRUE(session.WaitForExit()) << session.ScreenText();
+    EXPECT_TRUE(session.ExitedWith(1)) << session.WaitStatus();
+    EXPECT_TRUE(session.ScreenContains(row.told)) << session.ScreenText();
+    EXPECT_FALSE(session.AltScreen()) << "nothing was drawn";
+    EXPECT_FALSE(session.MouseModesOn());
+  }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class UploadE2e : public ::testing::Test {
                     "End FileArea\n");
     tree_.WriteFile('C', "MAX/File/NewUp/files.bbs", "ALT.ZIP   Alt\n");
     tree_.MakeDirectory('C', "CDL");
+    tree_.MakeDirectory('C', "MAX/UPLOAD");
     // SILT and FB note their name and arguments.
     for (const char* program : {"SILT.EXE", "FB.EXE"}) {
       const std::string relative = std::string("MAX/") + program;
@@ -89,17 +90,20 @@ TEST_F(UploadE2e, ImportThenUploadIntoAMaximus3Bbs) {
       << ctl;
   EXPECT_EQ(ctl.find('\r'), std::string::npos) << "an LF file stays an LF file";
 
-  // Area 20 is a disc: told on the tools' row, nothing copied, no FB.
+  // Area 20 is a disc: told on the tools' row, nothing copied, no FB, and
+  // after ENTER the area is asked again with the file and its description
+  // kept.
   Upload("20");
   ASSERT_TRUE(session_->WaitForText("Filearea 20 ist schreibgeschützt (CD-ROM)!", 22))
       << session_->ScreenText();
   session_->SendKeys("\r");
-  ASSERT_TRUE(session_->WaitForText("Ihre Eingabe", 22)) << session_->ScreenText();
+  ASSERT_TRUE(session_->WaitForText("In welche Filearea soll das File", 22))
+      << session_->ScreenText();
   EXPECT_EQ(Log(), built);
 
   // Area 1 of the sysop's own: the file in its Download directory, the line
   // in the list the BBS reads, in that list's line end; FB with -s.
-  Upload("1");
+  session_->SendKeys("1\r");
   ASSERT_TRUE(session_->WaitUntil([&] { return Log() == built + "FB.EXE -s\n"; }))
       << Log();
   ASSERT_TRUE(session_->WaitForText("Ihre Eingabe", 22)) << session_->ScreenText();
@@ -112,8 +116,8 @@ TEST_F(UploadE2e, ImportThenUploadIntoAMaximus3Bbs) {
 }
 
 // Areas the upload must not take, as a sysop's hand-edited file has them:
-// each told on the tools' row in the BBS's terms, nothing copied, no list
-// touched, no FB started.
+// each told on the tools' row in the BBS's terms and the area asked again,
+// nothing copied, no list touched, no FB started.
 TEST_F(UploadE2e, AreasTheBbsDoesNotHaveOrReadsOtherwiseAreTold) {
   tree_.WriteFile('C', "MAX/filearea.ctl",
                   "FileArea 1\n"
@@ -141,13 +145,19 @@ TEST_F(UploadE2e, AreasTheBbsDoesNotHaveOrReadsOtherwiseAreTold) {
                                  {"3", "Filearea 3: Pfad mit Steuerzeichen!"},
                                  {"4", "Filearea 4 gibt es nicht!"},
                                  {"5", "Filearea 5 gibt es nicht!"}};
-  for (const auto& [area, message] : told) {
-    SCOPED_TRACE(area);
-    Upload(area);
-    ASSERT_TRUE(session_->WaitForText(message, 22)) << session_->ScreenText();
+  // One upload: after each message and ENTER the area is asked again, the
+  // file and its description kept; ESC at the last leaves it.
+  Upload(told[0][0]);
+  for (size_t i = 0; i < std::size(told); ++i) {
+    SCOPED_TRACE(told[i][0]);
+    ASSERT_TRUE(session_->WaitForText(told[i][1], 22)) << session_->ScreenText();
     session_->SendKeys("\r");
-    ASSERT_TRUE(session_->WaitForText("Ihre Eingabe", 22)) << session_->ScreenText();
+    ASSERT_TRUE(session_->WaitForText("In welche Filearea soll das File", 22))
+        << session_->ScreenText();
+    session_->SendKeys(i + 1 < std::size(told) ? std::string(told[i + 1][0]) + "\r"
+                                               : std::string("\x1b"));
   }
+  ASSERT_TRUE(session_->WaitForText("Ihre Eingabe", 22)) << session_->ScreenText();
   EXPECT_EQ(Read("MAX/File/NewUp/files.bbs"), "ALT.ZIP   Alt\n");
   EXPECT_EQ(Read("MAX/File/NewUp/TIPPS.TXT"), "");
   EXPECT_EQ(Read("MAX/File/Zwei/files.bbs"), "");

@@ -1,7 +1,8 @@
 // The scene of the file-area scenario tests: drives C (the BBS, MaxDir
-// C:\MAX, CdListDir C:\!MAXFILE) and F (a CD), the headless console with the
-// main menu's interior as the current window, so that the tools' row 21 is
-// screen row 22 from screen column 4, and program ends caught.
+// C:\MAX with its UPLOAD directory, CdListDir C:\!MAXFILE) and F (a CD),
+// the headless console with the main menu's interior as the current window,
+// so that the tools' row 21 is screen row 22 from screen column 4, and
+// program ends caught.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@ class AreaScenario : public ::testing::Test {
     parameters.CdListDir = "C:\\!MAXFILE";
     drives_.MakeDirectory('C', "MAX");
     drives_.MakeDirectory('C', "!MAXFILE");
+    // The upload directory the import's answers name.
+    drives_.MakeDirectory('C', "MAX/UPLOAD");
   }
   ~AreaScenario() override {
     test_support::ResetAllModules();

@@ -139,7 +139,6 @@ TEST_F(CdImportTest, ThreeListsBecomeThreeAreas) {
   EXPECT_EQ(C("!MAXFILE/21/FILES.BBS"), "DOOM.ZIP  Spiel\r\n");
   EXPECT_EQ(C("!MAXFILE/22/FILES.BBS"), "PAC.ZIP  Noch ein Spiel\r\n");
   EXPECT_EQ(dos::CurrentDirectory(), "C:\\!MAXFILE");
-  EXPECT_FALSE(CopyFailed());
 }
 
 TEST_F(CdImportTest, DialogueAsksTheFourAnswers) {
@@ -401,6 +400,67 @@ TEST_F(CdImportTest, EscapeLeavesAtEveryQuestion) {
     EXPECT_EQ(drives_.Exists('C', "MAX/cdfiles.dat"), scanned);
     ResetCdImport();
     StartConsole();
+  }
+}
+
+// What the blocks could not carry is told on row 21 and asked again: % or ;
+// in the FileInfo prefix or the access level (the BBS's compiler cuts the
+// value there), an upload path whose directory is not there. ESC at the
+// message leaves with nothing but cdfiles.dat written; ENTER asks again,
+// and the answer typed then is the one in the blocks.
+TEST_F(CdImportTest, AnswersTheBlocksCannotCarryAreAskedAgain) {
+  const std::string cut = "Bitte ohne % und ;! <ENTER> für weiter..."_cp;
+  const std::string enter = " <ENTER> für weiter..."_cp;
+  struct Case {
+    const char* what;
+    size_t question;  // 0 prefix, 1 access, 2 upload path
+    std::string answer;
+    std::string message;
+  } cases[] = {
+      {"a ; in the prefix", 0, "cd;1", cut},
+      {"a % in the prefix", 0, "50%", cut},
+      {"a % in the access level", 1, "Nor%mal", cut},
+      {"a ; in the access level", 1, ";Normal", cut},
+      {"an upload directory that is not there", 2, "C:\\MAX\\KEIN\\",
+       "Directory \"C:\\MAX\\KEIN\\\" gibt es nicht!" + enter},
+      {"an upload path on no drive", 2, "Q:\\UP",
+       "Directory \"Q:\\UP\" gibt es nicht!" + enter},
+      {"an upload path of 10,000 characters", 2, "C:\\" + std::string(10000, 'U'),
+       "Directory \"C:\\" + std::string(22, 'U') + "\" gibt es nicht!" + enter},
+  };
+  const std::vector<std::string> good = {"cd1", "Normal", "C:\\MAX\\UPLOAD\\"};
+  ThreeLists();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool escape : {true, false}) {
+      drives_.WriteFile('C', "MAX/filearea.ctl", kOldBlocks);
+      std::filesystem::remove_all(drives_.HostPath('C', "!MAXFILE"));
+      drives_.MakeDirectory('C', "!MAXFILE");
+      ResetCdImport();
+      StartConsole();
+      headless::Line("F");
+      headless::Line("20");
+      for (size_t i = 0; i < c.question; ++i) headless::Line(good[i]);
+      headless::Line(c.answer);
+      if (escape) {
+        headless::Keys("x\x1b");
+        EXPECT_FALSE(ImportCdRom().made);
+        EXPECT_EQ(PromptRow(c.message.size() + 1), c.message + " ");
+        EXPECT_EQ(C("MAX/filearea.ctl"), kOldBlocks);
+        EXPECT_TRUE(std::filesystem::is_empty(drives_.HostPath('C', "!MAXFILE")));
+      } else {
+        headless::Line("");
+        for (size_t i = c.question; i < good.size(); ++i) headless::Line(good[i]);
+        headless::Line("");  // after the summary
+        EXPECT_TRUE(ImportCdRom().made);
+        const std::string blocks = NewBlocks();
+        EXPECT_NE(blocks.find("FileInfo        CD1\\"), std::string::npos) << blocks;
+        EXPECT_NE(blocks.find("FileAccess      Normal\r\n"), std::string::npos) << blocks;
+        EXPECT_NE(blocks.find("Upload          C:\\MAX\\UPLOAD\\\r\n"), std::string::npos)
+            << blocks;
+      }
+      EXPECT_TRUE(headless::ScriptUsedUp());
+    }
   }
 }
 
@@ -757,7 +817,6 @@ TEST_F(CdImportTest, ListThatCannotBeCopiedIsToldAndSkipped) {
   EXPECT_EQ(NewBlocks().find("Area 21\r\n"), std::string::npos);
   EXPECT_EQ(C("!MAXFILE/20/FILES.BBS"), "DOOM.ZIP\r\n");
   EXPECT_FALSE(drives_.Exists('C', "!MAXFILE/21"));
-  EXPECT_FALSE(CopyFailed()) << "the import ends with the flag cleared";
   EXPECT_EQ(WindowRow(4, 25), " Listen kopiert : 1 von 1");
 }
 

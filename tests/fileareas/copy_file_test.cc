@@ -1,4 +1,4 @@
-// CopyFile and its flag, on real files of a temporary drive tree.
+// CopyFile and what it returns, on real files of a temporary drive tree.
 #include <errno.h>
 
 #include <filesystem>
@@ -27,9 +27,7 @@ std::string Bytes(size_t count) {
 TEST_F(CopyFileTest, EmptySourceGivesEmptyTargetReplacingAnOldOne) {
   drives_.WriteFile('C', "EMPTY.ZIP", "");
   drives_.WriteFile('F', "EMPTY.ZIP", "an older file of that name");
-  SetCopyFailed(true);
-  CopyFile("C:\\EMPTY.ZIP", "F:\\EMPTY.ZIP");
-  EXPECT_FALSE(CopyFailed());
+  EXPECT_EQ(CopyFile("C:\\EMPTY.ZIP", "F:\\EMPTY.ZIP").result, CopyResult::kCopied);
   EXPECT_TRUE(drives_.Exists('F', "EMPTY.ZIP"));
   EXPECT_EQ(drives_.ReadFile('F', "EMPTY.ZIP"), "");
 }
@@ -47,8 +45,7 @@ TEST_F(CopyFileTest, CopiesEveryByteByEitherWay) {
       drives_.WriteFile('C', "SRC.BIN", bytes);
       dos::ClearFaults();
       if (!kernel) dos::InjectFault(dos::Operation::kRead, EIO, /*skip=*/1000);
-      CopyFile("C:\\SRC.BIN", "F:\\DST.BIN");
-      EXPECT_FALSE(CopyFailed());
+      EXPECT_EQ(CopyFile("C:\\SRC.BIN", "F:\\DST.BIN").result, CopyResult::kCopied);
       EXPECT_EQ(drives_.ReadFile('F', "DST.BIN"), bytes);
     }
 }
@@ -67,8 +64,8 @@ TEST_F(CopyFileTest, AFailingLastReadIsAReadError) {
 
 TEST_F(CopyFileTest, MissingSourceIsToldAndCreatesNoTarget) {
   headless::Line("ja");  // what is typed is discarded
-  CopyFile("C:\\NOTHERE.ZIP", "F:\\NOTHERE.ZIP");
-  EXPECT_TRUE(CopyFailed());
+  EXPECT_EQ(CopyFile("C:\\NOTHERE.ZIP", "F:\\NOTHERE.ZIP").result,
+            CopyResult::kSourceUnreadable);
   EXPECT_FALSE(drives_.Exists('F', "NOTHERE.ZIP"));
   EXPECT_TRUE(headless::ScriptUsedUp()) << "the copy waits for ENTER";
   const std::string message =
@@ -79,8 +76,7 @@ TEST_F(CopyFileTest, MissingSourceIsToldAndCreatesNoTarget) {
 
 TEST_F(CopyFileTest, ADirectoryIsNoSource) {
   headless::Line("");
-  CopyFile("C:\\MAX", "F:\\MAX");
-  EXPECT_TRUE(CopyFailed());
+  EXPECT_EQ(CopyFile("C:\\MAX", "F:\\MAX").result, CopyResult::kSourceUnreadable);
   EXPECT_FALSE(drives_.Exists('F', "MAX"));
 }
 
@@ -94,8 +90,7 @@ TEST_F(CopyFileTest, ShortWriteIsToldAndKeepsTheOldFile) {
     if (*old != '\0') drives_.WriteFile('F', "BIG.ZIP", old);
     dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/0, /*short_bytes=*/100);
     headless::Line("");
-    CopyFile("C:\\BIG.ZIP", "F:\\BIG.ZIP");
-    EXPECT_TRUE(CopyFailed());
+    EXPECT_EQ(CopyFile("C:\\BIG.ZIP", "F:\\BIG.ZIP").result, CopyResult::kTargetFull);
     if (*old == '\0')
       EXPECT_FALSE(drives_.Exists('F', "BIG.ZIP"));
     else
@@ -155,8 +150,8 @@ TEST_F(CopyFileTest, UnhandledFailuresEndWithTheRuntimeError) {
 TEST_F(CopyFileTest, CopyOntoItselfKeepsTheFile) {
   const std::string bytes = Bytes(1500);
   drives_.WriteFile('C', "MAX/FILE/TOOL.ZIP", bytes);
-  CopyFile("C:\\MAX\\FILE\\TOOL.ZIP", "C:\\MAX\\FILE\\\\tool.zip");
-  EXPECT_FALSE(CopyFailed());
+  EXPECT_EQ(CopyFile("C:\\MAX\\FILE\\TOOL.ZIP", "C:\\MAX\\FILE\\\\tool.zip").result,
+            CopyResult::kCopied);
   EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/TOOL.ZIP"), bytes);
   // The same file by another name: a link to it, a second hard link.
   fs::create_symlink(drives_.HostPath('C', "MAX/FILE/TOOL.ZIP"),
@@ -165,8 +160,7 @@ TEST_F(CopyFileTest, CopyOntoItselfKeepsTheFile) {
                        drives_.HostPath('C', "MAX/HARD.ZIP"));
   for (const char* target : {"C:\\MAX\\LINK.ZIP", "C:\\MAX\\HARD.ZIP"}) {
     SCOPED_TRACE(target);
-    CopyFile("C:\\MAX\\FILE\\TOOL.ZIP", target);
-    EXPECT_FALSE(CopyFailed());
+    EXPECT_EQ(CopyFile("C:\\MAX\\FILE\\TOOL.ZIP", target).result, CopyResult::kCopied);
     EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/TOOL.ZIP"), bytes);
   }
 }

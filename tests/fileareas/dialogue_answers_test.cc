@@ -24,6 +24,12 @@ const char kFileAreaCtl[] =
     "\r\n"
     "         FileInfo        Werkzeuge\r\n"
     "Download                FILE\\TOOLS\\\r\n"
+    "End Area\r\n"
+    "Area 6\r\n"
+    "         FileInfo        Ohne Download\r\n"
+    "End Area\r\n"
+    "Area 8\r\n"
+    "Download                F:\\NURLESEN\\\r\n"
     "End Area\r\n";
 
 enum class Tool { kUpload, kDownload };
@@ -50,12 +56,8 @@ class DialogueAnswersTest : public AreaScenario {
   static const std::vector<std::string>& Good(Tool tool) {
     return tool == Tool::kUpload ? kGoodUpload : kGoodDownload;
   }
-  static void Run(Tool tool) {
-    if (tool == Tool::kUpload) {
-      LocalUpload();
-    } else {
-      LocalDownload();
-    }
+  static CopyResult Run(Tool tool) {
+    return tool == Tool::kUpload ? LocalUpload() : LocalDownload();
   }
   // Whether the dialogue's copy and entry were made.
   bool Done(Tool tool) const {
@@ -102,6 +104,15 @@ std::vector<WrongAnswer> WrongAnswers() {
       {"area as a word", Tool::kUpload, 2, "drei", kNoNumber},
       {"area with letters behind", Tool::kUpload, 2, "5x", kNoNumber},
       {"area past 16 bits", Tool::kUpload, 2, "40000", kOutOfRange},
+      // What the look-up refuses is asked again as a wrong number is.
+      {"area not there", Tool::kUpload, 2, "99", "Filearea 99 gibt es nicht!" + enter},
+      {"area without Download", Tool::kUpload, 2, "6",
+       "Filearea 6 hat keinen Download-Pfad!" + enter},
+      {"area on a read-only directory", Tool::kUpload, 2, "8",
+       "Filearea 8 ist schreibgeschützt!"_cp + enter},
+      {"area of 10,000 digits", Tool::kUpload, 2, std::string(10000, '7'), kOutOfRange},
+      {"area in control bytes and invalid UTF-8", Tool::kUpload, 2, "\x01\xff\xc3(",
+       kNoNumber},
       {"download area on a drive that is none", Tool::kDownload, 0, "Q:\\FILES",
        "Laufwerk Q: gibt es nicht!" + enter},
       {"download area missing", Tool::kDownload, 0, "C:\\MAX\\KEIN",
@@ -123,26 +134,27 @@ TEST_F(DialogueAnswersTest, AWrongAnswerIsToldAndAskedAgain) {
   for (const WrongAnswer& c : WrongAnswers()) {
     SCOPED_TRACE(c.what);
     const std::vector<std::string>& good = Good(c.tool);
-    // First round: ESC at the message's wait leaves; the second round
-    // presses ENTER there and answers the question again.
+    // First round: keys typed at the message's wait are not echoed, and ESC
+    // there leaves; the second round presses ENTER there and answers the
+    // question again.
     for (bool escape : {true, false}) {
       for (size_t i = 0; i < c.question; ++i) headless::Line(good[i]);
       headless::Line(c.answer);
       if (escape) {
-        headless::Keys("\x1b");
+        headless::Keys("xyz\x1b");
       } else {
         headless::Line("");
         for (size_t i = c.question; i < good.size(); ++i) headless::Line(good[i]);
       }
-      Run(c.tool);
+      const CopyResult result = Run(c.tool);
       EXPECT_TRUE(headless::ScriptUsedUp());
       if (escape) {
-        EXPECT_EQ(PromptRow(c.message.size()), c.message);
+        EXPECT_EQ(PromptRow(c.message.size() + 3), c.message + "   ");
+        EXPECT_EQ(result, CopyResult::kLeft);
         EXPECT_TRUE(NothingWritten());
-        EXPECT_TRUE(c.tool != Tool::kUpload || CopyFailed());
       } else {
+        EXPECT_EQ(result, CopyResult::kCopied);
         EXPECT_TRUE(Done(c.tool));
-        EXPECT_TRUE(c.tool != Tool::kUpload || !CopyFailed());
       }
       Clean();
     }
@@ -159,11 +171,9 @@ TEST_F(DialogueAnswersTest, EscapeLeavesEveryQuestionAndCtrlCIsDropped) {
                                       << " question " << question);
       for (size_t i = 0; i < question; ++i) headless::Line(good[i]);
       headless::Keys(good[question].substr(0, 1) + "\x1b");
-      SetCopyFailed(false);
-      Run(tool);
+      EXPECT_EQ(Run(tool), CopyResult::kLeft);  // the menu runs no FB
       EXPECT_TRUE(headless::ScriptUsedUp());
       EXPECT_TRUE(NothingWritten());
-      EXPECT_TRUE(tool != Tool::kUpload || CopyFailed());  // the menu runs no FB
       StartConsole();
 
       for (size_t i = 0; i < good.size(); ++i)

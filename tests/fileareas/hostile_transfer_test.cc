@@ -74,11 +74,13 @@ class HostileTransferTest : public AreaScenario {
 };
 
 TEST_F(HostileTransferTest, ALinkOffTheDriveIsNeverWrittenThroughNorCopied) {
-  // The floppy's file of the download's name leads to a host file.
+  // The floppy's file of the download's name leads to a host file: told,
+  // and the target asked again.
   Link(host_file_, 'F', "TOOL.ZIP");
   Download("C:\\MAX\\FILE\\TOOLS", "TOOL.ZIP", "F:");
-  EXPECT_EQ(EndOf([] { LocalDownload(); }).report,
-            "Runtime error 5 at Create F:\\TOOL.ZIP");
+  headless::Keys("\x1b");
+  EXPECT_EQ(LocalDownload(), CopyResult::kLeft);
+  EXPECT_EQ(PromptRow(23), "\"F:\\TOOL.ZIP\" ist keine");
   EXPECT_EQ(HostFile(), "a host file");
   StartConsole();
 
@@ -191,7 +193,8 @@ TEST_F(HostileTransferTest, AFullDiskKeepsTheOlderFileOfTheName) {
   drives_.WriteFile('C', "MAX/FILE/TOOLS/TOOL.ZIP", std::string(5000, 't'));
   dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/0, /*short_bytes=*/10);
   Download("C:\\MAX\\FILE\\TOOLS", "TOOL.ZIP", "F:");
-  headless::Line("");  // ENTER after the full disk's message
+  headless::Keys("J");  // the older file may be replaced
+  headless::Line("");   // ENTER after the full disk's message
   LocalDownload();
   EXPECT_TRUE(headless::ScriptUsedUp()) << "the full disk's message waited for ENTER";
   EXPECT_EQ(drives_.ReadFile('F', "TOOL.ZIP"), "the floppy's older TOOL.ZIP");
@@ -204,8 +207,7 @@ TEST_F(HostileTransferTest, AFullDiskKeepsTheOlderFileOfTheName) {
   headless::Line("Neu");
   headless::Line("5");
   headless::Line("");
-  LocalUpload();
-  EXPECT_TRUE(CopyFailed());
+  EXPECT_EQ(LocalUpload(), CopyResult::kTargetFull);
   EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/TOOLS/NEU.ZIP"), "the area's older NEU.ZIP");
   EXPECT_EQ(drives_.ReadFile('C', "MAX/FILE/TOOLS/FILES.BBS"), "NEU.ZIP     Alt\r\n");
 }

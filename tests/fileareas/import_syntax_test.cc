@@ -120,13 +120,15 @@ TEST_F(ImportSyntax, EmptyFileGetsTheOldBlocksInCrLf) {
   EXPECT_EQ(C("MAX/filearea.ctl"), WithLineEnd(kOldBlocks, "\r\n"));
 }
 
-// Maximus 3 cuts a Desc or ACS at % or ;: the import writes them without,
-// and tells which areas it changed. The older syntax keeps them as typed.
+// Maximus 3 cuts a Desc at % or ;: the import writes a description of the
+// CD's without them, and tells which areas it changed (what the sysop types
+// is refused with them beforehand). The older syntax keeps them.
 TEST_F(ImportSyntax, CommentMarksLeaveDescAndAcs) {
   TwoLists();
-  drives_.WriteFile('F', "flsearch.ctl", "F:\\ 0 50% Rabatt\r\nF:\\GAMES\\ 0 Spiele\r\n");
+  drives_.WriteFile('F', "flsearch.ctl",
+                    "F:\\ 0 50% Rabatt;\r\nF:\\GAMES\\ 0 Spiele\r\n");
   drives_.WriteFile('C', "MAX/filearea.ctl", "FileArea 1\nEnd FileArea\n");
-  const ImportReport report = Import("cd;1", "Nor%mal");
+  const ImportReport report = Import("cd1", "Normal");
   const std::string after = C("MAX/filearea.ctl");
   EXPECT_NE(after.find("         ACS             Normal\n"
                        "         Desc            CD1\\>50 Rabatt\n"),
@@ -135,10 +137,10 @@ TEST_F(ImportSyntax, CommentMarksLeaveDescAndAcs) {
   EXPECT_NE(after.find("         Desc            CD1\\GAMES\\>Spiele\n"),
             std::string::npos);
   EXPECT_EQ(after.find_first_of("%;"), std::string::npos);
-  EXPECT_EQ(report.cleaned_areas, (std::vector<int>{20, 21}));
+  EXPECT_EQ(report.cleaned_areas, (std::vector<int>{20}));
   std::string screen;
   for (int row = 1; row <= 25; ++row) screen += headless::RowText(row) + "\n";
-  EXPECT_NE(screen.find("Filearea 21: % und ; aus Desc/ACS entfernt"), std::string::npos)
+  EXPECT_NE(screen.find("Filearea 20: % und ; aus Desc/ACS entfernt"), std::string::npos)
       << "the summary says so:\n"
       << screen;
 
@@ -146,9 +148,8 @@ TEST_F(ImportSyntax, CommentMarksLeaveDescAndAcs) {
   drives_.MakeDirectory('C', "!MAXFILE");
   drives_.WriteFile('C', "MAX/filearea.ctl", "");
   StartConsole();
-  const ImportReport older = Import("cd;1", "Nor%mal");
-  EXPECT_NE(C("MAX/filearea.ctl").find("FileAccess      Nor%mal\r\n"), std::string::npos);
-  EXPECT_NE(C("MAX/filearea.ctl").find("FileInfo        CD;1\\>50% Rabatt\r\n"),
+  const ImportReport older = Import("cd1", "Normal");
+  EXPECT_NE(C("MAX/filearea.ctl").find("FileInfo        CD1\\>50% Rabatt;\r\n"),
             std::string::npos);
   EXPECT_TRUE(older.cleaned_areas.empty());
 }

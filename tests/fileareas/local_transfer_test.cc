@@ -1,6 +1,7 @@
 // The local upload and download on row 21 of the menu's window, with real
 // files in temporary drive trees: drive C the BBS, F a floppy.
 #include <errno.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -56,10 +57,8 @@ class LocalUploadTest : public AreaScenario {
 
 TEST_F(LocalUploadTest, CopiesIntoTheAreaAndCreatesItsList) {
   Answers("f:\\maximus.zip", "Das BBS-Programm", "5");
-  SetCopyFailed(true);
-  LocalUpload();
+  EXPECT_EQ(LocalUpload(), CopyResult::kCopied);
   EXPECT_TRUE(headless::ScriptUsedUp());
-  EXPECT_FALSE(CopyFailed());
   EXPECT_EQ(C("MAX/FILE/TOOLS/MAXIMUS.ZIP"), "the BBS program");
   EXPECT_EQ(FilesBbs(), "MAXIMUS.ZIP   Das BBS-Programm\r\n");
 }
@@ -102,16 +101,17 @@ TEST_F(LocalUploadTest, LineIsCutTo255AndKeepsHighBytes) {
   EXPECT_EQ(FilesBbs(), "MAXIMUS.ZIP   " + std::string(255 - 14, '\x84') + "\r\n");
 }
 
-// No area of that number: nothing is copied or written, the sysop is told
-// on row 21, and the flag reads true so that FB is not run.
-TEST_F(LocalUploadTest, UnknownAreaCopiesNothing) {
+// No area of that number: the sysop is told on row 21 and asked again;
+// ESC there leaves with nothing copied or written, and FB is not run.
+TEST_F(LocalUploadTest, UnknownAreaIsAskedAgainAndEscapeCopiesNothing) {
   Answers("f:\\maximus.zip", "Das BBS-Programm", "7");
   headless::Line("");
-  LocalUpload();
+  headless::Keys("\x1b");
+  EXPECT_EQ(LocalUpload(), CopyResult::kLeft);
   EXPECT_TRUE(headless::ScriptUsedUp());
-  EXPECT_TRUE(CopyFailed());
-  const std::string message = "Filearea 7 gibt es nicht! <ENTER> für weiter..."_cp;
-  EXPECT_EQ(PromptRow(message.size() + 2), message + "  ");
+  const std::string prompt = "In welche Filearea soll das File  (z.B.: 3 ) : ";
+  EXPECT_EQ(PromptRow(prompt.size() + 2), prompt + "  ")
+      << "the row cleared, asked again";
   EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/FILES.BBS"));
   EXPECT_FALSE(drives_.Exists('C', "MAX/MAXIMUS.ZIP"));
 }
@@ -121,8 +121,7 @@ TEST_F(LocalUploadTest, ShortCopyAddsNoLine) {
   dos::InjectFault(dos::Operation::kWrite, ENOSPC, /*skip=*/0, /*short_bytes=*/10);
   Answers("f:\\big.zip", "Zu gross", "5");
   headless::Line("");
-  LocalUpload();
-  EXPECT_TRUE(CopyFailed());
+  EXPECT_EQ(LocalUpload(), CopyResult::kTargetFull);
   EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/BIG.ZIP"));
   EXPECT_FALSE(drives_.Exists('C', "MAX/FILE/TOOLS/FILES.BBS"));
 }
@@ -144,11 +143,10 @@ TEST_F(LocalDownloadTest, CopiesAndShowsWhatItCopies) {
   headless::Line("C:\\MAX\\FILE\\TOOLS");
   headless::Line("SONSTWAS.ZIP");
   headless::Line("F:");
-  SetCopyFailed(true);
-  LocalDownload();
+  headless::Keys("J");  // the older copy is replaced
+  EXPECT_EQ(LocalDownload(), CopyResult::kCopied);
   EXPECT_TRUE(headless::ScriptUsedUp());
   EXPECT_EQ(drives_.ReadFile('F', "SONSTWAS.ZIP"), "tool");
-  EXPECT_FALSE(CopyFailed());
   const std::string shown =
       "Kopieren von C:\\MAX\\FILE\\TOOLS\\SONSTWAS.ZIP nach F:\\SONSTWAS.ZIP !";
   EXPECT_EQ(PromptRow(shown.size() + 3), shown + "   ");
@@ -180,6 +178,57 @@ TEST_F(LocalDownloadTest, AnswersAsTyped) {
     EXPECT_EQ(PromptRow(strlen(c.shown)), c.shown);
     EXPECT_EQ(drives_.ReadFile('F', c.made), "tool");
     std::filesystem::remove(drives_.HostPath('F', c.made));
+  }
+}
+
+// A file of the name in the target is asked about on row 21: J replaces it,
+// N and ESC leave it as it was; other keys are not taken. What is no file
+// there (a directory, a pipe) is told and the target asked again.
+TEST_F(LocalDownloadTest, AFileInTheTargetIsReplacedOnlyAfterJ) {
+  const std::string question =
+      "Die Datei \"SONSTWAS.ZIP\" gibt es schon. Überschreiben (J/N)?"_cp;
+  struct Case {
+    const char* keys;
+    CopyResult result;
+    const char* left;
+  } cases[] = {
+      {"J", CopyResult::kCopied, "tool"},
+      {"xj", CopyResult::kCopied, "tool"},
+      {"N", CopyResult::kLeft, "older"},
+      {"\x1b", CopyResult::kLeft, "older"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    StartConsole();
+    drives_.WriteFile('F', "SONSTWAS.ZIP", "older");
+    headless::Line("C:\\MAX\\FILE\\TOOLS");
+    headless::Line("SONSTWAS.ZIP");
+    headless::Line("F:");
+    headless::Keys(c.keys);
+    EXPECT_EQ(LocalDownload(), c.result);
+    EXPECT_TRUE(headless::ScriptUsedUp());
+    EXPECT_EQ(drives_.ReadFile('F', "SONSTWAS.ZIP"), c.left);
+    if (c.result == CopyResult::kLeft) {
+      EXPECT_EQ(PromptRow(question.size()), question);
+    }
+  }
+
+  std::filesystem::remove(drives_.HostPath('F', "SONSTWAS.ZIP"));
+  drives_.MakeDirectory('F', "SONSTWAS.ZIP");
+  drives_.MakeDirectory('F', "PIPE");
+  ASSERT_EQ(mkfifo(drives_.HostPath('F', "PIPE/SONSTWAS.ZIP").c_str(), 0644), 0);
+  for (const char* target : {"F:", "F:\\PIPE"}) {
+    SCOPED_TRACE(target);
+    StartConsole();
+    headless::Line("C:\\MAX\\FILE\\TOOLS");
+    headless::Line("SONSTWAS.ZIP");
+    headless::Line(target);
+    headless::Keys("\x1b");
+    EXPECT_EQ(LocalDownload(), CopyResult::kLeft);
+    const std::string message =
+        "\"" + std::string(target) +
+        "\\SONSTWAS.ZIP\" ist keine Datei! <ENTER> für weiter..."_cp;
+    EXPECT_EQ(PromptRow(message.size()), message);
   }
 }
 

@@ -103,7 +103,9 @@ class MaximusJudge : public ::testing::Test {
 };
 
 TEST_F(MaximusJudge, ImportCompilesAndIsBuiltUploadIsIndexedOnline) {
-  for (const char* answer : {"f", "20", "cd1", "", "C:\\MAX\\UPLOAD\\", ""})
+  for (const std::string& answer :
+       {std::string("f"), std::string("20"), std::string("cd1"), std::string(),
+        Dos(max_ + "/File/NewUp") + "\\", std::string()})
     headless::Line(answer);
   const ImportReport report = ImportCdRom();
   EXPECT_TRUE(headless::ScriptUsedUp());
@@ -139,8 +141,7 @@ TEST_F(MaximusJudge, ImportCompilesAndIsBuiltUploadIsIndexedOnline) {
   for (const std::string& answer :
        {Dos(top_ + "/TIPPS.TXT"), std::string("Tipps"), std::string("1")})
     headless::Line(answer);
-  LocalUpload();
-  ASSERT_FALSE(CopyFailed());
+  ASSERT_EQ(LocalUpload(), CopyResult::kCopied);
   EXPECT_EQ(docs_test::ReadWhole(max_ + "/File/NewUp/files.bbs"),
             "ALT.ZIP   Alt\nTIPPS.TXT   Tipps\n");
   EXPECT_EQ(Silt().out.find("Unknown statement"), std::string::npos);

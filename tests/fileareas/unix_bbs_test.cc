@@ -179,17 +179,13 @@ TEST_F(UnixLookUp, WithoutEtcTheImportAndTheUploadSaySoAndWriteNothing) {
   const std::string message =
       "Directory C:\\MAX\\etc fehlt: kein Maximus für Unix! <ENTER> für weiter..."_cp;
   // The import tells the menu to run neither silt nor fb by its result,
-  // the upload by CopyFailed.
+  // the upload by its own.
   struct Case {
     const char* what;
     std::function<void()> tool;
   } cases[] = {
       {"import", [] { EXPECT_FALSE(ImportCdRom().made); }},
-      {"upload",
-       [] {
-         LocalUpload();
-         EXPECT_TRUE(CopyFailed());
-       }},
+      {"upload", [] { EXPECT_EQ(LocalUpload(), CopyResult::kLeft); }},
   };
   for (const Case& row : cases) {
     StartConsole();
@@ -200,7 +196,8 @@ TEST_F(UnixLookUp, WithoutEtcTheImportAndTheUploadSaySoAndWriteNothing) {
     row.tool();
     EXPECT_TRUE(headless::ScriptUsedUp()) << row.what;
   }
-  EXPECT_TRUE(fs::is_empty(drives_.HostPath('C', "MAX")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(drives_.HostPath('C', "MAX")), {}), 1)
+      << "the upload directory alone";
 }
 
 // A disc directory whose host path would not fit a block's Download field
@@ -352,7 +349,8 @@ class UnixBbs : public AreaScenario {
 TEST_F(UnixBbs, TheMenusCompileBuildAndUploadAreTakenByTheRealSiltAndFb) {
   // Area 2 has no list yet: the real fb says so, and the summary shows it.
   Menu([] {
-    headless::Keys("9E");
+    headless::Keys("9");
+    headless::Keys("E");
     headless::Line("");
   });
   EXPECT_TRUE(fs::exists(prefix_ + "/etc/max.prm")) << "silt wrote no system";

@@ -221,19 +221,20 @@ TEST_F(UploadTarget, FileAndListWhereTheBbsLooks) {
       headless::Line("c:\\tipps.txt");
       headless::Line("Tipps");
       headless::Line(row.area);
-      if (row.message != nullptr) headless::Line("");
-      LocalUpload();
+      // ESC at the message's wait leaves with the message on the row.
+      if (row.message != nullptr) headless::Keys("\x1b");
+      const CopyResult result = LocalUpload();
       EXPECT_TRUE(headless::ScriptUsedUp());
       if (row.message != nullptr) {
         std::string message;
         ASSERT_TRUE(platform::cp437::FromUtf8(row.message, &message));
         message += " <ENTER> für weiter..."_cp;
         EXPECT_EQ(PromptRow(message.size()), message);
-        EXPECT_TRUE(CopyFailed());
+        EXPECT_EQ(result, CopyResult::kLeft);
         EXPECT_EQ(Files(), before) << "nothing is copied or written";
         continue;
       }
-      EXPECT_FALSE(CopyFailed());
+      EXPECT_EQ(result, CopyResult::kCopied);
       EXPECT_EQ(ReadHost(Host(row.file)), "Tipps und Tricks");
       // A list that is there keeps its line end; a new one gets CR LF.
       const auto old = row.fixture->lists.find(row.list);
@@ -245,8 +246,8 @@ TEST_F(UploadTarget, FileAndListWhereTheBbsLooks) {
   }
 }
 
-// A CD the import made areas of, as it is mounted: read-only. The upload
-// into one of those areas is told, not run into.
+// A directory the import made an area of, without write access (as a CD's
+// is, here on a disk of this machine): told as read-only, not run into.
 TEST_F(UploadTarget, ReadOnlyDiscIsTold) {
   Lay(kImported, "\r\n");
   ASSERT_EQ(::chmod(Host("F/SPIELE").c_str(), 0555), 0);
@@ -254,12 +255,11 @@ TEST_F(UploadTarget, ReadOnlyDiscIsTold) {
   headless::Line("c:\\tipps.txt");
   headless::Line("Tipps");
   headless::Line("10");
-  headless::Line("");
-  LocalUpload();
+  headless::Keys("\x1b");
+  EXPECT_EQ(LocalUpload(), CopyResult::kLeft);
   const std::string message =
-      "Filearea 10 ist schreibgeschützt (CD-ROM)! <ENTER> für weiter..."_cp;
+      "Filearea 10 ist schreibgeschützt! <ENTER> für weiter..."_cp;
   EXPECT_EQ(PromptRow(message.size()), message);
-  EXPECT_TRUE(CopyFailed());
   EXPECT_EQ(Files(), before);
   ::chmod(Host("F/SPIELE").c_str(), 0755);
 }
@@ -293,13 +293,12 @@ TEST_F(UploadTarget, HostileValuesAreToldNotWritten) {
       drives_.WriteFile('C', "MAX/filearea.ctl", WithLineEnd(row.ctl, line_end));
       const std::map<std::string, std::string> before = Files();
       StartConsole();
-      for (const char* answer : {"c:\\tipps.txt", "Tipps", "5", ""})
-        headless::Line(answer);
-      LocalUpload();
+      for (const char* answer : {"c:\\tipps.txt", "Tipps", "5"}) headless::Line(answer);
+      headless::Keys("\x1b");
+      EXPECT_EQ(LocalUpload(), CopyResult::kLeft);
       std::string message;
       ASSERT_TRUE(platform::cp437::FromUtf8(row.message, &message));
       EXPECT_EQ(PromptRow(message.size()), message);
-      EXPECT_TRUE(CopyFailed());
       EXPECT_EQ(Files(), before);
     }
   }

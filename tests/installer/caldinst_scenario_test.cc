@@ -44,16 +44,30 @@ std::string TextAt(int left, int top, int column, int row, size_t length) {
   return headless::RowText(top + row - 1, first, first + static_cast<int>(length) - 1);
 }
 
+const std::string kIncomplete = " Die Installation von CALDERN ist NICHT vollständig:"_cp;
+
 // The closing lines at column 4 of the window whose top-left is given, each
-// in the attribute given (0 for any).
-void ExpectClosingLines(int left, int top, uint8_t attribute) {
+// in the attribute given (0 for any); after an installation that is not
+// complete, the first of them says so and the files follow from row 16.
+void ExpectClosingLines(int left, int top, uint8_t attribute,
+                        const std::vector<std::string>& not_installed = {}) {
   for (const ClosingLine& line : kClosingLines) {
-    EXPECT_EQ(TextAt(left, top, 4, line.row, line.text.size()), line.text)
+    const std::string& text =
+        line.row == 8 && !not_installed.empty() ? kIncomplete : line.text;
+    EXPECT_EQ(TextAt(left, top, 4, line.row, text.size()), text)
         << "closing row " << line.row;
     if (attribute != 0) {
       EXPECT_EQ(headless::AttributeAt(left + 3, top + line.row - 1), attribute)
           << "closing row " << line.row;
     }
+  }
+  for (size_t i = 0; i < not_installed.size(); ++i) {
+    const std::string line = " " + not_installed[i];
+    EXPECT_EQ(TextAt(left, top, 4, 16 + static_cast<int>(i), line.size() + 1),
+              line + " ");
+  }
+  if (not_installed.empty()) {
+    EXPECT_EQ(TextAt(left, top, 4, 16, 20), std::string(20, ' ')) << "nothing named";
   }
 }
 
@@ -209,11 +223,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   "OS2\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n",
                                   {"RUN.EXE", "RUN160.DOC", "caldern"}},
                       PlatformRow{"dos", "c:\\max", kNewDos, {"caldern"}},
-                      // Typed OS/2 is stored as OS/: nothing is copied.
-                      PlatformRow{"OS/2",
-                                  "c:\\max",
-                                  "OS/\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n",
-                                  {}},
                       // A MaxDir ending in a backslash is joined as it stands.
                       PlatformRow{"Dos ",
                                   "c:\\max\\",
@@ -255,17 +264,20 @@ TEST_F(CaldinstScenario, ForTheUnixPortTheProgramsGoIntoBinWithTheirRunBits) {
 }
 
 // A prefix without its bin directory is told about once; nothing is made
-// there or copied elsewhere, and the settings are written all the same.
+// there or copied elsewhere, and the settings are written all the same. The
+// closing lines name the files and say the installation is not complete.
 TEST_F(CaldinstScenario, ForTheUnixPortAMissingBinIsToldAndNothingCopied) {
   Deliver();
   Put("DELIVERY/caldern-comspec", "comspec", true);
   AnswerSetup("unx");
   Type({"", ""});  // the message's ENTER, then the closing lines'
-  Install();
+  EXPECT_FALSE(Install());
   EXPECT_FALSE(Exists("MAX/bin"));
   EXPECT_FALSE(Exists("MAX/caldern"));
   EXPECT_EQ(C("MAX/CALDERN.PAR"), "UNX\r\nc:\\edit.exe\r\nC:\\MAX\r\nC:\\!MAXFILE\r\n");
-  ExpectClosingLines(kInnerLeft, kInnerTop, kWhiteOnBlue);
+  ExpectClosingLines(kInnerLeft, kInnerTop, kWhiteOnBlue,
+                     {"caldern: nicht kopiert, C:\\MAX\\bin fehlt",
+                      "caldern-comspec: nicht kopiert, C:\\MAX\\bin fehlt"});
 }
 
 TEST_F(CaldinstScenario, ForTheUnixPortTheMissingBinMessageStandsOnRow21) {
@@ -277,30 +289,39 @@ TEST_F(CaldinstScenario, ForTheUnixPortTheMissingBinMessageStandsOnRow21) {
   EXPECT_EQ(TextAt(kInnerLeft, kInnerTop, 3, 21, message.size()), message);
 }
 
-TEST_F(CaldinstScenario, AMissingRunExeIsSkippedWithoutAMessage) {
-  Deliver();
-  std::filesystem::remove(drives_.HostPath('C', "DELIVERY/RUN.EXE"));
+// A delivered file that is missing, or one that cannot be opened for
+// reading and writing, is not copied: the closing lines name it and say
+// the installation is not complete (status 1); the rest is copied and the
+// settings written as ever. The parameter file the set-up wrote straight
+// into MaxDir is never missed.
+TEST_F(CaldinstScenario, WhatDidNotGetIntoMaxDirIsNamedAndTheInstallationIncomplete) {
   AnswerSetup("os2");
   Type({""});  // the closing lines' ENTER; a message would have taken it
-  Install();
+  Deliver();
+  std::filesystem::remove(drives_.HostPath('C', "DELIVERY/RUN.EXE"));
+  EXPECT_FALSE(Install());
   EXPECT_FALSE(Exists("MAX/RUN.EXE"));
   EXPECT_EQ(C("MAX/RUN160.DOC"), kRunDoc);
   EXPECT_EQ(C("MAX/caldern"), kProgram);
-  ExpectClosingLines(kInnerLeft, kInnerTop, kWhiteOnBlue);
-}
+  ExpectClosingLines(kInnerLeft, kInnerTop, kWhiteOnBlue,
+                     {"RUN.EXE: fehlt im Lieferverzeichnis"});
 
-TEST_F(CaldinstScenario, ASourceRefusedForReadingAndWritingIsNotCopied) {
-  Deliver();
+  headless::Start();
+  settings::ResetToolParameters();
+  ASSERT_EQ(dos::ChangeDirectory("C:\\DELIVERY"), dos::kOk);
+  std::filesystem::remove(drives_.HostPath('C', "MAX/caldern"));
+  std::filesystem::remove(drives_.HostPath('C', "!MAXFILE"));
   AnswerSetup("dos");
   Type({""});
   // The test for a kept CALDERN.PAR finds no file to open, so the first open
   // is the program's source: refused as a read-only file would be (root
   // ignores permission bits).
   dos::InjectFault(dos::Operation::kOpen, EACCES);
-  Install();
+  EXPECT_FALSE(Install());
   EXPECT_FALSE(Exists("MAX/caldern"));
   EXPECT_EQ(C("MAX/CALDERN.PAR"), kNewDos);
-  ExpectClosingLines(kInnerLeft, kInnerTop, kWhiteOnBlue);
+  ExpectClosingLines(kInnerLeft, kInnerTop, kWhiteOnBlue,
+                     {"caldern: nicht kopiert, nicht les- und schreibbar"});
 }
 
 TEST_F(CaldinstScenario, EarlierFilesInMaxDirAreReplacedWithoutAQuestion) {
@@ -380,10 +401,12 @@ TEST_F(CaldinstScenario, StartedInMaxDirItselfTheCopiesLeaveTheFilesAsTheyAre) {
 
 TEST_F(CaldinstScenario, StartedInMaxDirAndKeepingTheFileChangesNothing) {
   Put("MAX/caldern", kProgram, true);
+  Put("MAX/RUN.EXE", kRun);
+  Put("MAX/RUN160.DOC", kRunDoc);
   Put("MAX/CALDERN.PAR", kKeptOs2);
   ASSERT_EQ(dos::ChangeDirectory("C:\\MAX"), dos::kOk);
   Type({"n", ""});
-  Install();
+  EXPECT_TRUE(Install());
   EXPECT_EQ(C("MAX/CALDERN.PAR"), kKeptOs2);
   EXPECT_EQ(C("MAX/caldern"), kProgram);
   EXPECT_TRUE(Executable("MAX/caldern"));

@@ -1,4 +1,4 @@
-// CopyInstallFile on real files: what is copied, what is skipped in
+// CopyInstallFile on real files: what is copied, what is not copied in
 // silence, what ends the program, and what an earlier file keeps.
 #include <cerrno>
 #include <filesystem>
@@ -12,6 +12,7 @@ namespace {
 
 namespace dos = platform::dos;
 using installer::CopyInstallFile;
+using installer::InstallCopy;
 
 class CopyInstallFileTest : public InstallerScene {
  protected:
@@ -54,26 +55,28 @@ TEST_F(CopyInstallFileTest, ReplacesAnEarlierFileWholeWithTheSourcesRunBit) {
   EXPECT_FALSE(Executable("MAX/RUN.EXE")) << "the run bit follows the source";
 }
 
-TEST_F(CopyInstallFileTest, ASourceThatCannotBeOpenedIsSkippedInSilence) {
+// Not copied, and said by the result only: the installer names the file.
+TEST_F(CopyInstallFileTest, ASourceThatCannotBeOpenedIsNotCopied) {
   Put("DELIVERY/RUN.EXE", kRun);
   Put("MAX/RUN.EXE", "earlier");
   // Missing: nothing is created.
-  CopyInstallFile("CALDERN.EXE", "C:\\MAX\\CALDERN.EXE");
+  EXPECT_EQ(CopyInstallFile("CALDERN.EXE", "C:\\MAX\\CALDERN.EXE"),
+            InstallCopy::kMissing);
   EXPECT_FALSE(Exists("MAX/CALDERN.EXE"));
   // Read-only (root ignores permission bits, so the open is refused through
   // the seam): the earlier destination is not touched.
   dos::InjectFault(dos::Operation::kOpen, EACCES);
-  CopyInstallFile("RUN.EXE", "C:\\MAX\\RUN.EXE");
+  EXPECT_EQ(CopyInstallFile("RUN.EXE", "C:\\MAX\\RUN.EXE"), InstallCopy::kNotOpened);
   EXPECT_EQ(C("MAX/RUN.EXE"), "earlier");
   // Carrying the read-only attribute (no owner write bit), refused for
   // root too: the earlier destination is not touched.
   std::filesystem::permissions(drives_.HostPath('C', "DELIVERY/RUN.EXE"),
                                std::filesystem::perms::owner_read);
-  CopyInstallFile("RUN.EXE", "C:\\MAX\\RUN.EXE");
+  EXPECT_EQ(CopyInstallFile("RUN.EXE", "C:\\MAX\\RUN.EXE"), InstallCopy::kNotOpened);
   EXPECT_EQ(C("MAX/RUN.EXE"), "earlier");
   // On a read-only medium.
   dos::InjectFault(dos::Operation::kOpen, EROFS);
-  CopyInstallFile("RUN.EXE", "C:\\MAX\\NEW.EXE");
+  EXPECT_EQ(CopyInstallFile("RUN.EXE", "C:\\MAX\\NEW.EXE"), InstallCopy::kNotOpened);
   EXPECT_FALSE(Exists("MAX/NEW.EXE"));
   EXPECT_EQ(headless::Presentations(), 0) << "nothing is shown";
 }

@@ -80,9 +80,11 @@ class InstallerScene : public ::testing::Test {
   }
 
   // The installer's whole run; the script must be used up at its end.
-  static void Install() {
-    installer::RunCaldinst();
+  // Gives whether it says the installation is complete.
+  static bool Install() {
+    const bool complete = installer::RunCaldinst();
     EXPECT_TRUE(headless::ScriptUsedUp()) << "the installer left typed lines unread";
+    return complete;
   }
   // Runs the installer up to the point where it waits for a line beyond the
   // script: the screen then is what the sysop sees at that wait.

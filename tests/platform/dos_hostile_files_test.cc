@@ -147,6 +147,11 @@ class DosLinksTest : public ::testing::Test {
     for (const auto& entry : entries) names.push_back(entry.name);
     return names;
   }
+  std::vector<std::string> FileNames(const char* pattern) {
+    std::vector<std::string> names;
+    EXPECT_EQ(dos::FindFileNames(pattern, &names), dos::kOk);
+    return names;
+  }
 
   DriveTree tree_{"CAF"};
   std::string host_file_;
@@ -182,6 +187,16 @@ TEST_F(DosLinksTest, LinksLeavingADriveAreRefusedAndLeftOut) {
   EXPECT_EQ(Names("C:\\MAX\\FILE\\*.*"),
             (std::vector<std::string>{"EXTERN", "LIESMICH.TXT", "README.TXT"}));
   EXPECT_EQ(Names("C:\\MAX\\FILE\\EXTERN\\*.*"), std::vector<std::string>{"TOOL.ZIP"});
+  // The names of ordinary files alone: links to files that stay on the
+  // drive or lie on the trusted one, none that leads off another drive.
+  EXPECT_TRUE(FileNames("F:\\*.*").empty());
+  EXPECT_TRUE(FileNames("F:\\GAMES\\*.*").empty());
+  EXPECT_TRUE(FileNames("F:\\SPIELE\\*.*").empty());
+  EXPECT_TRUE(FileNames("A:\\*.*").empty());
+  EXPECT_EQ(FileNames("C:\\MAX\\FILE\\*.*"),
+            (std::vector<std::string>{"LIESMICH.TXT", "README.TXT"}));
+  EXPECT_EQ(FileNames("C:\\MAX\\FILE\\EXTERN\\*.*"),
+            std::vector<std::string>{"TOOL.ZIP"});
 }
 
 // A directory just made holds nothing to look at before a file is written

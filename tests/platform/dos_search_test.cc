@@ -71,6 +71,13 @@ TEST(DosSearch, MasksAndCdRomOrder) {
   EXPECT_EQ(entries[1].size, 1);
   EXPECT_EQ(entries[2].size, 5);
   EXPECT_EQ(entries[2].attributes & dos::kArchive, dos::kArchive);
+  // The names alone are the same ordinary files in the same order: no
+  // directory, dot file, pipe, dangling link or name CP437 cannot write.
+  std::vector<std::string> names;
+  ASSERT_EQ(dos::FindFileNames("C:\\CD\\*.*", &names), dos::kOk);
+  EXPECT_EQ(names, Names(entries));
+  ASSERT_EQ(dos::FindFileNames("c:/cd/f*.bbs", &names), dos::kOk);
+  EXPECT_EQ(names, (std::vector<std::string>{"FILES.BBS", "files.bbs"}));
 
   ASSERT_EQ(dos::FindEntries("C:\\CD\\*.*", dos::kDirectory, &entries), dos::kOk);
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"b.txt", "FILES.BBS", "files.bbs",
@@ -92,8 +99,13 @@ TEST(DosSearch, MasksAndCdRomOrder) {
   EXPECT_EQ(dos::FindEntries("C:\\NONE\\*.*", 0, &entries), dos::kPathNotFound);
   EXPECT_EQ(dos::FindEntries("C:\\CD\\B.TXT\\*.*", 0, &entries), dos::kPathNotFound);
   EXPECT_EQ(dos::FindEntries("Q:\\*.*", 0, &entries), dos::kInvalidDrive);
+  EXPECT_EQ(dos::FindFileNames("C:\\NONE\\*.*", &names), dos::kPathNotFound);
+  EXPECT_EQ(dos::FindFileNames("C:\\CD\\B.TXT\\*.*", &names), dos::kPathNotFound);
+  EXPECT_EQ(dos::FindFileNames("Q:\\*.*", &names), dos::kInvalidDrive);
   dos::InjectFault(dos::Operation::kSearch, EIO);
   EXPECT_EQ(dos::FindEntries("C:\\CD\\*.*", 0, &entries), dos::kDiskReadError);
+  dos::InjectFault(dos::Operation::kSearch, EIO);
+  EXPECT_EQ(dos::FindFileNames("C:\\CD\\*.*", &names), dos::kDiskReadError);
 }
 
 }  // namespace

@@ -156,13 +156,14 @@ TEST_F(VanishedDirectory, CdListDirGoneDuringTheImport) {
 }
 
 // The upload looks at the area's directory before it copies: gone, it is
-// told on row 21, and the program goes on.
+// told on row 21, the area asked again, and ESC goes back to the menu.
 TEST_F(VanishedDirectory, AreaDirectoryGoneBeforeTheUpload) {
   VanishOnSilt("MAX/FILE/TOOLS");
   const Outcome outcome = RunCaldern([] {
     headless::Keys("9");
     UploadAnswers();
-    headless::Line("");  // ENTER after the message
+    headless::Line("");      // ENTER after the message
+    headless::Keys("\x1b");  // the area asked again: left
     headless::Keys("0");
   });
   EXPECT_EQ(outcome.kind, Outcome::kEnded) << outcome;

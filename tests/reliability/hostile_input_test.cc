@@ -71,12 +71,17 @@ bool Leaves(const std::string& keys) {
   return escape != std::string::npos && escape < keys.find_first_of("\r\n");
 }
 
-// Whether the import tells the answer at its drive (1) or first number (2)
-// question, of the scene's CD of three lists, and waits for ENTER.
+// Whether the import tells the answer at its drive (1), first number (2),
+// FileInfo prefix (3, with % or ; in its 15 characters), access level (4,
+// the same in 20) or upload path (5: none of the hostile answers names a
+// directory), of the scene's CD of three lists, and waits for ENTER.
 bool ImportTells(size_t at, const std::string& keys) {
-  if (at != 1 && at != 2) return false;
+  if (at < 1 || at > 5) return false;
   if (Leaves(keys)) return false;
   const std::string typed = Typed(keys);
+  if (at == 3 || at == 4)
+    return typed.substr(0, at == 3 ? 15 : 20).find_first_of("%;") != std::string::npos;
+  if (at == 5) return !typed.empty();
   if (at == 1)
     return typed.empty() || !platform::dos::DriveExists(typed[0]) ||
            !std::isalpha(static_cast<unsigned char>(typed[0]));
@@ -112,21 +117,22 @@ class HostileInput : public Scene {
 // Each of the four set-up answers in turn: the file holds the field as the
 // prompt keeps it (3 or 255 characters, a to z upper-cased but for the
 // editor), and loading the file again gives the same settings. No hostile
-// answer names a Maximus directory that exists: it is said and asked again,
-// and the sound one typed then is kept. A burst with ESC in it ends the
-// set-up at that question with nothing written.
+// answer names a known platform or a Maximus directory that exists: it is
+// said and asked again, and the sound one typed then is kept. A burst with ESC in it ends
+// the set-up at that question with nothing written.
 TEST_F(HostileInput, SetupAnswersKeepTheirLeadingCharacters) {
   const std::vector<std::string> sound = {"dos", "C:\\EDIT", "c:\\max", "c:\\!maxfile"};
   const size_t limits[] = {3, 255, 255, 255};
-  constexpr size_t kEditor = 1, kMaxDir = 2;
+  constexpr size_t kPlatform = 0, kEditor = 1, kMaxDir = 2;
   for (const Hostile& hostile : HostileAnswers()) {
     for (size_t field = 0; field < 4; ++field) {
       std::vector<std::string> answers = sound;
       answers[field] = hostile.keys;
       std::vector<std::string> typed = answers;
-      if (field == kMaxDir) {
-        typed.insert(typed.begin() + kMaxDir + 1, {"", sound[kMaxDir]});
-        answers[kMaxDir] = sound[kMaxDir];
+      if (field == kPlatform || field == kMaxDir) {
+        typed.insert(typed.begin() + static_cast<std::ptrdiff_t>(field) + 1,
+                     {"", sound[field]});
+        answers[field] = sound[field];
       }
       const std::string file = SavedSetup(typed);
       const std::string when =
@@ -261,10 +267,13 @@ TEST_F(HostileToolInput, FieldsReachTheFilesCutToTheirLimits) {
       const Outcome outcome = Run(ToolPrompts()[0], at, hostile.keys);
       EXPECT_EQ(outcome.kind, Outcome::kEnded) << hostile.what << ": " << outcome;
       const std::string ctl = drives_.ReadFile('C', "MAX/filearea.ctl");
+      // An answer the import told is asked again and the good one taken.
+      const std::string kept =
+          ImportTells(at, hostile.keys) ? ToolPrompts()[0].keys[at] : typed;
       const std::string expected =
-          at == 3   ? Blanked(cp437::UpperAscii(typed.substr(0, 15))) + "\\"
-          : at == 4 ? Blanked(typed.substr(0, 20))
-                    : Blanked(typed.substr(0, 255));
+          at == 3   ? Blanked(cp437::UpperAscii(kept.substr(0, 15))) + "\\"
+          : at == 4 ? Blanked(kept.empty() ? "NORMAL" : kept.substr(0, 20))
+                    : Blanked(kept.substr(0, 255));
       const char* keyword = at == 3 ? "FileInfo" : at == 4 ? "FileAccess" : "Upload";
       // ESC in the burst leaves the import with nothing written.
       EXPECT_EQ(BlockValue(ctl, 20, keyword),

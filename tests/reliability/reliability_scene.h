@@ -196,6 +196,7 @@ class Scene : public ::testing::Test {
 
   void LayBbs(bool with_parameter_file = true) {
     drives_.MakeDirectory('C', "MAX/FILE/TOOLS");
+    drives_.MakeDirectory('C', "MAX/UPLOAD");
     drives_.MakeDirectory('C', "!MAXFILE");
     drives_.WriteFile('C', "MAX/filearea.ctl", std::string(kFileAreaCtl));
     drives_.WriteFile('C', "MAX/FILE/TOOLS/FILES.BBS", "TOOL.ZIP   Ein Werkzeug\r\n");

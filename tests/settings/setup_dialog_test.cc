@@ -82,14 +82,14 @@ TEST_F(SetupDialog, FirstStartAsksWritesAndPrepares) {
 
 TEST_F(SetupDialog, AnswersAreCutAndUpperCasedAToZOnlyButTheEditorKeepsItsCase) {
   std::string long_answer = "c:\\" + std::string(260, 'x');
-  Answer("OS/2 bitte",
+  Answer("os2",
          "c:\\b\x84r\\\x81"
          "ber.exe",
          "", long_answer);
   headless::Line("");  // ENTER after the message for the list directory
   settings::RunSetupDialog();
   const settings::ToolParameterSet& parameters = settings::ToolParameters();
-  EXPECT_EQ(parameters.Platform, "OS/");
+  EXPECT_EQ(parameters.Platform, "OS2");
   // The editor as typed: a Linux command's options are case-sensitive.
   EXPECT_EQ(parameters.EditorPath,
             "c:\\b\x84r\\\x81"
@@ -99,7 +99,7 @@ TEST_F(SetupDialog, AnswersAreCutAndUpperCasedAToZOnlyButTheEditorKeepsItsCase) 
   // An empty MaxDir leaves the start directory current.
   EXPECT_EQ(settings::CurrentDirectory(), "C:");
   EXPECT_EQ(drives_.ReadFile('C', "CALDERN.PAR"),
-            "OS/\r\nc:\\b\x84r\\\x81"
+            "OS2\r\nc:\\b\x84r\\\x81"
             "ber.exe\r\n\r\nC:\\" +
                 std::string(252, 'X') + "\r\n");
 }
@@ -136,18 +136,29 @@ TEST_F(SetupDialog, HostPathsAreStoredAsDosPaths) {
   EXPECT_TRUE(drives_.Exists('C', "srv/bbs/CDLISTS"));
 }
 
-// A directory answer that cannot be used is said on row 21 and asked again
-// after ENTER, before anything is written; ESC at the message ends the
-// set-up with nothing written, status 0.
-TEST_F(SetupDialog, DirectoryAnswersThatCannotBeUsedAreAskedAgain) {
+// A platform or directory answer that cannot be used is said on row 21 and
+// asked again after ENTER, before anything is written; ESC at the message
+// ends the set-up with nothing written, status 0.
+TEST_F(SetupDialog, AnswersThatCannotBeUsedAreAskedAgain) {
   drives_.MakeDirectory('C', "MAX");
   const std::string enter = " <ENTER> für weiter..."_cp;
   struct Case {
     const char* what;
-    size_t question;  // 2 MaxDir, 3 CdListDir
+    size_t question;  // 0 platform, 2 MaxDir, 3 CdListDir
     std::string answer;
     std::string message;
   } cases[] = {
+      {"platform unknown", 0, "xyz",
+       "Plattform \"xyz\" gibt es nicht (DOS, OS2, UNX)!" + enter},
+      {"platform of one character", 0, "d",
+       "Plattform \"d\" gibt es nicht (DOS, OS2, UNX)!" + enter},
+      {"platform of five characters", 0, "dos/2",
+       "Plattform \"dos/2\" gibt es nicht (DOS, OS2, UNX)!" + enter},
+      {"platform empty", 0, "", "Plattform \"\" gibt es nicht (DOS, OS2, UNX)!" + enter},
+      {"platform of 10,000 characters", 0, std::string(10000, 'u'),
+       "Plattform \"uuuuuuuu\" gibt es nicht (DOS, OS2, UNX)!" + enter},
+      {"platform in control bytes and invalid UTF-8", 0, "\x01OS\xff",
+       "Plattform \"OS\xff\" gibt es nicht (DOS, OS2, UNX)!" + enter},
       {"Maximus directory missing", 2, "c:\\nomax",
        "Directory \"C:\\NOMAX\" gibt es nicht!" + enter},
       {"Maximus directory on a drive that is none", 2, "q:\\max",

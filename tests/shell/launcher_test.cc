@@ -357,14 +357,18 @@ TEST_F(LauncherScenario, FbOnAMaximus3FileAreaCtlSkipsTheCdAreas) {
             (std::vector<Start>{{"2", interpreter_, "/C C:\\MAX\\FB.EXE -s ", max}}));
 }
 
+// A platform in small letters is none the launcher knows: choices 9, D and
+// E are told and refused (ENTER after each), before any change into MaxDir.
 TEST_F(LauncherScenario, PlatformInSmallLettersStartsOnlyTheEditor) {
   Use({"dos", "C:\\EDIT", "C:\\MAX"});
-  Menu("19DE");
+  toolkit::Start();
+  for (const char* keys : {"1", "9", "\r", "D", "\r", "E", "\r", "0"})
+    headless::Keys(keys);
+  shell::MainMenu();
   std::vector<Start> starts = Starts();
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].tail, "/C C:\\EDIT C:\\MAX\\menus.ctl");
-  // The change into MaxDir still happened.
-  EXPECT_EQ(platform::dos::CurrentDirectory(), "C:\\max");
+  EXPECT_EQ(platform::dos::CurrentDirectory(), "C:\\work");
 }
 
 TEST_F(LauncherScenario, MaxDirWithoutADriveLetterStartsNoMaximusProgram) {
@@ -374,6 +378,33 @@ TEST_F(LauncherScenario, MaxDirWithoutADriveLetterStartsNoMaximusProgram) {
   EXPECT_EQ(headless::Suspensions(), 0);
   // The previous directory is current again.
   EXPECT_EQ(platform::dos::CurrentDirectory(), "C:\\work");
+}
+
+// A DOS Maximus run by caldern-comspec goes into DOSBox: with no display
+// that answers, the local login (choice D) is refused with a message and
+// nothing is started; another interpreter is the sysop's own affair.
+TEST_F(LauncherScenario, ALocalLoginWithoutAWindowIsRefused) {
+  const std::string message =
+      "Lokal-Login braucht ein Fenster (DISPLAY)! <ENTER> f\x81r weiter...";
+  const std::string comspec = Host('D', "bin/caldern-comspec");
+  fs::copy_file(interpreter_, comspec);
+  comspec_.Set(comspec);
+  ScopedVariable display("DISPLAY");
+  for (const char* value : {"", ":99", "otherhost:10"}) {
+    SCOPED_TRACE(std::string("DISPLAY ") + value);
+    display.Set(value);
+    headless::Start();
+    headless::Line("");
+    shell::StartMaximusLocal();
+    EXPECT_TRUE(headless::ScriptUsedUp());
+    EXPECT_EQ(headless::RowText(21, 3, 2 + static_cast<int>(message.size())), message);
+    EXPECT_TRUE(Starts().empty());
+  }
+  display.Unset();
+  headless::Start();
+  comspec_.Set(interpreter_);
+  shell::StartMaximusLocal();
+  EXPECT_EQ(Starts().size(), 1u) << "another interpreter starts MAX";
 }
 
 // No interpreter that can be started: the message on row 21, a wait for

@@ -84,6 +84,7 @@ class MainMenuTest : public ::testing::Test {
     parameters.CdListDir = "C:\\!MAXFILE";
     drives_.MakeDirectory('C', "MAX");
     drives_.MakeDirectory('C', "!MAXFILE");
+    drives_.MakeDirectory('C', "MAX/UPLOAD");
 
     const std::string recorder = drives_.Top() + "/comspec";
     std::ofstream(recorder) << kRecorder;
@@ -189,12 +190,36 @@ TEST_F(MainMenuTest, TheMenuShowsItsTextsInTheirPlacesAndColours) {
   EXPECT_EQ(AttributeRun(25, 1, 80), Repeated(0x0F, 80));
 }
 
-TEST_F(MainMenuTest, AnyPlatformShowsInTheSecondLineAndStartsNoMaximusProgram) {
-  settings::ToolParameters().Platform = "XY";
-  headless::Keys("9");
-  RunUntilWaiting();
-  ExpectMenuShown("XY");
+// A CALDERN.PAR edited by hand to a platform of no known Maximus: it shows
+// in the second line; the choices that end in a program of Maximus say so
+// on the prompt row and start nothing, and ENTER gives the menu back; the
+// editor still starts.
+TEST_F(MainMenuTest, AnUnknownPlatformIsToldAtTheChoicesThatStartMaximus) {
+  for (const char* platform_name : {"XY", "dos", "X"}) {
+    settings::ToolParameters().Platform = platform_name;
+    const std::string told =
+        "Plattform " + std::string(platform_name) +
+        ": kein Maximus-Programm zum Starten! <ENTER> für weiter..."_cp;
+    for (const char* key : {"9", "a", "C", "D", "E"}) {
+      SCOPED_TRACE(std::string(platform_name) + ", key " + key);
+      for (bool enter : {false, true}) {
+        headless::Start();
+        toolkit::ResetScreenStack(toolkit::kCaldernHeapBytes);
+        headless::Keys(key);
+        if (enter) headless::Line("");
+        RunUntilWaiting();
+        if (enter)
+          ExpectMenuShown(platform_name);
+        else
+          EXPECT_EQ(headless::RowText(22, 4, 3 + static_cast<int>(told.size())), told);
+      }
+    }
+  }
   EXPECT_TRUE(Calls().empty());
+  headless::Start();
+  headless::Keys("1");
+  RunUntilWaiting();
+  EXPECT_EQ(Calls(), std::vector<std::string>{Edit("menus.ctl")});
 }
 
 TEST_F(MainMenuTest, EveryChoiceKeyRunsItsAction) {

@@ -133,7 +133,8 @@ TEST_F(ReportScenario, AFloodOfFindingsShowsTheFirstAndCountsTheRest) {
 
 TEST_F(ReportScenario, TheMenuComesBackAfterTheSummaryOrAtOnceWithoutFindings) {
   Silt("echo 'Compiling filearea.ctl'\n");
-  Menu("90");
+  headless::Keys("9");
+  Menu("0");
   EXPECT_TRUE(headless::ScriptUsedUp());
 
   Silt("echo 'Error!  Cannot open filearea.ctl'\n");

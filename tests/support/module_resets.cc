@@ -1,7 +1,6 @@
 #include "tests/support/module_resets.h"
 
 #include "fileareas/cd_areas.h"
-#include "fileareas/copy_file.h"
 #include "settings/tool_parameters.h"
 #include "shell/program_report.h"
 #include "toolkit/cursor_and_tone.h"
@@ -17,7 +16,6 @@ void ResetAllModules(size_t heap_bytes) {
   toolkit::ResetScreenStack(heap_bytes);
   settings::ResetToolParameters();
   shell::ClearProgramReport();
-  fileareas::SetCopyFailed(false);
   fileareas::ResetCdImport();
 }
 

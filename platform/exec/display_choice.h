@@ -1,5 +1,6 @@
-// Whether DOSBox opens its window: only for an X display on this machine
-// whose server answers. A DISPLAY left over from another session (ssh, sudo,
+// Whether DOSBox opens its window (for caldern-comspec, and for the menu,
+// which starts no Maximus session that needs one without it): only for an X display on
+// this machine whose server answers. A DISPLAY left over from another session (ssh, sudo,
 // a re-attached tmux) names a socket nobody listens on, and SDL would then
 // fall back to a driver that shows the sysop nothing. Debian's DOSBox uses
 // SDL 1.2, which has no Wayland backend: a Wayland session alone means no
@@ -9,7 +10,7 @@
 
 #include <string_view>
 
-namespace comspec {
+namespace platform::programs {
 
 // The number of a local X display as DISPLAY names it (":0", ":1.0",
 // "unix:2"); -1 for anything else.
@@ -19,4 +20,4 @@ int LocalDisplayNumber(std::string_view display);
 // twin in the abstract namespace, the two places Xlib tries.
 bool DisplayAnswers(std::string_view display);
 
-}  // namespace comspec
+}  // namespace platform::programs

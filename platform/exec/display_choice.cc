@@ -1,10 +1,10 @@
-#include "comspec/display_choice.h"
+#include "platform/exec/display_choice.h"
 
 #include <string>
 
 #include "platform/exec/programs.h"
 
-namespace comspec {
+namespace platform::programs {
 
 int LocalDisplayNumber(std::string_view display) {
   if (display.starts_with("unix:")) display.remove_prefix(4);
@@ -29,8 +29,7 @@ bool DisplayAnswers(std::string_view display) {
   int number = LocalDisplayNumber(display);
   if (number < 0) return false;
   const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-  return platform::programs::UnixSocketAnswers(socket, true) ||
-         platform::programs::UnixSocketAnswers(socket, false);
+  return UnixSocketAnswers(socket, true) || UnixSocketAnswers(socket, false);
 }
 
-}  // namespace comspec
+}  // namespace platform::programs
