@@ -50,13 +50,15 @@ const std::string kOld =
 const std::string kOldList = "ALT.ZIP   Aus alten Zeiten\r\nTOOL.ZIP   Ein Werkzeug\r\n";
 
 // One run of the menu: an upload (choice C) of a source into area 1, or a
-// download (choice B) of an uploaded file to C:\DL, typed up to the last
-// ENTER; `signal` ends it when not 0.
+// download (choice B) of an uploaded file over its old copy in C:\DL,
+// typed up to the last key (`last`: ENTER at the area, J at the question
+// whether to replace); `signal` ends it when not 0.
 struct MenuRun {
   bool upload = true;
   std::string name;
   int signal = 0;
   std::unique_ptr<PtySession> session;
+  std::string last;
 };
 
 unsigned long FromEnvironment(const char* name, unsigned long otherwise) {
@@ -71,6 +73,7 @@ class Soak : public ::testing::Test {
     tree_.WriteFile('C', "MAX/CALDERN.PAR", "DOS\r\nC:\\EDIT\r\nC:\\MAX\r\nC:\\CDL\r\n");
     tree_.WriteFile('C', "MAX/filearea.ctl", kOld);
     tree_.MakeDirectory('C', "CDL");
+    tree_.MakeDirectory('C', "MAX/UP");  // the imported areas' upload path
     // The menu runs FB after an upload.
     tree_.WriteFile('C', "MAX/FB.EXE", "#!/bin/sh\nexit 0\n");
     chmod(tree_.HostPath('C', "MAX/FB.EXE").c_str(), 0755);
@@ -103,7 +106,7 @@ class Soak : public ::testing::Test {
     return {"add", "1", "C:\\SRC\\" + name, "--description", ledger_.Description(name)};
   }
 
-  // Starts the menu and types the dialogue of the run up to its last ENTER.
+  // Starts the menu and types the dialogue of the run up to its last key.
   void StartMenu(MenuRun* run) {
     run->session = std::make_unique<PtySession>(test_support::CaldernInMaxDir(tree_));
     PtySession& session = *run->session;
@@ -116,17 +119,18 @@ class Soak : public ::testing::Test {
       ASSERT_TRUE(session.WaitForText("In welche Filearea")) << session.ScreenText();
       session.SendKeys("1");
       ASSERT_TRUE(session.WaitForText("(z.B.: 3 ) : 1")) << session.ScreenText();
+      run->last = "\r";
     } else {
       session.SendKeys("b");
       test_support::Answer(session, "Welche AREA", "C:\\MAX\\FILE\\UP");
       test_support::Answer(session, "Welches File", run->name);
-      ASSERT_TRUE(session.WaitForText("Wohin kopieren")) << session.ScreenText();
-      session.SendKeys("C:\\DL");
-      ASSERT_TRUE(session.WaitForText("C:\\DL")) << session.ScreenText();
+      test_support::Answer(session, "Wohin kopieren", "C:\\DL");
+      ASSERT_TRUE(session.WaitForText("berschreiben (J/N)?")) << session.ScreenText();
+      run->last = "J";
     }
   }
 
-  // Waits for the end of a run after its last ENTER. One ended by a
+  // Waits for the end of a run after its last key. One ended by a
   // termination signal has the terminal as before; one left alone is back
   // at the menu with its copy made (*done) and ends by choice 0. A SIGINT
   // while the menu runs FB after an upload is FB's, as system() leaves
@@ -136,19 +140,13 @@ class Soak : public ::testing::Test {
     const std::string what =
         step + " menu " + (run->upload ? "upload " : "download ") + run->name + ":\n";
     auto back = [&session] { return session.RowContains(22, "Ihre Eingabe"); };
-    // A target that is there may be asked about first.
-    auto asked = [&session] { return session.ScreenContains("berschreiben"); };
     const bool may_go_on = run->signal == 0 || (run->signal == SIGINT && run->upload);
     *done = false;
     if (may_go_on) {
       ASSERT_TRUE(session.WaitUntil([&] {
-        return (run->signal != 0 && session.Exited()) || back() || asked();
+        return (run->signal != 0 && session.Exited()) || back();
       })) << what
           << session.ScreenText();
-      if (!session.Exited() && asked()) {
-        session.SendKeys("J\r");
-        ASSERT_TRUE(session.WaitUntil(back)) << what << session.ScreenText();
-      }
       *done = !session.Exited();
       if (*done) session.SendKeys("0");
     }
@@ -196,7 +194,7 @@ TEST_F(Soak, RandomImportsUndosUploadsAndDownloadsEndedBySignalsKeepTheBbsWhole)
   };
   const int kFirst[] = {10, 20, 30, 20};  // the last one collides
   const auto start = std::chrono::steady_clock::now();
-  int steps = 0, sent = 0, ended = 0, uploads = 0, menu_runs = 0;
+  int steps = 0, sent = 0, ended = 0, imported = 0, uploads = 0, menu_runs = 0;
   while (std::chrono::steady_clock::now() - start < bound) {
     ++steps;
     std::string step = "step " + std::to_string(steps) + ":";
@@ -218,6 +216,7 @@ TEST_F(Soak, RandomImportsUndosUploadsAndDownloadsEndedBySignalsKeepTheBbsWhole)
     std::vector<test_support::StartedChild> children;
     std::vector<int> signals;
     std::vector<std::string> added;  // the upload's name of each add, else ""
+    std::vector<bool> importing;
     const int together = pick(1, 3);
     for (int i = 0; i < together; ++i) {
       std::vector<std::string> arguments;
@@ -241,10 +240,11 @@ TEST_F(Soak, RandomImportsUndosUploadsAndDownloadsEndedBySignalsKeepTheBbsWhole)
         ++uploads;
       }
       added.push_back(name);
+      importing.push_back(arguments[0] == "import");
       children.push_back(Start(arguments, i));
       signals.push_back(signal_or_none(30));
     }
-    if (menu.session) menu.session->SendKeys("\r");
+    if (menu.session) menu.session->SendKeys(menu.last);
     // Half the moments early, where a small upload or an undo still runs.
     usleep(chance(50) ? pick(0, 2000) : pick(0, 15000));
     bool killed = false;
@@ -267,12 +267,15 @@ TEST_F(Soak, RandomImportsUndosUploadsAndDownloadsEndedBySignalsKeepTheBbsWhole)
     for (size_t i = 0; i < children.size(); ++i) {
       const int status = WaitForChild(children[i]);
       ended += status >= 128;
-      // A run that was not ended from outside ends in one of its own ways;
-      // an upload of a new name into an area that takes files is made.
+      // A run that was not ended from outside ends in one of its own ways,
+      // a refusal at most (a range that collides, nothing to take back, a
+      // finding); an upload of a new name into an area that takes files is
+      // made.
       if (signals[i] == 0) {
-        EXPECT_LE(status, added[i].empty() ? 2 : 0)
+        EXPECT_LE(status, added[i].empty() ? 1 : 0)
             << step << ": " << ReadAll(children[i].err_path);
       }
+      imported += importing[i] && status == 0;
       if (added[i].empty()) continue;
       ledger_.Touched(added[i]);
       if (status == 0) ledger_.Reported(added[i]);
@@ -306,9 +309,9 @@ TEST_F(Soak, RandomImportsUndosUploadsAndDownloadsEndedBySignalsKeepTheBbsWhole)
         if (status == 0) ledger_.Reported(name);
       }
       if (!menu.upload && menu.signal == SIGKILL) {
-        MenuRun again{false, menu.name, 0, nullptr};
+        MenuRun again{false, menu.name, 0, nullptr, ""};
         ASSERT_NO_FATAL_FAILURE(StartMenu(&again)) << step;
-        again.session->SendKeys("\r");
+        again.session->SendKeys(again.last);
         bool done = false;
         ASSERT_NO_FATAL_FAILURE(FinishMenu(&again, step + " again", &done));
         EXPECT_TRUE(done && ledger_.Downloaded(menu.name)) << step << ", download again";
@@ -332,12 +335,16 @@ TEST_F(Soak, RandomImportsUndosUploadsAndDownloadsEndedBySignalsKeepTheBbsWhole)
   RecordProperty("steps", steps);
   RecordProperty("signals_sent", sent);
   RecordProperty("ended_by_signals", ended);
+  RecordProperty("imports_made", imported);
   RecordProperty("uploads", uploads);
   RecordProperty("menu_runs", menu_runs);
   std::printf(
-      "soak: %d steps, %d signals sent, %d runs ended by a signal, %d uploads, %d menu "
-      "runs\n",
-      steps, sent, ended, uploads, menu_runs);
+      "soak: %d steps, %d signals sent, %d runs ended by a signal, %d imports made, %d "
+      "uploads, %d menu runs\n",
+      steps, sent, ended, imported, uploads, menu_runs);
+  // A soak whose imports were all refused would hold its invariants for
+  // nothing.
+  EXPECT_GT(imported, 0) << "no import was made";
 }
 
 }  // namespace
