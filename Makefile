@@ -59,7 +59,8 @@ demo:
 	cmake --build $(DEMO_BUILD) -j $(JOBS)
 	demo/run-demo $(DEMO_BUILD)
 
-# The soak of caldern-areas's imports and undos ended by signals for ten
+# The soak of caldern-areas's imports, undos and uploads and the menu's
+# uploads and downloads ended by signals for ten
 # minutes (a minute of it runs with the tests); CALDERN_SOAK_SEED=N repeats
 # the run whose seed a failure printed.
 SOAK_SECONDS ?= 600
