@@ -93,8 +93,9 @@ std::string ClosingLine(int first, int count) {
   return line + "\n";
 }
 
-void PrintSkipped(Output* output) {
-  for (const fileareas::SkippedDirectory& entry : fileareas::SkippedDirectories()) {
+void PrintSkipped(const std::vector<fileareas::SkippedDirectory>& skipped,
+                  Output* output) {
+  for (const fileareas::SkippedDirectory& entry : skipped) {
     std::string path = entry.path;
     for (char& c : path)
       if (static_cast<unsigned char>(c) < 0x20) c = '?';
@@ -103,8 +104,9 @@ void PrintSkipped(Output* output) {
   }
 }
 
-int DryRun(const std::vector<std::string>& directories,
-           const fileareas::SharedAnswers& answers, Output* output) {
+int DryRun(const fileareas::ScanResult& scan, const fileareas::SharedAnswers& answers,
+           Output* output) {
+  const std::vector<std::string>& directories = scan.listed;
   fileareas::LoadCdDescriptions(std::string(1, fileareas::SearchDrive()) +
                                 ":\\flsearch.ctl");
   std::vector<fileareas::AreaBlock> planned;
@@ -156,7 +158,7 @@ int DryRun(const std::vector<std::string>& directories,
   for (int number : cleaned_areas)
     output->out +=
         "Filearea " + std::to_string(number) + ": % und ; aus Desc/ACS entfernt\n";
-  PrintSkipped(output);
+  PrintSkipped(scan.skipped, output);
   output->out += ClosingLine(answers.first_area, static_cast<int>(planned.size()));
   return 0;
 }
@@ -183,8 +185,9 @@ int RunImport(const Invocation& invocation, Output* output) {
   // menu's does, and keeps it locked to its last area, so that a second
   // import waits for this one's areas before it scans.
   if (!invocation.dry_run) fileareas::StartScanList();
-  fileareas::ScanTree(std::string(1, drive) + ":\\", "files.bbs");
-  const std::vector<std::string> directories = fileareas::ListedDirectories();
+  const fileareas::ScanResult scan =
+      fileareas::ScanTree(std::string(1, drive) + ":\\", "files.bbs");
+  const std::vector<std::string>& directories = scan.listed;
 
   const std::string conflict = fileareas::AreaRangeConflict(
       answers.first_area, static_cast<int>(directories.size()));
@@ -193,7 +196,7 @@ int RunImport(const Invocation& invocation, Output* output) {
     output->err += "caldern-areas: " + conflict + "\n";
     return 1;
   }
-  if (invocation.dry_run) return DryRun(directories, answers, output);
+  if (invocation.dry_run) return DryRun(scan, answers, output);
 
   // The import leaves CdListDir current, as the menu's does; the command
   // ends where it began.
@@ -206,7 +209,8 @@ int RunImport(const Invocation& invocation, Output* output) {
     output->err += "caldern-areas: " + report.refusal + "\n";
     return 2;
   }
-  for (const std::string& line : fileareas::ImportSummaryText(report.summary))
+  for (const std::string& line :
+       fileareas::ImportSummaryText(report.summary, scan.skipped))
     output->out += line + "\n";
   output->out += ClosingLine(answers.first_area, static_cast<int>(directories.size()));
   return 0;

@@ -362,16 +362,17 @@ ImportReport ImportCdRom() {
   }
   if (!AskSearchDrive()) return ImportReport{};
   if (!StartScanList()) return ImportReport{};
-  ScanTree(std::string(1, SearchDrive()) + ":\\", "files.bbs");
+  const ScanResult scan = ScanTree(std::string(1, SearchDrive()) + ":\\", "files.bbs");
   // cdfiles.dat stays locked until the last area is made, and the areas
   // are the scan's own: a second import waits until this one is done.
-  const ImportReport report = CreateCdAreas(ListedDirectories());
+  ImportReport report = CreateCdAreas(scan.listed);
+  report.skipped = scan.skipped;
   EndScanList();
   if (!report.refusal.empty()) {
     ClearPromptRow();
     ShowAndWaitForEnter(report.refusal + " <ENTER> f\x81r weiter...");
   }
-  if (report.made) ShowImportSummary(report.summary);
+  if (report.made) ShowImportSummary(report.summary, report.skipped);
   return report;
 }
 

@@ -31,6 +31,7 @@ struct ImportReport {
   ImportSummary summary;
   std::string refusal;
   std::vector<std::string> tidied;
+  std::vector<SkippedDirectory> skipped;  // what the scan passed over (ImportCdRom)
 };
 
 // Menu choice A, the whole import; a refusal is shown and waited for.

@@ -48,34 +48,31 @@ void WritePendingLines() {
         code, platform::dos::PlaceOf("Write", BbsControlFile("cdfiles.dat")));
   pending_lines.clear();
 }
-// The last scan's findings, filled by the tree walk's callbacks and read by
-// the import (ListedDirectories) and its summary (SkippedDirectories).
-std::vector<std::string> listed;  // the directories the last scan recorded
-std::vector<SkippedDirectory> skipped;
-
-void Skip(std::string path, SkipReason reason) {
-  skipped.push_back({std::move(path), reason});
+void Skip(std::string path, SkipReason reason, ScanResult* scan) {
+  scan->skipped.push_back({std::move(path), reason});
 }
 
-void Listed(const dos::TreeDirectory& directory) {
+void Listed(const dos::TreeDirectory& directory, ScanResult* scan) {
   switch (directory.trouble) {
     case dos::NameTrouble::kNone:
       // One area per directory: the first list the scan meets, whatever
       // the case of its name (FILES.BBS before files.bbs).
-      RecordMatch(directory.path, directory.matches.front());
+      RecordMatch(directory.path, directory.matches.front(), scan);
       break;
     case dos::NameTrouble::kNotCp437:
-      Skip(directory.path, SkipReason::kNotCp437);
+      Skip(directory.path, SkipReason::kNotCp437, scan);
       break;
     case dos::NameTrouble::kDosSyntax:
-      Skip(directory.path, SkipReason::kDosSyntax);
+      Skip(directory.path, SkipReason::kDosSyntax, scan);
       break;
   }
 }
 
-void PassedOver(const std::string& path, dos::NameTrouble, dos::TreeSkip why) {
-  Skip(path, why == dos::TreeSkip::kOtherFileSystem ? SkipReason::kOtherFileSystem
-                                                    : SkipReason::kUnreadable);
+void PassedOver(const std::string& path, dos::TreeSkip why, ScanResult* scan) {
+  Skip(path,
+       why == dos::TreeSkip::kOtherFileSystem ? SkipReason::kOtherFileSystem
+                                              : SkipReason::kUnreadable,
+       scan);
 }
 
 }  // namespace
@@ -89,10 +86,6 @@ std::optional<SkipReason> UnusablePathReason(std::string_view dos_path) {
   }
   if (dos_path.size() > kRecordedLimit) return SkipReason::kTooLong;
   return std::nullopt;
-}
-
-const std::vector<SkippedDirectory>& SkippedDirectories() {
-  return skipped;
 }
 
 bool AskImportLine(std::string* answer) {
@@ -156,38 +149,40 @@ void SetSearchDrive(char letter) {
   search_drive = letter;
 }
 
-const std::vector<std::string>& ListedDirectories() {
-  return listed;
-}
-
-void ScanTree(std::string_view directory, std::string_view pattern) {
-  skipped.clear();
-  listed.clear();
+ScanResult ScanTree(std::string_view directory, std::string_view pattern) {
+  ScanResult scan;
   console::Flush();  // what the sysop was told stands before the walk begins
   // A top that names no directory gives no list, as an empty drive does.
-  dos::WalkTree(Cut(directory, kDirectoryLimit), pattern, {Listed, PassedOver});
+  dos::WalkTree(Cut(directory, kDirectoryLimit), pattern,
+                {[&scan](const dos::TreeDirectory& found) { Listed(found, &scan); },
+                 [&scan](const std::string& path, dos::NameTrouble, dos::TreeSkip why) {
+                   PassedOver(path, why, &scan);
+                 }});
   WritePendingLines();
+  return scan;
 }
 
-void ScanDirectory(std::string_view directory, std::string_view pattern) {
+ScanResult ScanDirectory(std::string_view directory, std::string_view pattern) {
+  ScanResult scan;
   const std::string path = Cut(directory, kDirectoryLimit);
   std::vector<dos::DirectoryEntry> entries;
   if (dos::FindEntries(path + std::string(pattern), dos::kAnyFile, &entries) ==
           dos::kOk &&
       !entries.empty())
-    RecordMatch(path, entries.front().name);
+    RecordMatch(path, entries.front().name, &scan);
   WritePendingLines();
+  return scan;
 }
 
-void RecordMatch(std::string_view directory, std::string_view name) {
+void RecordMatch(std::string_view directory, std::string_view name, ScanResult* scan) {
   if (std::optional<SkipReason> reason = UnusablePathReason(directory)) {
-    Skip(std::string(directory), *reason);
+    Skip(std::string(directory), *reason, scan);
     return;
   }
   // The screen scrolls, so the sysop sees the lists as they are found.
   console::Write(directory);
   console::WriteLine(name);
-  listed.emplace_back(directory);
+  scan->listed.emplace_back(directory);
   // Without StartScanList (a dry run) nothing is written.
   if (scan_list.fd < 0) return;
   pending_lines += directory;
@@ -197,8 +192,6 @@ void RecordMatch(std::string_view directory, std::string_view name) {
 
 void ResetCdScan() {
   search_drive = 0;
-  skipped.clear();
-  listed.clear();
   pending_lines.clear();
   if (scan_list.fd >= 0) dos::Close(scan_list);
   scan_list = dos::File{};

@@ -34,8 +34,12 @@ struct SkippedDirectory {
   std::string path;  // as far as it can be shown: a character CP437 lacks is '?'
   SkipReason reason;
 };
-// The directories the last scan passed over, in the order it met them.
-const std::vector<SkippedDirectory>& SkippedDirectories();
+// What a scan found: the directories it recorded, in the order of
+// cdfiles.dat, and those it passed over, in the order it met them.
+struct ScanResult {
+  std::vector<std::string> listed;
+  std::vector<SkippedDirectory> skipped;
+};
 // Why the BBS could not use a directory path as an area's; nullopt when it
 // can.
 std::optional<SkipReason> UnusablePathReason(std::string_view dos_path);
@@ -62,21 +66,21 @@ void EndScanList();
 
 // Records the first match of the pattern in the directory (at most 79
 // characters, ending in a backslash) and in each of its subdirectories,
-// depth first, each directory before its subdirectories.
-void ScanTree(std::string_view directory, std::string_view pattern);
+// depth first, each directory before its subdirectories; returns what it
+// recorded and passed over.
+ScanResult ScanTree(std::string_view directory, std::string_view pattern);
 // Records the first match of the pattern in the directory alone.
-void ScanDirectory(std::string_view directory, std::string_view pattern);
+ScanResult ScanDirectory(std::string_view directory, std::string_view pattern);
 // A directory that holds a list: when the BBS can use its path, shows it
-// and the name as one screen line and writes the directory as a line of
-// cdfiles.dat (when StartScanList opened it: a dry run writes nothing),
-// the lines going out in blocks and the last of them when ScanTree or
-// ScanDirectory ends; else lists it as skipped, with the reason.
-void RecordMatch(std::string_view directory, std::string_view name);
-// The directories the last scan recorded, in the order of cdfiles.dat.
-const std::vector<std::string>& ListedDirectories();
+// and the name as one screen line, adds it to scan->listed and writes it as
+// a line of cdfiles.dat (when StartScanList opened it: a dry run writes
+// nothing), the lines going out in blocks and the last of them when
+// ScanTree or ScanDirectory ends; else adds it to scan->skipped, with the
+// reason.
+void RecordMatch(std::string_view directory, std::string_view name, ScanResult* scan);
 
 // Back to the scan's state before any import: SearchDrive forgotten,
-// cdfiles.dat closed, the lists of the last scan emptied. For tests.
+// cdfiles.dat closed. For tests.
 void ResetCdScan();
 
 }  // namespace fileareas

@@ -98,7 +98,7 @@ std::string AreasMade(const ImportSummary& summary) {
 
 // The lines above the skipped directories, the same on the screen and on
 // standard output.
-std::vector<Line> HeadLines(const ImportSummary& summary, int width) {
+std::vector<Line> HeadLines(const ImportSummary& summary, size_t skipped, int width) {
   std::vector<Line> lines;
   lines.push_back({1, " Zusammenfassung: CD-ROM auf Laufwerk " +
                           std::string(1, summary.drive) + ": eingelesen"});
@@ -117,8 +117,7 @@ std::vector<Line> HeadLines(const ImportSummary& summary, int width) {
     for (const std::string& value : summary.changed_values)
       lines.push_back({kIndent, Shown(value).substr(0, width - kIndent)});
   }
-  lines.push_back(
-      {1, " Übersprungen   : "_cp + Directories(SkippedDirectories().size())});
+  lines.push_back({1, " Übersprungen   : "_cp + Directories(skipped)});
   return lines;
 }
 
@@ -128,23 +127,24 @@ std::string SkipReasonText(SkipReason reason) {
   return ReasonOf(reason);
 }
 
-std::vector<std::string> ImportSummaryText(const ImportSummary& summary) {
+std::vector<std::string> ImportSummaryText(const ImportSummary& summary,
+                                           const std::vector<SkippedDirectory>& skipped) {
   std::vector<std::string> text;
-  for (const Line& line : HeadLines(summary, 1 << 16))
+  for (const Line& line : HeadLines(summary, skipped.size(), 1 << 16))
     text.push_back(std::string(line.column - 1, ' ') + line.text);
-  for (const SkippedDirectory& entry : SkippedDirectories())
+  for (const SkippedDirectory& entry : skipped)
     text.push_back(std::string(kIndent - 1, ' ') + Shown(entry.path) + " - " +
                    ReasonOf(entry.reason));
   return text;
 }
 
-void ShowImportSummary(const ImportSummary& summary) {
+void ShowImportSummary(const ImportSummary& summary,
+                       const std::vector<SkippedDirectory>& skipped) {
   const console::Rect window = console::Window();
   const int width = window.right - window.left + 1;
   // Content above the tools' row, one row free before it.
   const int last_row = kPromptRow - 2;
-  const std::vector<SkippedDirectory>& skipped = SkippedDirectories();
-  std::vector<Line> lines = HeadLines(summary, width);
+  std::vector<Line> lines = HeadLines(summary, skipped.size(), width);
 
   size_t shown = 0;
   for (; shown < skipped.size(); ++shown) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fileareas/cd_scan.h"
+
 namespace fileareas {
 
 enum class SkipReason;  // cd_scan.h
@@ -23,13 +25,15 @@ struct ImportSummary {
   int lower_case_names = 0;
 };
 
-// Clears the current window, shows the summary and the directories of
-// SkippedDirectories(), and waits for ENTER. What does not fit is cut, with
+// Clears the current window, shows the summary and the directories the
+// scan passed over, and waits for ENTER. What does not fit is cut, with
 // the count of the directories left out.
-void ShowImportSummary(const ImportSummary& summary);
+void ShowImportSummary(const ImportSummary& summary,
+                       const std::vector<SkippedDirectory>& skipped);
 // The same summary as plain lines (CP437) for standard output, every
 // skipped directory with its reason and no row limit.
-std::vector<std::string> ImportSummaryText(const ImportSummary& summary);
+std::vector<std::string> ImportSummaryText(const ImportSummary& summary,
+                                           const std::vector<SkippedDirectory>& skipped);
 // Why a directory was passed over, in the summary's words (CP437).
 std::string SkipReasonText(SkipReason reason);
 

@@ -70,16 +70,17 @@ class CdImportTest : public AreaScenario {
   static void ScanAndCreate() {
     ASSERT_TRUE(AskSearchDrive());
     StartScanList();
-    ScanTree(std::string(1, SearchDrive()) + ":\\", "files.bbs");
+    const ScanResult scan = ScanTree(std::string(1, SearchDrive()) + ":\\", "files.bbs");
     EndScanList();
-    CreateCdAreas(ListedDirectories());
+    CreateCdAreas(scan.listed);
   }
-  static void Scan(const char* drive = "F") {
+  static ScanResult Scan(const char* drive = "F") {
     headless::Line(drive);
     AskSearchDrive();
     StartScanList();
-    ScanTree("F:\\", "files.bbs");
+    ScanResult scan = ScanTree("F:\\", "files.bbs");
     EndScanList();
+    return scan;
   }
   // The import up to the point where the script runs out: a question asked
   // again waits for an answer that does not come.
@@ -90,9 +91,9 @@ class CdImportTest : public AreaScenario {
     return C("MAX/filearea.ctl").substr(sizeof kOldBlocks - 1);
   }
   // The skipped directories as "path | reason" lines.
-  static std::string Skipped() {
+  static std::string Skipped(const ScanResult& scan) {
     std::string out;
-    for (const SkippedDirectory& entry : SkippedDirectories())
+    for (const SkippedDirectory& entry : scan.skipped)
       out += entry.path + " | " + ReasonName(entry.reason) + "\n";
     return out;
   }
@@ -234,10 +235,10 @@ TEST_F(CdImportTest, ScanOrderAndWhatItPassesOver) {
   drives_.WriteFile('F', "100%/FILES.BBS", "");
   drives_.WriteFile('F', "a;b/FILES.BBS", "");
   drives_.WriteFile('F', "\xc3\xa4rger/FILES.BBS", "");  // ä: CP437 84h
-  Scan();
+  const ScanResult scan = Scan();
   EXPECT_EQ(C("MAX/cdfiles.dat"),
             "F:\\a\\\r\nF:\\a\\Z\\\r\nF:\\B\\\r\nF:\\\x84rger\\\r\n");
-  EXPECT_EQ(Skipped(),
+  EXPECT_EQ(Skipped(scan),
             "F:\\100%\\ | comment\n"
             "F:\\??\\X\\ | not CP437\n"
             "F:\\a;b\\ | comment\n"
@@ -268,9 +269,9 @@ TEST_F(CdImportTest, LinksToDirectoriesAreNotFollowed) {
   drives_.MakeDirectory('F', "M");
   std::filesystem::create_symlink(drives_.HostPath('C', "ELSEWHERE/FILES.BBS"),
                                   drives_.HostPath('F', "M/FILES.BBS"));
-  Scan();
+  const ScanResult scan = Scan();
   EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\A\\\r\nF:\\A\\B\\\r\nF:\\L\\\r\n");
-  EXPECT_EQ(Skipped(), "");
+  EXPECT_EQ(Skipped(scan), "");
 }
 
 TEST_F(CdImportTest, UnreadableDirectoryIsListedAndPassedOver) {
@@ -281,9 +282,9 @@ TEST_F(CdImportTest, UnreadableDirectoryIsListedAndPassedOver) {
   // read permission refuses it. Before it come the look for a case variant
   // of cdfiles.dat as it is made, and the opening of F:\.
   dos::InjectFault(dos::Operation::kSearch, EACCES, /*skip=*/2);
-  Scan();
+  const ScanResult scan = Scan();
   EXPECT_EQ(C("MAX/cdfiles.dat"), "F:\\B\\\r\n");
-  EXPECT_EQ(Skipped(), "F:\\A\\ | unreadable\n");
+  EXPECT_EQ(Skipped(scan), "F:\\A\\ | unreadable\n");
 }
 
 // No path is cut: a directory whose path does not fit a cdfiles.dat line
@@ -298,14 +299,14 @@ TEST_F(CdImportTest, LongPathsAreSkippedWhole) {
   drives_.WriteFile('F', path + "FILES.BBS", "");
   drives_.WriteFile('F', long_dir + "FILES.BBS", "");
   drives_.WriteFile('F', long_dir + "XXXXXXXXXXXX/FILES.BBS", "");
-  Scan();
+  const ScanResult scan = Scan();
 
   std::string dos_path = "F:\\" + path;
   std::replace(dos_path.begin(), dos_path.end(), '/', '\\');
   ASSERT_EQ(dos_path.size(), 63u);
   const std::string long_dos = dos_path + "LMNOPQRSTUVW\\";
   EXPECT_EQ(C("MAX/cdfiles.dat"), dos_path + "\r\n");
-  EXPECT_EQ(Skipped(),
+  EXPECT_EQ(Skipped(scan),
             long_dos + " | too long\n" + long_dos + "XXXXXXXXXXXX\\ | too long\n");
 }
 
@@ -550,8 +551,8 @@ TEST_F(CdImportTest, MountPointInsideTheDiscIsPassedOver) {
     std::ofstream(mount_point + "/FILES.BBS") << "X.ZIP\r\n";
     std::filesystem::create_directory(mount_point + "/SUB");
     std::ofstream(mount_point + "/SUB/FILES.BBS") << "Y.ZIP\r\n";
-    Scan();
-    std::ofstream(report) << Skipped();
+    const ScanResult scan = Scan();
+    std::ofstream(report) << Skipped(scan);
     _exit(0);
   }
   int status = 0;
@@ -668,7 +669,7 @@ TEST_F(CdImportTest, LargeDiscWithThousandsSkipped) {
   }
   drives_.WriteFile('C', "MAX/filearea.ctl", "");
   Answers("F", "1000");
-  ImportCdRom();
+  const ImportReport report = ImportCdRom();
   EXPECT_TRUE(headless::ScriptUsedUp());
   const std::string ctl = C("MAX/filearea.ctl");
   size_t blocks = 0;
@@ -677,7 +678,7 @@ TEST_F(CdImportTest, LargeDiscWithThousandsSkipped) {
     ++blocks;
   EXPECT_EQ(blocks, 100u);
   EXPECT_TRUE(ctl.starts_with("Area 1000\r\n") && ctl.ends_with("End Area\r\n\r\n"));
-  EXPECT_EQ(SkippedDirectories().size(), 5000u);
+  EXPECT_EQ(report.skipped.size(), 5000u);
   EXPECT_EQ(WindowRow(3, 43), " Neue Areas     : 1000 bis 1099 (100 Areas)");
   EXPECT_EQ(WindowRow(5, 36),
             " \x9a"
