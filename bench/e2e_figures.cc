@@ -57,6 +57,9 @@ void WriteBbs(const DriveTree& tree) {
   tree.WriteFile('C', "MAX/CALDERN.PAR", "DOS\r\nC:\\EDIT\r\nC:\\MAX\r\nC:\\CDL\r\n");
   tree.WriteFile('C', "MAX/filearea.ctl", "");
   tree.MakeDirectory('C', "CDL");
+  // The upload path the import is answered with: one that does not exist
+  // is refused and asked again.
+  tree.MakeDirectory('C', "MAX/UPLOAD");
 }
 
 PtyOptions Options(const DriveTree& tree) {
