@@ -23,31 +23,18 @@ using test_support::ReadAll;
 using test_support::StartChild;
 using test_support::WaitForChild;
 
-const std::string kOld =
-    "; Dateibereiche der Box\r\n"
-    "Area 1\r\n"
-    "    FileInfo  Uploads\r\n"
-    "    Download  C:\\MAX\\FILE\\UP\\\r\n"
-    "End Area\r\n";
+const std::string& kOld = test_support::kOneAreaCtl;
 
 class ImportEndsE2e : public ::testing::Test {
  protected:
   ImportEndsE2e() {
-    tree_.WriteFile('C', "MAX/CALDERN.PAR", "DOS\r\nC:\\EDIT\r\nC:\\MAX\r\nC:\\CDL\r\n");
-    tree_.WriteFile('C', "MAX/filearea.ctl", kOld);
-    tree_.MakeDirectory('C', "CDL");
+    test_support::LayOneAreaBbs(tree_);
     tree_.MakeDirectory('C', "MAX/UPLOAD");
   }
   // Lists of about the size `bytes` in F:\D0 ... F:\D<n-1>.
   void LayCd(int lists, size_t bytes) {
-    for (int i = 0; i < lists; ++i) {
-      std::string text;
-      for (int line = 0; text.size() < bytes; ++line)
-        text += "DATEI" + std::to_string(line) + ".ZIP  Eine Datei der Liste " +
-                std::to_string(i) + "\r\n";
-      tree_.WriteFile(
-          'F', std::string("D").append(std::to_string(i)).append("/FILES.BBS"), text);
-    }
+    for (int i = 0; i < lists; ++i)
+      test_support::LayDiscList(tree_, i, bytes, "Eine Datei der Liste ");
   }
   test_support::StartedChild Start(const std::vector<std::string>& arguments,
                                    int id = 0) {

@@ -39,12 +39,7 @@ using test_support::ReadAll;
 using test_support::StartChild;
 using test_support::WaitForChild;
 
-const std::string kOld =
-    "; Dateibereiche der Box\r\n"
-    "Area 1\r\n"
-    "    FileInfo  Uploads\r\n"
-    "    Download  C:\\MAX\\FILE\\UP\\\r\n"
-    "End Area\r\n";
+const std::string& kOld = test_support::kOneAreaCtl;
 
 // Area 1's list before any upload, as the sysop keeps it.
 const std::string kOldList = "ALT.ZIP   Aus alten Zeiten\r\nTOOL.ZIP   Ein Werkzeug\r\n";
@@ -70,23 +65,14 @@ unsigned long FromEnvironment(const char* name, unsigned long otherwise) {
 class Soak : public ::testing::Test {
  protected:
   Soak() {
-    tree_.WriteFile('C', "MAX/CALDERN.PAR", "DOS\r\nC:\\EDIT\r\nC:\\MAX\r\nC:\\CDL\r\n");
-    tree_.WriteFile('C', "MAX/filearea.ctl", kOld);
-    tree_.MakeDirectory('C', "CDL");
+    test_support::LayOneAreaBbs(tree_);
     tree_.MakeDirectory('C', "MAX/UP");  // the imported areas' upload path
     // The menu runs FB after an upload.
     tree_.WriteFile('C', "MAX/FB.EXE", "#!/bin/sh\nexit 0\n");
     chmod(tree_.HostPath('C', "MAX/FB.EXE").c_str(), 0755);
     // Lists of every size a disc has, up to some that take a while to copy.
     const size_t sizes[] = {40, 3000, 128 * 1024, 900 * 1024, 2200 * 1024};
-    for (int i = 0; i < 5; ++i) {
-      std::string text;
-      for (int line = 0; text.size() < sizes[i]; ++line)
-        text +=
-            "DATEI" + std::to_string(line) + ".ZIP  Liste " + std::to_string(i) + "\r\n";
-      tree_.WriteFile(
-          'F', std::string("D").append(std::to_string(i)).append("/FILES.BBS"), text);
-    }
+    for (int i = 0; i < 5; ++i) test_support::LayDiscList(tree_, i, sizes[i], "Liste ");
   }
 
   test_support::StartedChild Start(const std::vector<std::string>& arguments, int id) {

@@ -17,6 +17,33 @@
 
 namespace test_support {
 
+// The BBS the imports and undos of these checks run on, as a sysop keeps it
+// in CR LF: one area in filearea.ctl, CdListDir C:\CDL. The imported areas'
+// upload path is the caller's.
+inline const std::string kOneAreaCtl =
+    "; Dateibereiche der Box\r\n"
+    "Area 1\r\n"
+    "    FileInfo  Uploads\r\n"
+    "    Download  C:\\MAX\\FILE\\UP\\\r\n"
+    "End Area\r\n";
+
+inline void LayOneAreaBbs(const DriveTree& tree) {
+  tree.WriteFile('C', "MAX/CALDERN.PAR", "DOS\r\nC:\\EDIT\r\nC:\\MAX\r\nC:\\CDL\r\n");
+  tree.WriteFile('C', "MAX/filearea.ctl", kOneAreaCtl);
+  tree.MakeDirectory('C', "CDL");
+}
+
+// A list of the disc on F of about `bytes` in D<index>\FILES.BBS, each
+// entry described by `text` and the list's index.
+inline void LayDiscList(const DriveTree& tree, int index, size_t bytes,
+                        const std::string& text) {
+  std::string list;
+  for (int line = 0; list.size() < bytes; ++line)
+    list +=
+        "DATEI" + std::to_string(line) + ".ZIP  " + text + std::to_string(index) + "\r\n";
+  tree.WriteFile('F', "D" + std::to_string(index) + "/FILES.BBS", list);
+}
+
 // "" when everything holds, else what does not, one line each. After a
 // SIGKILL the journal may still hold the unfinished record the next run
 // finishes, and a hidden temporary the next writer removes:
